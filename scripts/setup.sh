@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavelin needs to build, test and benchmark.
+# Idempotent: packages that are already present are skipped.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ pkg-config clang-format
+  # picture codecs
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev libtiff-dev
+  libgraphicsmagick++1-dev
+  # window
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  chromium xvfb xdotool x11-apps imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

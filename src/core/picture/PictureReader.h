@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "pixels/Bitmap.h"
+
+namespace tavelin {
+
+// Sizes above which a picture is refused before any pixel memory is allocated.
+struct PictureLimits {
+    int maxWidth = 30000;
+    int maxHeight = 30000;
+    std::uint64_t maxPixelBytes = std::uint64_t{1} << 30; // 1 GiB of 32-bit pixels
+};
+
+// Reads picture files into opaque 32-bit bitmaps (0 in the fourth byte). The decoder is
+// chosen by the file's extension in any letter case. Failures throw TavelinError with
+// a Polish message naming the file.
+class PictureReader {
+public:
+    static Bitmap readFile(const std::filesystem::path& path, const PictureLimits& limits = {});
+    static bool isSupportedExtension(std::string_view extension);
+};
+
+} // namespace tavelin

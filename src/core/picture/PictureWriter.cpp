@@ -1,0 +1,326 @@
+#include "picture/PictureWriter.h"
+
+#include "util/AtomicFile.h"
+#include "util/TavelinError.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <libimagequant.h>
+#include <png.h>
+
+namespace tavelin {
+
+namespace {
+
+[[noreturn]] void encoderFailure(const std::filesystem::path& path, const std::string& why) {
+    throw TavelinError("Nie można zapisać pliku " + path.string() + ": " + why);
+}
+
+void requirePixels(const PixelView& pixels, const std::filesystem::path& path) {
+    if (pixels.width <= 0 || pixels.height <= 0 || pixels.data == nullptr) {
+        encoderFailure(path, "pusty obraz");
+    }
+}
+
+// ---- JPEG -------------------------------------------------------------------------
+
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+// Kept free of C++ objects with destructors: libjpeg reports errors by longjmp.
+bool encodeJpeg(const PixelView& pixels, std::FILE* out, int quality, char* message) {
+    jpeg_compress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    if (setjmp(errors.jump)) {
+        std::strcpy(message, errors.message);
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(pixels.width);
+    info.image_height = static_cast<JDIMENSION>(pixels.height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX; // the fourth byte is skipped, never read as alpha
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(pixels.row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+// ---- PNG --------------------------------------------------------------------------
+
+void pngError(png_structp png, png_const_charp message) {
+    auto* text = static_cast<char*>(png_get_error_ptr(png));
+    std::snprintf(text, 200, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool encodePng(const PixelView& pixels, std::FILE* out, char* message) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngWarning);
+    if (!png) {
+        std::strcpy(message, "brak pamięci");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
+                 static_cast<png_uint_32>(pixels.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER); // rows carry a fourth byte that is not written
+    for (int y = 0; y < pixels.height; ++y) {
+        png_write_row(png, const_cast<png_bytep>(pixels.row(y)));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// ---- GIF --------------------------------------------------------------------------
+
+int gifWrite(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* file = static_cast<AtomicFile*>(gif->UserData);
+    std::FILE* out = file->stream();
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), out));
+}
+
+struct IndexedPicture {
+    std::vector<GifColorType> palette;
+    std::vector<GifByteType> indices;
+};
+
+// The exact palette when the picture has at most 256 colours.
+bool exactPalette(const PixelView& pixels, IndexedPicture& out) {
+    std::unordered_map<std::uint32_t, GifByteType> seen;
+    out.indices.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    std::uint32_t last = 0xFFFFFFFFu;
+    GifByteType lastIndex = 0;
+    std::size_t k = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* p = pixels.row(y);
+        for (int x = 0; x < pixels.width; ++x, p += 4, ++k) {
+            const std::uint32_t rgb = static_cast<std::uint32_t>(p[2]) << 16 |
+                                      static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+            if (rgb != last) {
+                auto it = seen.find(rgb);
+                if (it == seen.end()) {
+                    if (seen.size() == 256) {
+                        return false;
+                    }
+                    it = seen.emplace(rgb, static_cast<GifByteType>(seen.size())).first;
+                    out.palette.push_back({static_cast<GifByteType>(rgb >> 16),
+                                           static_cast<GifByteType>(rgb >> 8),
+                                           static_cast<GifByteType>(rgb)});
+                }
+                last = rgb;
+                lastIndex = it->second;
+            }
+            out.indices[k] = lastIndex;
+        }
+    }
+    return true;
+}
+
+void quantizedPalette(const PixelView& pixels, IndexedPicture& out,
+                      const std::filesystem::path& path) {
+    const std::size_t count = static_cast<std::size_t>(pixels.width) * pixels.height;
+    std::vector<std::uint8_t> rgba(count * 4);
+    std::size_t k = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* p = pixels.row(y);
+        for (int x = 0; x < pixels.width; ++x, p += 4, k += 4) {
+            rgba[k] = p[2];
+            rgba[k + 1] = p[1];
+            rgba[k + 2] = p[0];
+            rgba[k + 3] = 255;
+        }
+    }
+    liq_attr* attr = liq_attr_create();
+    liq_image* image =
+        liq_image_create_rgba(attr, rgba.data(), pixels.width, pixels.height, 0.0);
+    liq_result* result = nullptr;
+    if (!image || liq_image_quantize(image, attr, &result) != LIQ_OK) {
+        if (image) {
+            liq_image_destroy(image);
+        }
+        liq_attr_destroy(attr);
+        encoderFailure(path, "nie udało się zmniejszyć liczby kolorów");
+    }
+    out.indices.resize(count);
+    liq_write_remapped_image(result, image, out.indices.data(), out.indices.size());
+    const liq_palette* palette = liq_get_palette(result);
+    for (unsigned i = 0; i < palette->count; ++i) {
+        out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    }
+    liq_result_destroy(result);
+    liq_image_destroy(image);
+    liq_attr_destroy(attr);
+}
+
+} // namespace
+
+void PictureWriter::writeJpeg(const PixelView& pixels, const std::filesystem::path& path,
+                              int quality) {
+    requirePixels(pixels, path);
+    AtomicFile file(path);
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!encodeJpeg(pixels, file.stream(), std::clamp(quality, 1, 100), message)) {
+        encoderFailure(path, message);
+    }
+    file.commit();
+}
+
+void PictureWriter::writePng(const PixelView& pixels, const std::filesystem::path& path) {
+    requirePixels(pixels, path);
+    AtomicFile file(path);
+    char message[200] = {};
+    if (!encodePng(pixels, file.stream(), message)) {
+        encoderFailure(path, message);
+    }
+    file.commit();
+}
+
+void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::path& path) {
+    requirePixels(pixels, path);
+    IndexedPicture indexed;
+    if (!exactPalette(pixels, indexed)) {
+        indexed = IndexedPicture{};
+        quantizedPalette(pixels, indexed, path);
+    }
+    // GIF colour tables hold a power of two entries, at least two.
+    int bits = 1;
+    while ((1 << bits) < static_cast<int>(indexed.palette.size())) {
+        ++bits;
+    }
+    indexed.palette.resize(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
+
+    AtomicFile file(path);
+    int error = 0;
+    GifFileType* gif = EGifOpen(&file, gifWrite, &error);
+    if (!gif) {
+        encoderFailure(path, GifErrorString(error));
+    }
+    ColorMapObject* map =
+        GifMakeMapObject(static_cast<int>(indexed.palette.size()), indexed.palette.data());
+    bool ok = map && EGifPutScreenDesc(gif, pixels.width, pixels.height, bits, 0, map) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, pixels.width, pixels.height, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < pixels.height; ++y) {
+        ok = EGifPutLine(gif, indexed.indices.data() + static_cast<std::size_t>(y) * pixels.width,
+                         pixels.width) == GIF_OK;
+    }
+    const int lastError = gif->Error;
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &error) != GIF_OK) {
+        ok = false;
+    }
+    if (!ok) {
+        encoderFailure(path, GifErrorString(lastError ? lastError : error));
+    }
+    file.commit();
+}
+
+void PictureWriter::writeBmp(const PixelView& pixels, const std::filesystem::path& path) {
+    requirePixels(pixels, path);
+    const int bytesPerPixel = pixels.depth == 24 ? 3 : 4;
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(pixels.width) * bytesPerPixel + 3) & ~static_cast<std::size_t>(3);
+    const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(pixels.height);
+    const std::size_t fileBytes = 14 + 40 + imageBytes;
+    if (fileBytes > 0xFFFFFFFFu) {
+        encoderFailure(path, "obraz jest zbyt duży dla formatu BMP");
+    }
+    std::vector<std::uint8_t> header(54, 0);
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        header[at] = static_cast<std::uint8_t>(v);
+        header[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    };
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        put16(at, v & 0xFFFF);
+        put16(at + 2, v >> 16);
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(fileBytes));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(pixels.width));
+    put32(22, static_cast<std::uint32_t>(pixels.height)); // positive: rows bottom-up
+    put16(26, 1);
+    put16(28, static_cast<std::uint32_t>(bytesPerPixel * 8));
+    put32(30, 0); // BI_RGB
+    put32(34, static_cast<std::uint32_t>(imageBytes));
+    put32(38, 2835); // 72 dpi
+    put32(42, 2835);
+
+    AtomicFile file(path);
+    file.write(header.data(), header.size());
+    std::vector<std::uint8_t> line(rowBytes, 0);
+    for (int y = pixels.height - 1; y >= 0; --y) {
+        const std::uint8_t* src = pixels.row(y);
+        if (bytesPerPixel == 4) {
+            std::memcpy(line.data(), src, static_cast<std::size_t>(pixels.width) * 4);
+        } else {
+            std::uint8_t* dst = line.data();
+            for (int x = 0; x < pixels.width; ++x, src += 4, dst += 3) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+            }
+        }
+        file.write(line.data(), line.size());
+    }
+    file.commit();
+}
+
+void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& path,
+                          PictureFormat format, int jpegQuality) {
+    switch (format) {
+    case PictureFormat::Jpeg:
+        writeJpeg(pixels, path, jpegQuality);
+        return;
+    case PictureFormat::Png:
+        writePng(pixels, path);
+        return;
+    case PictureFormat::Gif:
+        writeGif(pixels, path);
+        return;
+    case PictureFormat::Bmp:
+        writeBmp(pixels, path);
+        return;
+    }
+    writeBmp(pixels, path);
+}
+
+} // namespace tavelin
