@@ -18,7 +18,8 @@ std::vector<int> sampleAxis(int first, int count, int natural, int scaled) {
     const int end = std::min(first + std::max(count, 0), scaled);
     out.reserve(static_cast<std::size_t>(std::max(end - begin, 0)));
     for (int v = begin; v < end; ++v) {
-        const std::int64_t p = static_cast<std::int64_t>(v) * natural / scaled;
+        const std::int64_t p = (2 * static_cast<std::int64_t>(v) + 1) * natural /
+                               (2 * static_cast<std::int64_t>(scaled));
         out.push_back(static_cast<int>(std::min<std::int64_t>(p, natural - 1)));
     }
     return out;

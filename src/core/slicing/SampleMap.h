@@ -13,8 +13,8 @@ struct SampleMap {
 
     // The view block viewLeft..viewLeft+viewWidth-1 × viewTop..viewTop+viewHeight-1 of a
     // picture of pictureWidth × pictureHeight stretched to scaledWidth × scaledHeight.
-    // View pixel v of an axis shows picture pixel v * natural / scaled, rounded down, as
-    // the picture view scales. The block is clipped to the scaled picture.
+    // Each view pixel shows the picture pixel under its centre. The block is clipped to
+    // the scaled picture.
     static SampleMap forView(int viewLeft, int viewTop, int viewWidth, int viewHeight,
                              int pictureWidth, int pictureHeight, int scaledWidth,
                              int scaledHeight);

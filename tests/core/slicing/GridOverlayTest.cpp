@@ -284,11 +284,11 @@ INSTANTIATE_TEST_SUITE_P(Zooms, GridOverlayView,
                                            ViewCase{"ReducedMore", 0, 0, 50, 31, 50, 31}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SampleMap, ViewPixelsShowThePicturePixelTheyFallIn) {
+TEST(SampleMap, ViewPixelsShowThePictureUnderTheirCentre) {
     const SampleMap doubled = SampleMap::forView(0, 0, 6, 1, 3, 1, 6, 2);
     EXPECT_EQ(doubled.columns, (std::vector<int>{0, 0, 1, 1, 2, 2}));
     const SampleMap reduced = SampleMap::forView(0, 0, 4, 1, 5, 1, 4, 1);
-    EXPECT_EQ(reduced.columns, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(reduced.columns, (std::vector<int>{0, 1, 3, 4}));
     // A block reaching past the scaled picture is clipped.
     EXPECT_EQ(SampleMap::forView(4, 0, 10, 1, 3, 1, 6, 2).columns, (std::vector<int>{2, 2}));
 }
