@@ -22,7 +22,8 @@ void ensureProfileFolder(const fs::path& folder) {
 
 } // namespace
 
-TavelinSettings::TavelinSettings(fs::path dataFolder) : dataFolder_(std::move(dataFolder)) {
+TavelinSettings::TavelinSettings(TKonfiguracja& store, fs::path dataFolder)
+    : SettingsStore(store), dataFolder_(std::move(dataFolder)) {
     GlobalIni = std::make_unique<IniFile>(GlobalIniPath());
     profileName_ = DataFolders::SafeProfileName(
         GlobalIni->ReadString("Quendivora", "Profil", DataFolders::DefaultProfileName));

@@ -48,9 +48,10 @@ public:
     static constexpr const char* ToolbarSection = "TavelinToolbars";
     static constexpr const char* RecentSection = "MRU_Tavelin";
 
-    // Opens GlobalIni, reads the profile name, creates the profile folder when it is
-    // missing (one level; a failure is ignored) and opens ProfileIni.
-    explicit TavelinSettings(std::filesystem::path dataFolder);
+    // Works on the window's store. Opens GlobalIni, reads the profile name, creates the
+    // profile folder when it is missing (one level; a failure is ignored) and opens
+    // ProfileIni.
+    TavelinSettings(TKonfiguracja& store, std::filesystem::path dataFolder);
 
     // Clears the store and sets the defaults; the window's placement gives the four
     // position values.
@@ -78,7 +79,7 @@ public:
     std::filesystem::path GlobalIniPath() const;
     std::filesystem::path ConfigIniPath() const;
 
-    TKonfiguracja SettingsStore;
+    TKonfiguracja& SettingsStore;
     std::unique_ptr<IniFile> GlobalIni;
     std::unique_ptr<IniFile> ProfileIni;
     RecentFiles MRULista;

@@ -25,7 +25,7 @@ struct FakeWindow {
 // One run of the program: start-up, then a normal close.
 struct ProgramRun {
     ProgramRun(const std::filesystem::path& dataFolder, FakeWindow& window)
-        : window(window), settings(dataFolder) {
+        : window(window), settings(store, dataFolder) {
         settings.SetDefaultSettings(window.placement);
         settings.LoadSettings([this] { save(); });
         applied = settings.ApplySettings();
@@ -40,6 +40,7 @@ struct ProgramRun {
     }
 
     FakeWindow& window;
+    tavelin::TKonfiguracja store;
     TavelinSettings settings;
     AppliedSettings applied;
 };
@@ -205,10 +206,11 @@ TEST_F(TavelinSettingsTest, WithoutGlobalIniTheProgramRunsOnDefaults) {
 
 TEST_F(TavelinSettingsTest, AProfileNameFromGlobalIniStaysInsideTheProfileFolder) {
     writeAll(globalIni(), "[Quendivora]\r\nProfil=../../poza\r\n");
-    TavelinSettings settings(folder_);
+    tavelin::TKonfiguracja store;
+    TavelinSettings settings(store, folder_);
     EXPECT_EQ(settings.ProfileFolder(), folder_ / "data/profile/Quendivora");
     writeAll(globalIni(), "[quendivora]\r\nprofil=Drugi\r\n");
-    TavelinSettings second(folder_);
+    TavelinSettings second(store, folder_);
     EXPECT_EQ(second.ProfileName(), "Drugi");
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "data/profile/Drugi"));
 }
