@@ -24,7 +24,9 @@ ColorButton::ColorButton(std::uint32_t initial, QWidget* parent) : QToolButton(p
     showColor();
 }
 
-std::uint32_t ColorButton::color() const { return palette_->color(); }
+std::uint32_t ColorButton::color() const {
+    return palette_->color();
+}
 
 void ColorButton::setColor(std::uint32_t color) {
     setting_ = true;

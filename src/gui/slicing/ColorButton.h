@@ -19,7 +19,7 @@ public:
     std::uint32_t color() const;
     // Sets the colour without emitting colorPicked.
     void setColor(std::uint32_t color);
-    ColorPalette* palette() const { return palette_; }
+    ColorPalette* colorPalette() const { return palette_; }
 
 signals:
     // The user picked a colour.

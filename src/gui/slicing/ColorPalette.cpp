@@ -20,11 +20,11 @@ struct NamedColor {
 
 // The standard colours, 00BBGGRR.
 constexpr NamedColor StandardColors[] = {
-    {0x000000, "Czarny"},  {0x000080, "Bordowy"},  {0x008000, "Zielony"},
-    {0x008080, "Oliwkowy"}, {0x800000, "Granatowy"}, {0x800080, "Purpurowy"},
-    {0x808000, "Morski"},  {0x808080, "Szary"},    {0xC0C0C0, "Srebrny"},
-    {0x0000FF, "Czerwony"}, {0x00FF00, "Limonkowy"}, {0x00FFFF, "Żółty"},
-    {0xFF0000, "Niebieski"}, {0xFF00FF, "Fuksja"},  {0xFFFF00, "Błękitny"},
+    {0x000000, "Czarny"},    {0x000080, "Bordowy"},   {0x008000, "Zielony"},
+    {0x008080, "Oliwkowy"},  {0x800000, "Granatowy"}, {0x800080, "Purpurowy"},
+    {0x808000, "Morski"},    {0x808080, "Szary"},     {0xC0C0C0, "Srebrny"},
+    {0x0000FF, "Czerwony"},  {0x00FF00, "Limonkowy"}, {0x00FFFF, "Żółty"},
+    {0xFF0000, "Niebieski"}, {0xFF00FF, "Fuksja"},    {0xFFFF00, "Błękitny"},
     {0xFFFFFF, "Biały"},
 };
 

@@ -27,8 +27,7 @@ QString FileDialog::toQtFilter(const QString& filter) {
                 p = QStringLiteral("*");
             }
         }
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -23,8 +23,12 @@ OverlayColors::OverlayColors(QMenu* lineMenu, QAction* lineAction, QMenu* select
     clLiniaChange();
 }
 
-std::uint32_t OverlayColors::line() const { return clLinia->color(); }
-std::uint32_t OverlayColors::selection() const { return clLiniaSel->color(); }
+std::uint32_t OverlayColors::line() const {
+    return clLinia->color();
+}
+std::uint32_t OverlayColors::selection() const {
+    return clLiniaSel->color();
+}
 
 void OverlayColors::setColors(std::uint32_t line, std::uint32_t selection) {
     setting_ = true;

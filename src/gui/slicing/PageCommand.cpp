@@ -21,7 +21,9 @@ PageCommand::PageCommand(TfGlowny& window, PagePanel& panel, QObject* parent)
     connect(&watcher_, &QFutureWatcher<QString>::finished, this, &PageCommand::done);
 }
 
-PageCommand::~PageCommand() { watcher_.waitForFinished(); }
+PageCommand::~PageCommand() {
+    watcher_.waitForFinished();
+}
 
 void PageCommand::acGenerujStroneExecute() {
     if (isRunning() || !window_.Grid.HasGrid()) {

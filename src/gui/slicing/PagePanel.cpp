@@ -116,7 +116,9 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     gbTABLEClick(false);
 }
 
-void PagePanel::setGenerateAction(QAction* action) { btnGeneruj->setDefaultAction(action); }
+void PagePanel::setGenerateAction(QAction* action) {
+    btnGeneruj->setDefaultAction(action);
+}
 
 PageSettings PagePanel::settings() const {
     PageSettings s;
@@ -142,7 +144,9 @@ void PagePanel::setSettings(int pageFormat, bool cellWidth, bool cellVAlign, boo
     setting_ = false;
 }
 
-void PagePanel::setBackground(std::uint32_t background) { clKolorTla->setColor(background); }
+void PagePanel::setBackground(std::uint32_t background) {
+    clKolorTla->setColor(background);
+}
 
 void PagePanel::setPageFileName(const QString& path) {
     setting_ = true;
@@ -176,11 +180,10 @@ void PagePanel::eNazwaChange() {
 
 void PagePanel::browsePageFile() {
     const QFileInfo current(eNazwa->text());
-    const QString path =
-        FileDialog::save(window(), QStringLiteral("Pliki HTML|*.htm|Wszystkie pliki|*.*"),
-                         QStringLiteral("htm"),
-                         eNazwa->text().isEmpty() ? QString() : current.absolutePath(),
-                         eNazwa->text().isEmpty() ? QString() : current.fileName());
+    const QString path = FileDialog::save(
+        window(), QStringLiteral("Pliki HTML|*.htm|Wszystkie pliki|*.*"), QStringLiteral("htm"),
+        eNazwa->text().isEmpty() ? QString() : current.absolutePath(),
+        eNazwa->text().isEmpty() ? QString() : current.fileName());
     if (!path.isEmpty()) {
         eNazwa->setText(path);
     }

@@ -58,10 +58,10 @@ void ProjectCommands::acZapiszProjektExecute() {
 void ProjectCommands::acZapiszProjektJakoExecute() {
     const QFileInfo picture(window_.PictureFileName);
     const bool inFile = picture.isAbsolute();
-    const QString path = FileDialog::save(
-        &window_, QString::fromUtf8(ProjectFilter), QStringLiteral("cbc"),
-        inFile ? picture.absolutePath() : QString(),
-        inFile ? picture.completeBaseName() + QStringLiteral(".cbc") : QString());
+    const QString path =
+        FileDialog::save(&window_, QString::fromUtf8(ProjectFilter), QStringLiteral("cbc"),
+                         inFile ? picture.absolutePath() : QString(),
+                         inFile ? picture.completeBaseName() + QStringLiteral(".cbc") : QString());
     if (path.isEmpty()) {
         return;
     }
