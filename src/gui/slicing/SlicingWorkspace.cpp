@@ -29,6 +29,7 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
     pageCommand_ = new PageCommand(window, *panel_, this);
     projectCommands_ = new ProjectCommands(window, *panel_, *colors_);
 
+    image_ = window.Image;
     window.Image->drawOverlay = [this](std::uint8_t* target, std::size_t stride,
                                        const SampleMap& map) { drawGrid(target, stride, map); };
     connect(colors_, &OverlayColors::changed, this, [this] { window_.RedrawPicture(); });
@@ -60,8 +61,11 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
 
+// The window may already have destroyed its widgets when its children are deleted.
 SlicingWorkspace::~SlicingWorkspace() {
-    window_.Image->drawOverlay = nullptr;
+    if (image_) {
+        image_->drawOverlay = nullptr;
+    }
     delete projectCommands_;
     delete cutTool_;
 }

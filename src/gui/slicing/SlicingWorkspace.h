@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,7 @@ class CutTool;
 class OverlayColors;
 class PageCommand;
 class PagePanel;
+class PictureView;
 class ProjectCommands;
 class TfGlowny;
 
@@ -60,6 +62,7 @@ private:
     PageCommand* pageCommand_;
     ProjectCommands* projectCommands_;
     std::optional<AreaRect> area_;
+    QPointer<PictureView> image_;
 };
 
 } // namespace tavelin
