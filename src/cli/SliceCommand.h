@@ -10,8 +10,7 @@ namespace tavelin {
 // page and the slices. Returns the process exit status.
 class SliceCommand {
 public:
-    static int run(const std::vector<std::string>& arguments, std::ostream& out,
-                   std::ostream& err);
+    static int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 };
 
 } // namespace tavelin

@@ -95,8 +95,8 @@ bool encodePng(const PixelView& pixels, std::FILE* out, char* message) {
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
-                 static_cast<png_uint_32>(pixels.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(pixels.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_set_bgr(png);
     png_set_filler(png, 0, PNG_FILLER_AFTER); // rows carry a fourth byte that is not written
@@ -168,8 +168,7 @@ void quantizedPalette(const PixelView& pixels, IndexedPicture& out,
         }
     }
     liq_attr* attr = liq_attr_create();
-    liq_image* image =
-        liq_image_create_rgba(attr, rgba.data(), pixels.width, pixels.height, 0.0);
+    liq_image* image = liq_image_create_rgba(attr, rgba.data(), pixels.width, pixels.height, 0.0);
     liq_result* result = nullptr;
     if (!image || liq_image_quantize(image, attr, &result) != LIQ_OK) {
         if (image) {
@@ -182,7 +181,8 @@ void quantizedPalette(const PixelView& pixels, IndexedPicture& out,
     liq_write_remapped_image(result, image, out.indices.data(), out.indices.size());
     const liq_palette* palette = liq_get_palette(result);
     for (unsigned i = 0; i < palette->count; ++i) {
-        out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+        out.palette.push_back(
+            {palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
     }
     liq_result_destroy(result);
     liq_image_destroy(image);

@@ -16,8 +16,7 @@ enum class PictureFormat { Jpeg = 0, Png = 1, Gif = 2, Bmp = 3 };
 class PictureWriter {
 public:
     // JPEG, baseline, quality on the IJG scale 1..100 (clamped).
-    static void writeJpeg(const PixelView& pixels, const std::filesystem::path& path,
-                          int quality);
+    static void writeJpeg(const PixelView& pixels, const std::filesystem::path& path, int quality);
     // PNG, 8 bits per channel, RGB without alpha.
     static void writePng(const PixelView& pixels, const std::filesystem::path& path);
     // GIF with at most 256 colours: the exact colours when the picture has no more,

@@ -12,7 +12,8 @@ std::unique_ptr<std::uint8_t[]> allocatePixels(int width, int height, bool zeroe
     if (width < 0 || height < 0) {
         throw std::invalid_argument("negative bitmap size");
     }
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (bytes == 0) {
         return nullptr;
     }
@@ -27,7 +28,9 @@ Bitmap::Bitmap(int width, int height) : Bitmap(width, height, true) {}
 Bitmap::Bitmap(int width, int height, bool zeroed)
     : width_(width), height_(height), pixels_(allocatePixels(width, height, zeroed)) {}
 
-Bitmap Bitmap::uninitialized(int width, int height) { return Bitmap(width, height, false); }
+Bitmap Bitmap::uninitialized(int width, int height) {
+    return Bitmap(width, height, false);
+}
 
 Bitmap::Bitmap(const Bitmap& other)
     : width_(other.width_), height_(other.height_), depth_(other.depth_),
@@ -135,8 +138,7 @@ Bitmap Bitmap::copyRect(int left, int top, int right, int bottom,
 }
 
 PixelView Bitmap::view(int left, int top, int right, int bottom) const {
-    if (left < 0 || top < 0 || right > width_ || bottom > height_ || right < left ||
-        bottom < top) {
+    if (left < 0 || top < 0 || right > width_ || bottom > height_ || right < left || bottom < top) {
         throw std::out_of_range("view outside the bitmap");
     }
     PixelView v;

@@ -13,7 +13,9 @@ namespace tavelin {
 
 namespace {
 
-std::string systemText(int errorNumber) { return std::strerror(errorNumber); }
+std::string systemText(int errorNumber) {
+    return std::strerror(errorNumber);
+}
 
 } // namespace
 

@@ -1,0 +1,263 @@
+#include "slicing/TTabela.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace tavelin {
+
+namespace {
+
+constexpr int SnapReach = 5; // a distance below this snaps to, or grips, a line
+
+bool Contains(const TTabela::Axis<int>& cuts, int count, int value) {
+    return std::find(cuts.begin() + 1, cuts.begin() + 1 + count, value) != cuts.begin() + 1 + count;
+}
+
+int Snap(const TTabela::Axis<int>& cuts, int count, int value) {
+    for (int i = 1; i <= count; ++i) {
+        if (std::abs(cuts[i] - value) < SnapReach) {
+            return cuts[i];
+        }
+    }
+    return value;
+}
+
+} // namespace
+
+TTabela::TTabela() = default;
+
+void TTabela::ClearGrid() {
+    HitKind = HitNone;
+    CountX = 0;
+    CountY = 0;
+    for (auto& column : SegmentState) {
+        column.fill(0);
+    }
+    for (auto& column : AreaOptions) {
+        column.fill(TOpis{});
+    }
+}
+
+void TTabela::AddCut(int x, int y) {
+    // A picture narrower or lower than two pixels has no room for a frame.
+    if (PictureWidth < 2 || PictureHeight < 2) {
+        return;
+    }
+    Modified();
+    HitKind = HitNone;
+    if (CountX == 0) {
+        // The frame, and an inner line only where the point is not on the border.
+        CountX = 0;
+        CutsX[++CountX] = 0;
+        if (x > 0 && x < PictureWidth - 1) {
+            CutsX[++CountX] = x;
+        }
+        CutsX[++CountX] = PictureWidth - 1;
+        CountY = 0;
+        CutsY[++CountY] = 0;
+        if (y > 0 && y < PictureHeight - 1) {
+            CutsY[++CountY] = y;
+        }
+        CutsY[++CountY] = PictureHeight - 1;
+        return;
+    }
+    x = Snap(CutsX, CountX, x);
+    y = Snap(CutsY, CountY, y);
+    if (CountX < MaxLines && x >= 0 && x < PictureWidth && !Contains(CutsX, CountX, x)) {
+        CutsX[++CountX] = x;
+    }
+    if (CountY < MaxLines && y >= 0 && y < PictureHeight && !Contains(CutsY, CountY, y)) {
+        CutsY[++CountY] = y;
+    }
+    SortPositions(CutsX, CountX);
+    SortPositions(CutsY, CountY);
+}
+
+void TTabela::SortPositions(Axis<int>& positions, int count) {
+    for (int i = 1; i < count; ++i) {
+        for (int j = i + 1; j <= count; ++j) {
+            if (positions[j] < positions[i]) {
+                std::swap(positions[i], positions[j]);
+            }
+        }
+    }
+}
+
+void TTabela::HitTest(int x, int y) {
+    HitKind = HitNone;
+    Drag(0, DragNone);
+    if (!HasGrid() || x < CutsX[1] || y < CutsY[1] || x > CutsX[CountX] || y > CutsY[CountY]) {
+        return;
+    }
+    // Of two lines within reach the lower-numbered one is selected, while the drag grip
+    // ends on the last one within reach.
+    for (int i = 1; i <= CountX; ++i) {
+        if (std::abs(CutsX[i] - x) >= SnapReach) {
+            continue;
+        }
+        Drag(i, DragVertical);
+        if (HitKind != HitNone) {
+            break;
+        }
+        for (int j = 1; j < CountY; ++j) {
+            if (CutsY[j] < y && y < CutsY[j + 1]) {
+                HitKind = HitVertical;
+                HitCol = i;
+                HitRow = j + 1;
+                break;
+            }
+        }
+    }
+    if (HitKind == HitNone) {
+        for (int j = 1; j <= CountY; ++j) {
+            if (std::abs(CutsY[j] - y) >= SnapReach) {
+                continue;
+            }
+            Drag(j, DragHorizontal);
+            if (HitKind != HitNone) {
+                break;
+            }
+            for (int i = 1; i < CountX; ++i) {
+                if (CutsX[i] < x && x < CutsX[i + 1]) {
+                    HitKind = HitHorizontal;
+                    HitCol = i + 1;
+                    HitRow = j;
+                    break;
+                }
+            }
+        }
+    }
+    if (HitKind == HitNone) {
+        int i = 0;
+        int j = 0;
+        for (int k = 1; k <= CountX; ++k) {
+            if (CutsX[k] < x) {
+                i = k;
+            }
+        }
+        for (int k = 1; k <= CountY; ++k) {
+            if (CutsY[k] < y) {
+                j = k;
+            }
+        }
+        // The top-left corner of the frame itself lies in no cell.
+        if (i == 0 || j == 0 || i >= CountX || j >= CountY) {
+            return;
+        }
+        const auto [c0, r0] = AreaTopLeft(i + 1, j + 1);
+        HitKind = HitArea;
+        HitCol = c0;
+        HitRow = r0 - 1;
+    }
+}
+
+bool TTabela::CanRemoveLine() const {
+    if (HitKind == HitNone || HitCol <= 1 || HitRow <= 1) {
+        return false;
+    }
+    return (HitCol < CountX && HitRow < CountY) ||
+           (HitKind == HitHorizontal && HitCol == CountX && HitRow < CountY) ||
+           (HitKind == HitVertical && HitRow == CountY && HitCol < CountX);
+}
+
+bool TTabela::CanRestoreLine() const {
+    return HitKind != HitNone && HitCol >= 1 && HitCol <= MaxLines && HitRow >= 1 &&
+           HitRow <= MaxLines && SegmentState[HitCol][HitRow] != 0;
+}
+
+void TTabela::RemoveLine() {
+    if (CanRemoveLine()) {
+        Modified();
+        int& code = SegmentState[HitCol][HitRow];
+        if (code == 0) {
+            code = HitKind;
+        } else if ((code == 2 && HitKind == HitVertical) ||
+                   (code == 1 && HitKind == HitHorizontal)) {
+            code = 3;
+        }
+    }
+    HitKind = HitNone;
+}
+
+void TTabela::RestoreLine() {
+    if (CanRestoreLine()) {
+        Modified();
+        int& code = SegmentState[HitCol][HitRow];
+        if (code == HitKind) {
+            code = 0;
+        } else if (code == 3 && HitKind == HitVertical) {
+            code = 2;
+        } else if (code == 3 && HitKind == HitHorizontal) {
+            code = 1;
+        }
+    }
+    HitKind = HitNone;
+}
+
+bool TTabela::MoveLine(int dragMode, int line, int position) {
+    const bool vertical = dragMode == DragVertical;
+    if (!vertical && dragMode != DragHorizontal) {
+        return false;
+    }
+    Axis<int>& cuts = vertical ? CutsX : CutsY;
+    const int count = vertical ? CountX : CountY;
+    const int size = vertical ? PictureWidth : PictureHeight;
+    if (line < 1 || line > count) {
+        return false;
+    }
+    const int lowest = line > 1 ? cuts[line - 1] + 1 : 0;
+    const int highest = line < count ? cuts[line + 1] - 1 : size - 1;
+    if (lowest > highest) {
+        return false;
+    }
+    position = std::clamp(position, lowest, highest);
+    if (position == cuts[line]) {
+        return false;
+    }
+    cuts[line] = position;
+    Modified();
+    return true;
+}
+
+AreaCells TTabela::AreaFrom(int c0, int r0) const {
+    int c = c0;
+    while (c < CountX && VerticalRemoved(SegmentState[c][r0])) {
+        ++c;
+    }
+    int r = r0;
+    while (r < CountY && HorizontalRemoved(SegmentState[c][r])) {
+        ++r;
+    }
+    return {c0, r0, c, r};
+}
+
+std::pair<int, int> TTabela::AreaTopLeft(int c, int r) const {
+    while (c > 2 && VerticalRemoved(SegmentState[c - 1][r])) {
+        --c;
+    }
+    while (r > 2 && HorizontalRemoved(SegmentState[c][r - 1])) {
+        --r;
+    }
+    return {c, r};
+}
+
+bool TTabela::IsConsistent() const {
+    if (CountX == 0 && CountY == 0) {
+        return true;
+    }
+    if (CountX < 2 || CountY < 2 || CountX > MaxLines || CountY > MaxLines) {
+        return false;
+    }
+    auto axisOk = [](const Axis<int>& cuts, int count, int size) {
+        for (int i = 1; i <= count; ++i) {
+            if (cuts[i] < 0 || cuts[i] >= size || (i > 1 && cuts[i] <= cuts[i - 1])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return axisOk(CutsX, CountX, PictureWidth) && axisOk(CutsY, CountY, PictureHeight);
+}
+
+} // namespace tavelin

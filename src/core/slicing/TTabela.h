@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+
+#include "slicing/TOpis.h"
+#include "slicing/TTabelaOwner.h"
+
+namespace tavelin {
+
+// Lines per axis, the two frame lines included: at most 99 columns and 99 rows.
+inline constexpr int MaxLines = 100;
+
+// Hit kinds of the selection.
+inline constexpr int HitNone = 0;
+inline constexpr int HitVertical = 1;
+inline constexpr int HitHorizontal = 2;
+inline constexpr int HitArea = 3;
+
+// Drag modes told to the owner by HitTest.
+inline constexpr int DragNone = 0;
+inline constexpr int DragVertical = 2;
+inline constexpr int DragHorizontal = 3;
+
+// The cells c0..c1 × r0..r1 of one area, in column and row numbers (from 2).
+struct AreaCells {
+    int c0 = 0;
+    int r0 = 0;
+    int c1 = 0;
+    int r1 = 0;
+};
+
+// The slicing grid: cut lines on both axes, removed segments and per-area options.
+// Lines are numbered from 1 on each axis; column c lies between vertical lines c-1 and
+// c, so columns and rows are numbered from 2. Segment codes: 0 both present, 1 the
+// vertical segment (right side of the cell) removed, 2 the horizontal one (bottom side)
+// removed, 3 both. Codes and options are addressed by line numbers, so adding a line
+// before existing ones shifts what they describe; moving a line keeps every number.
+class TTabela {
+public:
+    template <typename T> using Axis = std::array<T, MaxLines + 1>; // index 0 unused
+    template <typename T> using Cells = std::array<Axis<T>, MaxLines + 1>;
+
+    TTabela();
+
+    int PictureWidth = 0;
+    int PictureHeight = 0;
+    Axis<int> CutsX{};
+    Axis<int> CutsY{};
+    Cells<int> SegmentState{};
+    Cells<TOpis> AreaOptions{};
+    int CountX = 0;
+    int CountY = 0;
+    int HitCol = 0;
+    int HitRow = 0;
+    int HitKind = HitNone;
+
+    void setOwner(TTabelaOwner* owner) { owner_ = owner; }
+    bool HasGrid() const { return CountX >= 2 && CountY >= 2; }
+
+    void ClearGrid();
+    // Adds a vertical line through x and a horizontal one through y (snapped to lines
+    // within 4 pixels). The first cut also lays the frame. An axis that is full, or a
+    // first cut on the picture's border row or column, adds no inner line there.
+    void AddCut(int x, int y);
+    // Selects the segment or area under the point and tells the owner the drag line.
+    void HitTest(int x, int y);
+    bool CanRemoveLine() const;
+    bool CanRestoreLine() const;
+    void RemoveLine();
+    void RestoreLine();
+    // Moves line `line` of the axis given by dragMode to position, kept strictly between
+    // its neighbours and inside the picture. Returns whether the position changed.
+    bool MoveLine(int dragMode, int line, int position);
+
+    // Ascending in-place sort of positions[1..count].
+    static void SortPositions(Axis<int>& positions, int count);
+
+    // The area whose top-left cell is (c0, r0), by the forward walks.
+    AreaCells AreaFrom(int c0, int r0) const;
+    // The top-left cell of the area holding cell (c, r), by the backward walks.
+    std::pair<int, int> AreaTopLeft(int c, int r) const;
+
+    // Whether the grid keeps every rule the walks rely on: counts both 0 or both in
+    // 2..100, positions strictly increasing and inside the picture.
+    bool IsConsistent() const;
+
+private:
+    static bool VerticalRemoved(int code) { return code == 1 || code == 3; }
+    static bool HorizontalRemoved(int code) { return code == 2 || code == 3; }
+    void Modified() {
+        if (owner_) {
+            owner_->MarkModified();
+        }
+    }
+    void Drag(int line, int mode) {
+        if (owner_) {
+            owner_->SetDrag(line, mode);
+        }
+    }
+
+    TTabelaOwner* owner_ = nullptr;
+};
+
+} // namespace tavelin
