@@ -1,0 +1,109 @@
+#include "picture/MagickDecoder.h"
+
+#include "picture/WhiteBackground.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <Magick++.h>
+
+namespace tavelin {
+
+namespace {
+
+using namespace MagickLib;
+
+// The coders we decode with, and those they call for pictures inside pictures.
+constexpr std::string_view allowedCoders[] = {
+    "TGA", "PCX", "SGI", "PNM", "PPM", "PGM", "PBM", "RLA", "PCD", "CUT", "WMF", "FAX",
+};
+
+bool allowed(std::string_view name) {
+    return std::find(std::begin(allowedCoders), std::end(allowedCoders), name) !=
+           std::end(allowedCoders);
+}
+
+MagickPassFail refuseAccess(const ConfirmAccessMode, const char*, ExceptionInfo*) {
+    return MagickFail;
+}
+
+std::mutex& magickLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        ExceptionInfo exception;
+        GetExceptionInfo(&exception);
+        std::vector<std::string> others;
+        if (MagickInfo** list = GetMagickInfoArray(&exception)) {
+            for (MagickInfo** info = list; *info; ++info) {
+                if (!allowed((*info)->name)) {
+                    others.emplace_back((*info)->name);
+                }
+            }
+            MagickFree(list);
+        }
+        DestroyExceptionInfo(&exception);
+        for (const std::string& name : others) {
+            UnregisterMagickInfo(name.c_str());
+        }
+        MagickSetConfirmAccessHandler(refuseAccess);
+        SetMagickResourceLimit(DiskResource, 0); // no pixel cache on disk
+    });
+}
+
+} // namespace
+
+Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
+    initialiseOnce();
+    const std::lock_guard<std::mutex> guard(magickLock());
+    const PictureLimits& limits = input.limits();
+    SetMagickResourceLimit(WidthResource, limits.maxWidth);
+    SetMagickResourceLimit(HeightResource, limits.maxHeight);
+    SetMagickResourceLimit(PixelsResource, static_cast<magick_int64_t>(limits.maxPixelBytes / 4));
+
+    try {
+        const Magick::Blob blob(input.data(), input.size());
+        {
+            Magick::Image header;
+            header.quiet(true);
+            header.subImage(0);
+            header.subRange(1);
+            header.magick(coder);
+            header.ping(blob);
+            input.checkSize(header.columns(), header.rows());
+        }
+        Magick::Image image;
+        image.quiet(true);
+        image.subImage(0);
+        image.subRange(1);
+        image.magick(coder);
+        image.read(blob);
+        if (!image.isValid() || image.columns() == 0 || image.rows() == 0) {
+            input.damaged();
+        }
+        if (image.colorSpace() != Magick::RGBColorspace) {
+            image.colorSpace(Magick::RGBColorspace);
+        }
+        Bitmap out = input.allocate(image.columns(), image.rows());
+        image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, out.data());
+        for (int y = 0; y < out.height(); ++y) {
+            WhiteBackground::blendRow(out.row(y), static_cast<std::size_t>(out.width()));
+        }
+        return out;
+    } catch (const Magick::Exception&) {
+        input.damaged();
+    } catch (const std::bad_alloc&) {
+        input.fail("za mało pamięci");
+    }
+}
+
+} // namespace tavelin
