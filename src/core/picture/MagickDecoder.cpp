@@ -72,10 +72,13 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
 
     try {
         const Magick::Blob blob(input.data(), input.size());
+        // Only the first picture of a file; for a Photo CD the number chooses the
+        // resolution, 3 the base 768 x 512.
+        const unsigned first = std::string_view(coder) == "PCD" ? 3 : 0;
         {
             Magick::Image header;
             header.quiet(true);
-            header.subImage(0);
+            header.subImage(first);
             header.subRange(1);
             header.magick(coder);
             header.ping(blob);
@@ -83,7 +86,7 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
         }
         Magick::Image image;
         image.quiet(true);
-        image.subImage(0);
+        image.subImage(first);
         image.subRange(1);
         image.magick(coder);
         image.read(blob);

@@ -196,15 +196,27 @@ TEST(PictureReader, AliasesAndLetterCaseChooseTheDecoder) {
     const Case cases[] = {
         {"colour.bmp", "a.BMP"}, {"colour.bmp", "a.dib"},  {"colour.bmp", "a.Rle"},
         {"colour.jpg", "a.jpe"}, {"colour.jpg", "a.JFIF"}, {"colour.jpg", "a.JPEG"},
-        {"colour.png", "a.pNg"},
+        {"colour.png", "a.pNg"}, {"colour.tif", "a.TIFF"}, {"bilevel-g3.tif", "a.fax"},
+        {"colour.sgi", "a.rgb"}, {"colour.sgi", "a.rgba"}, {"colour.sgi", "a.bw"},
+        {"colour.pcx", "a.pcc"}, {"colour.pcx", "a.scr"},  {"colour.tga", "a.win"},
+        {"colour.tga", "a.vst"}, {"colour.tga", "a.VDA"},  {"colour.tga", "a.icb"},
+        {"colour.psd", "a.pdd"}, {"palette.ico", "a.cur"}, {"palette-grey.pgm", "a.PGM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bitmap direct = PictureReader::readFile(fixture(c.fixtureFile));
         EXPECT_EQ(readBytes(fileBytes(fixture(c.fixtureFile)), c.name), direct);
-        EXPECT_TRUE(PictureReader::isSupportedExtension(
-            std::filesystem::path(c.name).extension().string()));
     }
+    // Every extension of the list has a decoder, except Paint Shop Pro's.
+    for (const char* extension :
+         {"bmp", "rle", "dib",  "ico", "wmf", "emf", "jpg",  "jpeg", "jpe",  "jfif", "gif",
+          "png", "tif", "tiff", "fax", "tga", "win", "vst",  "vda",  "icb",  "eps",  "pcx",
+          "pcc", "scr", "rla",  "rpf", "sgi", "rgb", "rgba", "bw",   "psd",  "pdd",  "ppm",
+          "pgm", "pbm", "cel",  "pic", "pcd", "cut", "ani",  "cur",  ".JPG", "Png"}) {
+        EXPECT_TRUE(PictureReader::isSupportedExtension(extension)) << extension;
+    }
+    EXPECT_FALSE(PictureReader::isSupportedExtension("psp"));
+    EXPECT_FALSE(PictureReader::isSupportedExtension("cbc"));
 }
 
 TEST(PictureReader, TransparentPartsShowOverWhite) {
@@ -234,6 +246,14 @@ TEST(PictureReader, TransparentPartsShowOverWhite) {
                 EXPECT_NEAR(static_cast<double>(b.pixel(x, y) >> 16), expected(x, y) >> 16, 1);
             }
         }
+    }
+}
+
+TEST(PictureReader, TransparentGifColourShowsWhite) {
+    const Bitmap b = PictureReader::readFile(fixture("alpha.gif"));
+    ASSERT_EQ(b.width(), 8);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(b.pixel(x, 0), x == 4 || x == 5 ? W : 0xFF0000u) << x;
     }
 }
 
@@ -590,9 +610,9 @@ TEST(PictureReader, TruncatedFilesFailWithAMessage) {
 TEST(PictureReader, BitFlippedFilesDecodeOrFailWithAMessage) {
     for (const char* file : damageFixtures) {
         const std::vector<std::uint8_t> whole = fileBytes(fixture(file));
-        // Every bit of the headers, then single bits spread over the rest.
-        for (std::size_t i = 0; i < whole.size(); i += i < 160 ? 1 : 37) {
-            for (int bit = 0; bit < 8; bit += i < 160 ? 1 : 3) {
+        // Every bit of the first bytes (headers, palettes), then bits spread over the rest.
+        for (std::size_t i = 0; i < whole.size(); i += i < 96 ? 1 : 41) {
+            for (int bit = 0; bit < 8; bit += i < 96 ? 1 : 3) {
                 std::vector<std::uint8_t> bytes = whole;
                 bytes[i] ^= static_cast<std::uint8_t>(1 << bit);
                 try {

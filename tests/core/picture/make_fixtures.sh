@@ -77,6 +77,6 @@ awk 'BEGIN { print "# ImageMagick pixel enumeration: 8,4,255,srgba";
 "$im" txt:alpha.txt alpha.tif
 "$im" txt:alpha.txt alpha.psd
 "$im" txt:alpha.txt -background none alpha.ico
-"$im" alpha.png -alpha off -fill none -opaque '#00ff00' -channel A -threshold 50% +channel alpha.gif
+"$im" txt:alpha.txt -channel A -threshold 50% +channel alpha.gif
 rm alpha.txt
 gm convert alpha.png alpha.tga
