@@ -36,22 +36,26 @@ std::mutex& magickLock() {
     return lock;
 }
 
+std::vector<std::string> coderNames() {
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    std::vector<std::string> names;
+    if (MagickInfo** list = GetMagickInfoArray(&exception)) {
+        for (MagickInfo** info = list; *info; ++info) {
+            names.emplace_back((*info)->name);
+        }
+        MagickFree(list);
+    }
+    DestroyExceptionInfo(&exception);
+    return names;
+}
+
 void initialiseOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
-        ExceptionInfo exception;
-        GetExceptionInfo(&exception);
-        std::vector<std::string> others;
-        if (MagickInfo** list = GetMagickInfoArray(&exception)) {
-            for (MagickInfo** info = list; *info; ++info) {
-                if (!allowed((*info)->name)) {
-                    others.emplace_back((*info)->name);
-                }
-            }
-            MagickFree(list);
-        }
-        DestroyExceptionInfo(&exception);
+        std::vector<std::string> others = coderNames();
+        std::erase_if(others, [](const std::string& name) { return allowed(name); });
         for (const std::string& name : others) {
             UnregisterMagickInfo(name.c_str());
         }
@@ -61,6 +65,12 @@ void initialiseOnce() {
 }
 
 } // namespace
+
+std::vector<std::string> MagickDecoder::registeredCoders() {
+    initialiseOnce();
+    const std::lock_guard<std::mutex> guard(magickLock());
+    return coderNames();
+}
 
 Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
     initialiseOnce();

@@ -1,10 +1,13 @@
 #include "picture/PictureReader.h"
 
+#include "picture/MagickDecoder.h"
+
 #include "PictureTestSupport.h"
 #include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -518,6 +521,19 @@ TEST(PictureReader, OpensContainersAndMetafiles) {
     EXPECT_NE(vector.find("metaplik nie zawiera obrazu rastrowego"), std::string::npos) << vector;
     const std::string postscript = errorOf([] { readBytes(epsFile(false), "tekst.eps"); });
     EXPECT_NE(postscript.find("PostScript"), std::string::npos) << postscript;
+}
+
+TEST(PictureReader, GraphicsMagickKeepsOnlyTheCodersWeUse) {
+    const std::vector<std::string> coders = tavelin::MagickDecoder::registeredCoders();
+    const std::vector<std::string> allowed = {"TGA", "PCX", "SGI", "PNM", "PPM", "PGM",
+                                              "PBM", "RLA", "PCD", "CUT", "WMF", "FAX"};
+    EXPECT_FALSE(coders.empty());
+    for (const std::string& coder : coders) {
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), coder), allowed.end()) << coder;
+    }
+    // PostScript under a name that GraphicsMagick reads is no picture, and runs nothing.
+    const std::string postscript = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n";
+    EXPECT_THROW(readBytes({postscript.begin(), postscript.end()}, "skrypt.pcx"), TavelinError);
 }
 
 TEST(PictureReader, RefusesWithAMessageNamingTheFile) {
