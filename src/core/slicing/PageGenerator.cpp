@@ -1,0 +1,394 @@
+#include "slicing/PageGenerator.h"
+
+#include "util/AtomicFile.h"
+#include "util/TavelinError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace tavelin {
+
+namespace {
+
+constexpr const char* CRLF = "\r\n";
+
+std::string Decimal(long long value) {
+    return std::to_string(value);
+}
+
+// Percent-encodes every byte outside letters, digits and "-._~", so that any legal file
+// name is a valid URL in an attribute or in CSS url(). Plain names stay as they are.
+std::string UrlEncode(const std::string& name) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : name) {
+        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+            ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
+    }
+    return out;
+}
+
+std::string HtmlEscape(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// Where CSS puts left floats, one after another, in a container of the given width:
+// each as high as possible but not above an earlier float, then as far left as
+// possible to the right of every earlier float it would share a line with.
+struct FloatBox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool FloatsKeepTheGrid(const std::vector<PageArea>& areas, int containerWidth, int originX,
+                       int originY) {
+    std::vector<FloatBox> placed;
+    placed.reserve(areas.size());
+    int lowestTop = 0;
+    for (const PageArea& area : areas) {
+        FloatBox box{0, lowestTop, area.right - area.left, area.bottom - area.top};
+        for (;;) {
+            int x = 0;
+            int nextY = -1;
+            for (const FloatBox& earlier : placed) {
+                const int bottom = earlier.y + earlier.height;
+                if (bottom > box.y) {
+                    x = std::max(x, earlier.x + earlier.width);
+                    nextY = nextY < 0 ? bottom : std::min(nextY, bottom);
+                }
+            }
+            if (x == 0 || x + box.width <= containerWidth || nextY < 0) {
+                box.x = x;
+                break;
+            }
+            box.y = nextY;
+        }
+        if (box.x != area.left - originX || box.y != area.top - originY) {
+            return false;
+        }
+        lowestTop = box.y;
+        placed.push_back(box);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PageGenerator::ColorToHtml(std::uint32_t color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
+                  (color >> 16) & 0xFF);
+    return text;
+}
+
+const char* PageGenerator::FormatExtension(int formatIndex) {
+    switch (formatIndex) {
+    case 0:
+        return ".jpg";
+    case 1:
+        return ".png";
+    case 2:
+        return ".gif";
+    default:
+        return ".bmp";
+    }
+}
+
+PictureFormat PageGenerator::FormatOf(int formatIndex) {
+    switch (formatIndex) {
+    case 0:
+        return PictureFormat::Jpeg;
+    case 1:
+        return PictureFormat::Png;
+    case 2:
+        return PictureFormat::Gif;
+    default:
+        return PictureFormat::Bmp;
+    }
+}
+
+bool PageGenerator::IsSafeFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (unsigned char ch : name) {
+        if (ch < 0x20 || ch == 0x7F ||
+            std::string_view("\\/:*?\"<>|").find(static_cast<char>(ch)) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSettings& settings,
+                                               int pictureWidth, int pictureHeight) {
+    if (!grid.HasGrid()) {
+        throw TavelinError("Nie ma linii cięcia: nie ma z czego wygenerować strony.");
+    }
+    std::vector<PageArea> areas;
+    TTabela::Cells<bool> covered{};
+    for (int r = 2; r <= grid.CountY; ++r) {
+        for (int c = 2; c <= grid.CountX; ++c) {
+            if (covered[c][r]) {
+                continue;
+            }
+            PageArea area;
+            area.cells = grid.AreaFrom(c, r);
+            for (int cc = c; cc <= area.cells.c1; ++cc) {
+                for (int rr = r; rr <= area.cells.r1; ++rr) {
+                    covered[cc][rr] = true;
+                }
+            }
+            area.left = grid.CutsX[c - 1];
+            area.top = grid.CutsY[r - 1];
+            area.right = grid.CutsX[area.cells.c1];
+            area.bottom = grid.CutsY[area.cells.r1];
+            area.defaultName = Decimal(area.cells.c1 - 1) + "-" + Decimal(r - 1);
+            area.id = "d_" + Decimal(area.cells.c1) + "_" + Decimal(r);
+            area.options = &grid.AreaOptions[c][r - 1];
+
+            const std::string& given = area.options->FileName;
+            if (!given.empty() && !IsSafeFileName(given)) {
+                throw TavelinError("Obszar " + area.defaultName +
+                                   " ma nieprawidłową nazwę pliku „" + given +
+                                   "”. Nazwa nie może wskazywać innego folderu ani zawierać "
+                                   "znaków \\ / : * ? \" < > |.");
+            }
+            if (area.right <= area.left || area.bottom <= area.top) {
+                throw TavelinError(
+                    "Obszar " + area.defaultName + " ma zerowy lub ujemny rozmiar (" +
+                    Decimal(area.right - area.left) + " × " + Decimal(area.bottom - area.top) +
+                    " px). Popraw położenie linii cięcia.");
+            }
+            if (area.left < 0 || area.top < 0 || area.right > pictureWidth ||
+                area.bottom > pictureHeight) {
+                throw TavelinError("Obszar " + area.defaultName + " wykracza poza rysunek.");
+            }
+            const int format =
+                area.options->Format < 0 ? settings.pageFormat : area.options->Format;
+            area.format = FormatOf(format);
+            area.file = (given.empty() ? area.defaultName : given) + FormatExtension(format);
+            areas.push_back(std::move(area));
+            c = areas.back().cells.c1;
+        }
+    }
+    return areas;
+}
+
+std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
+                                     const PageSettings& settings, const std::string& caption) {
+    const bool table = settings.layout == PageSettings::Layout::Table;
+    const int originX = grid.CutsX[1];
+    const int originY = grid.CutsY[1];
+    const int width = grid.CutsX[grid.CountX] - originX;
+    const int height = grid.CutsY[grid.CountY] - originY;
+    // Floats reassemble the picture unless an area spanning rows has smaller areas to
+    // its left in those rows; then the boxes are placed absolutely.
+    const bool floats = table || FloatsKeepTheGrid(areas, width, originX, originY);
+
+    std::string body;
+    std::string style;
+    if (table) {
+        body += "<table width=\"" + Decimal(width) +
+                "\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\">" + CRLF;
+    } else if (floats) {
+        body += "<div style=\"width:" + Decimal(width) + "px;\">" + CRLF;
+    } else {
+        body += "<div style=\"position:relative;width:" + Decimal(width) +
+                "px;height:" + Decimal(height) + "px;\">" + CRLF;
+    }
+
+    std::size_t next = 0;
+    for (int r = 2; r <= grid.CountY; ++r) {
+        if (table) {
+            body += std::string("<tr>") + CRLF;
+        }
+        for (; next < areas.size() && areas[next].cells.r0 == r; ++next) {
+            const PageArea& a = areas[next];
+            const TOpis& o = *a.options;
+            const std::string w = Decimal(a.right - a.left);
+            const std::string h = Decimal(a.bottom - a.top);
+            const std::string url = UrlEncode(a.file);
+            if (table) {
+                const int colspan = a.cells.c1 - a.cells.c0 + 1;
+                const int rowspan = a.cells.r1 - a.cells.r0 + 1;
+                body += "  <td";
+                if (colspan > 1) {
+                    body += " colspan=\"" + Decimal(colspan) + "\"";
+                }
+                if (rowspan > 1) {
+                    body += " rowspan=\"" + Decimal(rowspan) + "\"";
+                }
+                if (settings.cellVAlign) {
+                    body += " valign=\"top\"";
+                }
+                if (o.NoImage) {
+                    body += " bgcolor=\"" + ColorToHtml(o.FillColor) + "\"";
+                }
+                if (settings.cellWidth) {
+                    body += " width=\"" + w + "\" height=\"" + h + "\"";
+                }
+                body += ">";
+                if (!o.NoImage) {
+                    body += "<img src=\"" + url + "\" alt=\"\"";
+                    if (settings.imgWidth) {
+                        body += " width=\"" + w + "\" height=\"" + h + "\"";
+                    }
+                    body += " />";
+                }
+                body += std::string("</td>") + CRLF;
+            } else {
+                body += "  <div id=\"" + a.id + "\"></div>" + CRLF;
+                style += "  #" + a.id + " {" + CRLF;
+                if (o.NoImage) {
+                    style += "    background:" + ColorToHtml(o.FillColor) + ";" + CRLF;
+                } else {
+                    style += "    background:url(" + url + ") no-repeat;" + CRLF;
+                }
+                if (floats) {
+                    style += std::string("    float:left;") + CRLF;
+                } else {
+                    style += std::string("    position:absolute;") + CRLF;
+                    style += "    left:" + Decimal(a.left - originX) + "px;" + CRLF;
+                    style += "    top:" + Decimal(a.top - originY) + "px;" + CRLF;
+                }
+                style += "    width:" + w + "px;" + CRLF;
+                style += "    height:" + h + "px;" + CRLF;
+                style += std::string("  }") + CRLF;
+            }
+        }
+        if (table) {
+            body += std::string("</tr>") + CRLF;
+        }
+    }
+    body += table ? std::string("</table>") + CRLF : std::string("</div>");
+
+    std::string page;
+    auto line = [&page](const std::string& text) { page += text + CRLF; };
+    line("<html>");
+    line("<head>");
+    line("  <meta name=\"Generator\" content=\"" + HtmlEscape(caption) + "\" />");
+    line("  <title>[ #TITLE# ]</title>");
+    line("  <style type=\"text/css\">");
+    line("   body {");
+    line("    margin:0px;");
+    line("    padding:0px;");
+    line("    background:" + ColorToHtml(settings.background) + ";");
+    line("   }");
+    line(style);
+    line("  </style>");
+    line("</head>");
+    line("<body>");
+    line(body);
+    line("</body>");
+    line("</html>");
+    return page;
+}
+
+PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesystem::path& pagePath,
+                                       const Bitmap& picture, const PageSettings& settings,
+                                       const std::string& caption, const Progress& progress,
+                                       int threads) {
+    const std::vector<PageArea> areas =
+        PlanAreas(grid, settings, picture.width(), picture.height());
+    const std::string page = BuildPage(grid, areas, settings, caption);
+    const std::filesystem::path folder = pagePath.parent_path();
+
+    // Areas sharing a file: the one later in output order wins, so only it is written.
+    std::map<std::string, std::size_t> lastWriter;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        lastWriter[areas[i].file] = i;
+    }
+    std::vector<std::size_t> jobs;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (lastWriter[areas[i].file] == i) {
+            jobs.push_back(i);
+        }
+    }
+
+    const int total = static_cast<int>(jobs.size());
+    std::atomic<std::size_t> nextJob{0};
+    std::atomic<bool> failed{false};
+    std::atomic<std::uint64_t> bytes{0};
+    std::mutex reportLock;
+    int done = 0;
+    std::size_t failedArea = areas.size();
+    std::string failure;
+
+    auto worker = [&] {
+        for (;;) {
+            const std::size_t k = nextJob.fetch_add(1);
+            if (k >= jobs.size() || failed.load()) {
+                return;
+            }
+            const PageArea& a = areas[jobs[k]];
+            const std::filesystem::path target = folder / a.file;
+            try {
+                PictureWriter::write(picture.view(a.left, a.top, a.right, a.bottom), target,
+                                     a.format, 100);
+                std::error_code ignored;
+                const auto size = std::filesystem::file_size(target, ignored);
+                bytes += ignored ? 0 : size;
+                std::lock_guard lock(reportLock);
+                ++done;
+                if (progress) {
+                    progress(done, total);
+                }
+            } catch (const std::exception& e) {
+                std::lock_guard lock(reportLock);
+                if (jobs[k] < failedArea) { // report the first failing area in output order
+                    failedArea = jobs[k];
+                    failure = e.what();
+                }
+                failed = true;
+            }
+        }
+    };
+
+    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    count = std::clamp(count, 1, std::max(1, total));
+    std::vector<std::thread> pool;
+    for (int i = 1; i < count; ++i) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    if (failed) {
+        throw TavelinError(failure);
+    }
+
+    AtomicFile::writeAll(pagePath, page);
+    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size()};
+}
+
+} // namespace tavelin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picture/PictureWriter.h"
+#include "pixels/Bitmap.h"
+#include "slicing/PageSettings.h"
+#include "slicing/TTabela.h"
+
+namespace tavelin {
+
+// One area of the page, in output order.
+struct PageArea {
+    AreaCells cells;
+    int left = 0, top = 0, right = 0, bottom = 0; // picture pixels, right/bottom exclusive
+    std::string id;                               // d_<last column>_<first row>
+    std::string defaultName;                      // <last column - 1>-<first row - 1>
+    std::string file;                             // file name written, with extension
+    PictureFormat format = PictureFormat::Jpeg;
+    const TOpis* options = nullptr;
+};
+
+struct PageResult {
+    int areas = 0;
+    int files = 0;           // distinct slice files written
+    std::uint64_t bytes = 0; // slices and page together
+};
+
+// Writes the slices of every area and the HTML page that reassembles them. The page is
+// written last, and only when every slice was written; any failure throws TavelinError
+// and leaves the page untouched.
+class PageGenerator {
+public:
+    // Called with the number of slices written so far and the total; may be called from
+    // worker threads, one call at a time.
+    using Progress = std::function<void(int done, int total)>;
+
+    static PageResult GeneratePage(const TTabela& grid, const std::filesystem::path& pagePath,
+                                   const Bitmap& picture, const PageSettings& settings,
+                                   const std::string& caption, const Progress& progress = {},
+                                   int threads = 0);
+
+    // The areas in output order, checked: names that would leave the page's folder,
+    // empty areas and areas outside the picture are refused with TavelinError.
+    static std::vector<PageArea> PlanAreas(const TTabela& grid, const PageSettings& settings,
+                                           int pictureWidth, int pictureHeight);
+    // The page text for planned areas.
+    static std::string BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
+                                 const PageSettings& settings, const std::string& caption);
+
+    // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
+    static std::string ColorToHtml(std::uint32_t color);
+    // ".jpg", ".png", ".gif", ".bmp"; any other index is a bitmap.
+    static const char* FormatExtension(int formatIndex);
+    static PictureFormat FormatOf(int formatIndex);
+    // Whether a user-given slice name stays inside the page's folder and is a legal file
+    // name everywhere.
+    static bool IsSafeFileName(const std::string& name);
+};
+
+} // namespace tavelin

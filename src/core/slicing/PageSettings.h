@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tavelin {
+
+// The page-wide choices of the "Dokument" page; the project file keeps all but the layout.
+struct PageSettings {
+    enum class Layout { Div, Table };
+
+    Layout layout = Layout::Div;
+    int pageFormat = 0;           // format index used by areas whose Format is -1
+    bool cellWidth = true;        // TABLE: width and height on each cell
+    bool cellVAlign = true;       // TABLE: valign="top" on each cell
+    bool imgWidth = true;         // TABLE: width and height on each image
+    std::uint32_t background = 0; // page background, 00BBGGRR
+
+    bool operator==(const PageSettings&) const = default;
+};
+
+} // namespace tavelin

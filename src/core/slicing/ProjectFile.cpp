@@ -1,0 +1,347 @@
+#include "slicing/ProjectFile.h"
+
+#include "util/AtomicFile.h"
+#include "util/TavelinError.h"
+#include "util/TextEncoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace tavelin {
+
+namespace {
+
+constexpr const char* CRLF = "\r\n";
+// How far past the counts the numbered keys reach.
+constexpr int NumberedMargin = 5;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return text;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Sections and keys of an INI text, names folded to lower case; the first of repeated
+// keys counts.
+class IniText {
+public:
+    explicit IniText(const std::string& text) {
+        std::string section;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            const std::string line = Trim(text.substr(start, end - start));
+            start = end + 1;
+            if (line.empty() || line[0] == ';') {
+                continue;
+            }
+            if (line.front() == '[' && line.back() == ']') {
+                section = Lower(Trim(line.substr(1, line.size() - 2)));
+                continue;
+            }
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) {
+                continue;
+            }
+            values_.emplace(section + "\n" + Lower(Trim(line.substr(0, eq))),
+                            Trim(line.substr(eq + 1)));
+        }
+    }
+
+    std::optional<std::string> Text(const char* section, const std::string& key) const {
+        const auto it = values_.find(Lower(section) + "\n" + Lower(key));
+        if (it == values_.end()) {
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    // A decimal integer; a missing key or a value that is not a number gives nullopt.
+    std::optional<long long> Number(const char* section, const std::string& key) const {
+        const auto text = Text(section, key);
+        if (!text || text->empty()) {
+            return std::nullopt;
+        }
+        long long value = 0;
+        const char* first = text->data();
+        const char* last = first + text->size();
+        if (*first == '+') {
+            ++first;
+        }
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    int Integer(const char* section, const std::string& key, int fallback) const {
+        const auto value = Number(section, key);
+        if (!value || *value < INT32_MIN || *value > INT32_MAX) {
+            return fallback;
+        }
+        return static_cast<int>(*value);
+    }
+    std::optional<std::uint32_t> Color(const char* section, const char* key) const {
+        const auto value = Number(section, key);
+        if (!value || *value < INT32_MIN || *value > UINT32_MAX) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(*value);
+    }
+    std::optional<bool> Boolean(const char* section, const char* key) const {
+        const auto value = Number(section, key);
+        if (!value) {
+            return std::nullopt;
+        }
+        return *value != 0;
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+std::string Pair(int i, int j) {
+    return std::to_string(i) + "_" + std::to_string(j);
+}
+
+int NumberedLimit(int count) {
+    return std::min(count + NumberedMargin, MaxLines);
+}
+
+} // namespace
+
+std::string ProjectFile::StoredPictureName(const std::filesystem::path& projectPath,
+                                           const std::string& picturePath) {
+    std::string folder = projectPath.parent_path().string();
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    if (picturePath.size() > folder.size() && picturePath.compare(0, folder.size(), folder) == 0) {
+        return picturePath.substr(folder.size());
+    }
+    return picturePath;
+}
+
+std::string ProjectFile::Format(const std::filesystem::path& projectPath, const TTabela& grid,
+                                const ProjectSettings& settings, const std::string& titleText,
+                                const std::string& programVersion) {
+    std::string out;
+    bool firstSection = true;
+    auto section = [&](const char* name) {
+        if (!firstSection) {
+            out += CRLF;
+        }
+        firstSection = false;
+        out += std::string("[") + name + "]" + CRLF;
+    };
+    auto key = [&](const std::string& name, const std::string& value) {
+        out += name + "=" + value + CRLF;
+    };
+    auto color = [](std::uint32_t value) {
+        return std::to_string(static_cast<std::int32_t>(value));
+    };
+
+    section("Info");
+    key("Name", titleText);
+    key("Version", programVersion);
+    section("File");
+    key("Filename", StoredPictureName(projectPath, settings.pictureFile));
+    key("Dir", settings.pageFile);
+    section("PPX");
+    key("Count", std::to_string(grid.CountX));
+    for (int i = 1; i <= grid.CountX; ++i) {
+        key("X" + std::to_string(i), std::to_string(grid.CutsX[i]));
+    }
+    section("PPY");
+    key("Count", std::to_string(grid.CountY));
+    for (int j = 1; j <= grid.CountY; ++j) {
+        key("Y" + std::to_string(j), std::to_string(grid.CutsY[j]));
+    }
+
+    std::string codes;
+    std::string options;
+    for (int i = 1; i <= NumberedLimit(grid.CountX); ++i) {
+        for (int j = 1; j <= NumberedLimit(grid.CountY); ++j) {
+            if (grid.SegmentState[i][j] != 0) {
+                codes += "P" + Pair(i, j) + "=" + std::to_string(grid.SegmentState[i][j]) + CRLF;
+            }
+            const TOpis& o = grid.AreaOptions[i][j];
+            if (!o.FileName.empty()) {
+                options += "F" + Pair(i, j) + "=" + o.FileName + CRLF;
+            }
+            if (o.Format != -1) {
+                options += "O" + Pair(i, j) + "=" + std::to_string(o.Format) + CRLF;
+            }
+            if (o.FillColor != clNone) {
+                options += "C" + Pair(i, j) + "=" + color(o.FillColor) + CRLF;
+            }
+            if (o.NoImage) {
+                options += "D" + Pair(i, j) + "=1" + CRLF;
+            }
+        }
+    }
+    if (!codes.empty()) {
+        section("PPZ");
+        out += codes;
+    }
+    if (!options.empty()) {
+        section("PPW");
+        out += options;
+    }
+    section("Colors");
+    key("Background", color(settings.page.background));
+    key("Line", color(settings.lineColor));
+    key("SelLine", color(settings.selLineColor));
+    section("Options");
+    key("Format", std::to_string(settings.page.pageFormat));
+    key("CellWidth", settings.page.cellWidth ? "1" : "0");
+    key("CellVAlign", settings.page.cellVAlign ? "1" : "0");
+    key("ImgWidth", settings.page.imgWidth ? "1" : "0");
+    return out;
+}
+
+void ProjectFile::Save(const std::filesystem::path& projectPath, const TTabela& grid,
+                       const ProjectSettings& settings, const std::string& titleText,
+                       const std::string& programVersion) {
+    AtomicFile::writeAll(projectPath,
+                         Format(projectPath, grid, settings, titleText, programVersion));
+}
+
+ProjectFile ProjectFile::Read(const std::filesystem::path& projectPath) {
+    std::ifstream in(projectPath, std::ios::binary);
+    if (!in) {
+        throw TavelinError("Nie można odczytać pliku projektu " + projectPath.string() + ".");
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        throw TavelinError("Nie można odczytać pliku projektu " + projectPath.string() + ".");
+    }
+    try {
+        return Parse(bytes);
+    } catch (const TavelinError& e) {
+        throw TavelinError("Plik projektu " + projectPath.string() +
+                           " jest uszkodzony: " + e.what());
+    }
+}
+
+ProjectFile ProjectFile::Parse(const std::string& bytes) {
+    const IniText ini(TextEncoding::ToUtf8(bytes));
+    ProjectFile project;
+    project.storedPicture_ = ini.Text("File", "Filename").value_or("");
+    project.pageFile_ = ini.Text("File", "Dir").value_or("");
+
+    TTabela& grid = *project.grid_;
+    grid.CountX = std::clamp(ini.Integer("PPX", "Count", 0), 0, MaxLines);
+    grid.CountY = std::clamp(ini.Integer("PPY", "Count", 0), 0, MaxLines);
+    for (int i = 1; i <= grid.CountX; ++i) {
+        grid.CutsX[i] = ini.Integer("PPX", "X" + std::to_string(i), 0);
+    }
+    for (int j = 1; j <= grid.CountY; ++j) {
+        grid.CutsY[j] = ini.Integer("PPY", "Y" + std::to_string(j), 0);
+    }
+    for (int i = 1; i <= NumberedLimit(grid.CountX); ++i) {
+        for (int j = 1; j <= NumberedLimit(grid.CountY); ++j) {
+            const int code = ini.Integer("PPZ", "P" + Pair(i, j), 0);
+            grid.SegmentState[i][j] = code >= 0 && code <= 3 ? code : 0;
+            TOpis& o = grid.AreaOptions[i][j];
+            o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
+            o.FileName = ini.Text("PPW", "F" + Pair(i, j)).value_or("");
+            o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
+            const auto fill = ini.Number("PPW", "C" + Pair(i, j));
+            o.FillColor = fill && *fill >= INT32_MIN && *fill <= UINT32_MAX
+                              ? static_cast<std::uint32_t>(*fill)
+                              : clNone;
+        }
+    }
+
+    const bool noGrid = grid.CountX == 0 && grid.CountY == 0;
+    if (!noGrid && (grid.CountX < 2 || grid.CountY < 2)) {
+        throw TavelinError("liczba linii cięcia nie tworzy siatki.");
+    }
+    for (int i = 2; i <= grid.CountX; ++i) {
+        if (grid.CutsX[i] <= grid.CutsX[i - 1]) {
+            throw TavelinError("położenia linii pionowych nie rosną.");
+        }
+    }
+    for (int j = 2; j <= grid.CountY; ++j) {
+        if (grid.CutsY[j] <= grid.CutsY[j - 1]) {
+            throw TavelinError("położenia linii poziomych nie rosną.");
+        }
+    }
+
+    project.background_ = ini.Color("Colors", "Background");
+    project.line_ = ini.Color("Colors", "Line");
+    project.selLine_ = ini.Color("Colors", "SelLine");
+    const auto format = ini.Number("Options", "Format");
+    if (format && *format >= INT32_MIN && *format <= INT32_MAX) {
+        project.format_ = static_cast<int>(*format);
+    }
+    project.cellWidth_ = ini.Boolean("Options", "CellWidth");
+    project.cellVAlign_ = ini.Boolean("Options", "CellVAlign");
+    project.imgWidth_ = ini.Boolean("Options", "ImgWidth");
+    return project;
+}
+
+std::filesystem::path ProjectFile::PicturePath(const std::filesystem::path& projectPath) const {
+    std::string name = storedPicture_;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty()) {
+        return {};
+    }
+    const std::filesystem::path beside = projectPath.parent_path() / name;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(beside, ignored)) {
+        return beside;
+    }
+    return name;
+}
+
+void ProjectFile::CheckFits(int pictureWidth, int pictureHeight) const {
+    if (!grid_->HasGrid()) {
+        return;
+    }
+    if (grid_->CutsX[1] < 0 || grid_->CutsY[1] < 0 || grid_->CutsX[grid_->CountX] >= pictureWidth ||
+        grid_->CutsY[grid_->CountY] >= pictureHeight) {
+        throw TavelinError("Linie cięcia projektu leżą poza rysunkiem (" +
+                           std::to_string(pictureWidth) + " × " + std::to_string(pictureHeight) +
+                           " px). Projekt nie został wczytany.");
+    }
+}
+
+void ProjectFile::ApplyGrid(TTabela& grid) const {
+    grid.ClearGrid();
+    grid.CountX = grid_->CountX;
+    grid.CountY = grid_->CountY;
+    grid.CutsX = grid_->CutsX;
+    grid.CutsY = grid_->CutsY;
+    grid.SegmentState = grid_->SegmentState;
+    grid.AreaOptions = grid_->AreaOptions;
+}
+
+void ProjectFile::ApplySettings(ProjectSettings& settings) const {
+    settings.pageFile = pageFile_;
+    settings.page.background = background_.value_or(settings.page.background);
+    settings.lineColor = line_.value_or(settings.lineColor);
+    settings.selLineColor = selLine_.value_or(settings.selLineColor);
+    settings.page.pageFormat = format_.value_or(settings.page.pageFormat);
+    settings.page.cellWidth = cellWidth_.value_or(settings.page.cellWidth);
+    settings.page.cellVAlign = cellVAlign_.value_or(settings.page.cellVAlign);
+    settings.page.imgWidth = imgWidth_.value_or(settings.page.imgWidth);
+}
+
+} // namespace tavelin

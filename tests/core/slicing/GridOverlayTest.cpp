@@ -1,0 +1,294 @@
+#include "slicing/GridOverlay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "slicing/WinColor.h"
+
+using namespace tavelin;
+
+namespace {
+
+constexpr std::uint32_t Paper = 0x00808080;     // grey picture
+constexpr std::uint32_t LineColor = 0x000000;   // black, 00BBGGRR
+constexpr std::uint32_t SelectColor = 0x00FFFF; // yellow, 00BBGGRR
+
+TTabela makeGrid(int width, int height, std::vector<int> xs, std::vector<int> ys) {
+    TTabela g;
+    g.ClearGrid();
+    g.PictureWidth = width;
+    g.PictureHeight = height;
+    g.CountX = static_cast<int>(xs.size());
+    g.CountY = static_cast<int>(ys.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        g.CutsX[i + 1] = xs[i];
+    }
+    for (std::size_t i = 0; i < ys.size(); ++i) {
+        g.CutsY[i + 1] = ys[i];
+    }
+    return g;
+}
+
+// The picture as text: '.' paper, '#' line colour, 'S' selection colour.
+std::string picture(const Bitmap& b) {
+    std::string out;
+    for (int y = 0; y < b.height(); ++y) {
+        for (int x = 0; x < b.width(); ++x) {
+            const std::uint32_t p = b.pixel(x, y) & 0xFFFFFF;
+            out += p == WinColor::toPixel(LineColor)     ? '#'
+                   : p == WinColor::toPixel(SelectColor) ? 'S'
+                   : p == Paper                          ? '.'
+                                                         : '?';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string drawn(const TTabela& g) {
+    Bitmap b(g.PictureWidth, g.PictureHeight);
+    b.fill(Paper);
+    GridOverlay(g, LineColor, SelectColor).draw(b);
+    return picture(b);
+}
+
+// A 9 × 7 picture cut into 2 × 2 cells at x 0, 4, 8 and y 0, 3, 6.
+TTabela smallGrid() {
+    return makeGrid(9, 7, {0, 4, 8}, {0, 3, 6});
+}
+
+} // namespace
+
+struct OverlayCase {
+    const char* name;
+    void (*setUp)(TTabela&);
+    const char* expected;
+};
+
+class GridOverlayDrawing : public ::testing::TestWithParam<OverlayCase> {};
+
+TEST_P(GridOverlayDrawing, DrawsExactPixels) {
+    TTabela g = smallGrid();
+    GetParam().setUp(g);
+    EXPECT_EQ(drawn(g), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridOverlayDrawing,
+    ::testing::Values(
+        OverlayCase{"EveryLine", [](TTabela&) {},
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#########\n"},
+        // The stroke along the top still sets (4, 0); the removed segment starts below it.
+        OverlayCase{"RemovedVerticalSegmentIsNotDrawn",
+                    [](TTabela& g) { g.SegmentState[2][2] = 1; },
+                    "#########\n"
+                    "#.......#\n"
+                    "#.......#\n"
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#########\n"},
+        OverlayCase{"RemovedHorizontalSegmentIsNotDrawn",
+                    [](TTabela& g) { g.SegmentState[3][2] = 2; },
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#####...#\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#########\n"},
+        OverlayCase{"SelectedVerticalSegmentInSelectionColour",
+                    [](TTabela& g) {
+                        g.HitKind = HitVertical;
+                        g.HitCol = 2;
+                        g.HitRow = 3;
+                    },
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "####S####\n"
+                    "#...S...#\n"
+                    "#...S...#\n"
+                    "#########\n"},
+        OverlayCase{"SelectedFrameSegmentInSelectionColour",
+                    [](TTabela& g) {
+                        g.HitKind = HitHorizontal;
+                        g.HitCol = 3;
+                        g.HitRow = 3;
+                    },
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "####SSSS#\n"},
+        OverlayCase{"SelectedCellIsHatchedOverThePicture",
+                    [](TTabela& g) {
+                        g.HitKind = HitArea;
+                        g.HitCol = 2;
+                        g.HitRow = 1;
+                    },
+                    "S########\n"
+                    "#S..#...#\n"
+                    "#.S.#...#\n"
+                    "#########\n"
+                    "#...#...#\n"
+                    "#...#...#\n"
+                    "#########\n"},
+        // Every inner segment removed: only the frame remains and the hatch covers the
+        // whole grid, both diagonals of the 8-pixel pattern showing.
+        OverlayCase{"FullyMergedGridShowsFrameAndWholeHatch",
+                    [](TTabela& g) {
+                        g.SegmentState[2][2] = 3;
+                        g.SegmentState[3][2] = 2;
+                        g.SegmentState[2][3] = 1;
+                        g.HitKind = HitArea;
+                        g.HitCol = 2;
+                        g.HitRow = 1;
+                    },
+                    "S######S#\n"
+                    "#S....S.#\n"
+                    "#.S..S..#\n"
+                    "#..SS...#\n"
+                    "#..SS...#\n"
+                    "#.S..S..#\n"
+                    "#########\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridOverlay, ReselectingMovesTheHighlight) {
+    TTabela g = smallGrid();
+    g.HitKind = HitVertical;
+    g.HitCol = 2;
+    g.HitRow = 2;
+    const std::string first = drawn(g);
+    g.HitRow = 3;
+    const std::string second = drawn(g);
+    EXPECT_EQ(first.substr(10, 9), "#...S...#");  // row 1
+    EXPECT_EQ(second.substr(10, 9), "#...#...#"); // back in the line colour
+    EXPECT_EQ(second.substr(40, 9), "#...S...#"); // row 4
+}
+
+TEST(GridOverlay, NoGridDrawsNothing) {
+    TTabela g;
+    g.ClearGrid();
+    g.PictureWidth = 4;
+    g.PictureHeight = 2;
+    EXPECT_EQ(drawn(g), "....\n....\n");
+}
+
+// Lines lying outside the picture (from a hand-edited project) are clipped, not written
+// past the buffer.
+TEST(GridOverlay, ClipsLinesOutsideThePicture) {
+    TTabela g = makeGrid(5, 4, {-3, 2, 9}, {-1, 2, 50});
+    g.HitKind = HitArea;
+    g.HitCol = 3;
+    g.HitRow = 1;
+    EXPECT_EQ(drawn(g), "..#..\n"
+                        "..#..\n"
+                        "#####\n"
+                        "..#..\n");
+}
+
+TEST(GridOverlay, SelectedAreaFollowsTheMergeWalk) {
+    // 300 × 200 picture, the first two cells of the top row merged and the third column's
+    // top two cells merged.
+    TTabela g = makeGrid(300, 200, {0, 100, 200, 299}, {0, 50, 120, 199});
+    g.SegmentState[2][2] = 1;
+    g.SegmentState[4][2] = 2;
+    GridOverlay overlay(g, LineColor, SelectColor);
+    EXPECT_FALSE(overlay.selectedArea());
+
+    g.HitKind = HitArea;
+    g.HitCol = 2;
+    g.HitRow = 1;
+    EXPECT_EQ(overlay.selectedArea(), (AreaRect{0, 0, 200, 50}));
+    g.HitCol = 4;
+    EXPECT_EQ(overlay.selectedArea(), (AreaRect{200, 0, 99, 120}));
+    g.HitCol = 3;
+    g.HitRow = 3;
+    EXPECT_EQ(overlay.selectedArea(), (AreaRect{100, 120, 100, 79}));
+
+    g.HitKind = HitVertical;
+    EXPECT_FALSE(overlay.selectedArea());
+}
+
+// What the view shows of a block must equal the overlay drawn over the whole picture and
+// then scaled by nearest neighbour, at every zoom and for any visible block.
+struct ViewCase {
+    const char* name;
+    int viewLeft, viewTop, viewWidth, viewHeight;
+    int scaledWidth, scaledHeight;
+};
+
+class GridOverlayView : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(GridOverlayView, BlockEqualsScaledFullDrawing) {
+    const ViewCase& v = GetParam();
+    const int w = 97, h = 61;
+    Bitmap pic(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            pic.setPixel(x, y, 0x11000000u | static_cast<std::uint32_t>(x * 2 + y * 517));
+        }
+    }
+    TTabela g = makeGrid(w, h, {0, 13, 14, 40, 77, 96}, {0, 9, 30, 31, 60});
+    g.SegmentState[3][3] = 3;
+    g.SegmentState[4][2] = 1;
+    g.SegmentState[5][4] = 2;
+
+    const auto selections = std::vector<std::array<int, 3>>{{HitNone, 0, 0},
+                                                            {HitVertical, 4, 3},
+                                                            {HitHorizontal, 5, 4},
+                                                            {HitArea, 3, 2},
+                                                            {HitArea, 4, 1}};
+    for (const auto& [kind, col, row] : selections) {
+        g.HitKind = kind;
+        g.HitCol = col;
+        g.HitRow = row;
+        const GridOverlay overlay(g, LineColor, SelectColor);
+        Bitmap full = pic;
+        overlay.draw(full);
+
+        const SampleMap map = SampleMap::forView(v.viewLeft, v.viewTop, v.viewWidth, v.viewHeight,
+                                                 w, h, v.scaledWidth, v.scaledHeight);
+        ASSERT_GT(map.width(), 0);
+        ASSERT_GT(map.height(), 0);
+        Bitmap block(map.width(), map.height());
+        GridOverlay::render(pic, &overlay, map, block.data(), block.stride(), 0xFF);
+        for (int j = 0; j < map.height(); ++j) {
+            for (int i = 0; i < map.width(); ++i) {
+                const std::uint32_t want =
+                    (full.pixel(map.columns[i], map.rows[j]) & 0xFFFFFF) | 0xFF000000u;
+                ASSERT_EQ(block.pixel(i, j), want)
+                    << "kind " << kind << " view pixel " << i << "," << j;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, GridOverlayView,
+                         ::testing::Values(ViewCase{"WholeAtNaturalSize", 0, 0, 97, 61, 97, 61},
+                                           ViewCase{"PartAtNaturalSize", 11, 7, 40, 30, 97, 61},
+                                           ViewCase{"PartAtDoubleSize", 25, 15, 90, 70, 194, 122},
+                                           ViewCase{"OneAndAHalf", 0, 0, 146, 92, 146, 92},
+                                           ViewCase{"Reduced", 3, 2, 70, 40, 78, 49},
+                                           ViewCase{"ReducedMore", 0, 0, 50, 31, 50, 31}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SampleMap, ViewPixelsShowThePictureUnderTheirCentre) {
+    const SampleMap doubled = SampleMap::forView(0, 0, 6, 1, 3, 1, 6, 2);
+    EXPECT_EQ(doubled.columns, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    const SampleMap reduced = SampleMap::forView(0, 0, 4, 1, 5, 1, 4, 1);
+    EXPECT_EQ(reduced.columns, (std::vector<int>{0, 1, 3, 4}));
+    // A block reaching past the scaled picture is clipped.
+    EXPECT_EQ(SampleMap::forView(4, 0, 10, 1, 3, 1, 6, 2).columns, (std::vector<int>{2, 2}));
+}

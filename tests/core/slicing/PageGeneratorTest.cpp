@@ -1,0 +1,277 @@
+#include "slicing/PageGenerator.h"
+
+#include "support/TempDir.h"
+#include "util/TavelinError.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tavelin;
+
+namespace {
+
+std::string Crlf(std::string text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n') {
+            out += '\r';
+        }
+        out += ch;
+    }
+    return out;
+}
+
+// 300 × 200; lines x 0, 100, 200, 299 and y 0, 50, 120, 199; the first two columns of
+// the first row merged, and the third column merged over the first two rows.
+TTabela WorkedExample() {
+    TTabela grid;
+    grid.PictureWidth = 300;
+    grid.PictureHeight = 200;
+    grid.CountX = 4;
+    grid.CountY = 4;
+    grid.CutsX = {0, 0, 100, 200, 299};
+    grid.CutsY = {0, 0, 50, 120, 199};
+    grid.SegmentState[2][2] = 1;
+    grid.SegmentState[4][2] = 2;
+    return grid;
+}
+
+Bitmap Gradient(int w, int h) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            b.setPixel(x, y,
+                       static_cast<std::uint32_t>((x * 255 / w) << 16 | (y * 255 / h) << 8 | 40));
+        }
+    }
+    return b;
+}
+
+const std::string Head = R"(<html>
+<head>
+  <meta name="Generator" content="Tavelin v1.0.0" />
+  <title>[ #TITLE# ]</title>
+  <style type="text/css">
+   body {
+    margin:0px;
+    padding:0px;
+    background:#000000;
+   }
+)";
+
+} // namespace
+
+TEST(PageGenerator, WorkedExampleInTableLayoutIsExact) {
+    const TTabela grid = WorkedExample();
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Table;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    const std::string expected = Crlf(Head + R"(
+  </style>
+</head>
+<body>
+<table width="299" cellspacing="0" cellpadding="0" border="0">
+<tr>
+  <td colspan="2" valign="top" width="200" height="50"><img src="2-1.jpg" alt="" width="200" height="50" /></td>
+  <td rowspan="2" valign="top" width="99" height="120"><img src="3-1.jpg" alt="" width="99" height="120" /></td>
+</tr>
+<tr>
+  <td valign="top" width="100" height="70"><img src="1-2.jpg" alt="" width="100" height="70" /></td>
+  <td valign="top" width="100" height="70"><img src="2-2.jpg" alt="" width="100" height="70" /></td>
+</tr>
+<tr>
+  <td valign="top" width="100" height="79"><img src="1-3.jpg" alt="" width="100" height="79" /></td>
+  <td valign="top" width="100" height="79"><img src="2-3.jpg" alt="" width="100" height="79" /></td>
+  <td valign="top" width="99" height="79"><img src="3-3.jpg" alt="" width="99" height="79" /></td>
+</tr>
+</table>
+
+</body>
+</html>
+)");
+    EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"), expected);
+}
+
+TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
+    // Floats would push d_2_3 and d_3_3 below d_4_2, so the boxes are placed absolutely.
+    const TTabela grid = WorkedExample();
+    const PageSettings settings;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    std::string style;
+    const struct {
+        const char* id;
+        const char* file;
+        int left, top, w, h;
+    } boxes[] = {{"d_3_2", "2-1", 0, 0, 200, 50},   {"d_4_2", "3-1", 200, 0, 99, 120},
+                 {"d_2_3", "1-2", 0, 50, 100, 70},  {"d_3_3", "2-2", 100, 50, 100, 70},
+                 {"d_2_4", "1-3", 0, 120, 100, 79}, {"d_3_4", "2-3", 100, 120, 100, 79},
+                 {"d_4_4", "3-3", 200, 120, 99, 79}};
+    std::string body;
+    for (const auto& b : boxes) {
+        body += std::string("  <div id=\"") + b.id + "\"></div>\n";
+        style += std::string("  #") + b.id + " {\n    background:url(" + b.file +
+                 ".jpg) no-repeat;\n    position:absolute;\n    left:" + std::to_string(b.left) +
+                 "px;\n    top:" + std::to_string(b.top) + "px;\n    width:" + std::to_string(b.w) +
+                 "px;\n    height:" + std::to_string(b.h) + "px;\n  }\n";
+    }
+    const std::string expected =
+        Crlf(Head + style + "\n  </style>\n</head>\n<body>\n" +
+             "<div style=\"position:relative;width:299px;height:199px;\">\n" + body +
+             "</div>\n</body>\n</html>\n");
+    EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"), expected);
+}
+
+TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
+    TTabela grid = WorkedExample();
+    grid.SegmentState[4][2] = 0; // no area spans rows
+    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255};
+    PageSettings settings;
+    settings.background = 0x00FFFFFF;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    const std::string page = PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0");
+    const std::string start = Crlf(R"(    background:#ffffff;
+   }
+  #d_3_2 {
+    background:#ff0000;
+    float:left;
+    width:200px;
+    height:50px;
+  }
+  #d_4_2 {
+    background:url(3-1.jpg) no-repeat;
+    float:left;
+    width:99px;
+    height:50px;
+  }
+)");
+    EXPECT_NE(page.find(start), std::string::npos) << page;
+    EXPECT_NE(page.find(Crlf("<body>\n<div style=\"width:299px;\">\n  <div id=\"d_3_2\"></div>\n")),
+              std::string::npos);
+    EXPECT_NE(page.find(Crlf("  <div id=\"d_4_4\"></div>\n</div>\n</body>\n</html>\n")),
+              std::string::npos);
+}
+
+TEST(PageGenerator, TableOptionsAndNoImageCells) {
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255};    // red box
+    grid.AreaOptions[4][1] = TOpis{"", -1, true, clNone}; // no colour set: white
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Table;
+    settings.cellWidth = false;
+    settings.cellVAlign = false;
+    settings.imgWidth = false;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
+    EXPECT_NE(page.find(Crlf("<tr>\n  <td colspan=\"2\" bgcolor=\"#ff0000\"></td>\n"
+                             "  <td rowspan=\"2\" bgcolor=\"#ffffff\"></td>\n</tr>\n")),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find(Crlf("  <td><img src=\"1-2.jpg\" alt=\"\" /></td>\n")), std::string::npos);
+}
+
+TEST(PageGenerator, ColorToHtmlWritesRedGreenBlue) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {0x000000FF, "#ff0000"}, {0x00FF0000, "#0000ff"}, {0x00123456, "#563412"},
+        {clNone, "#ffffff"},     {0x80000005, "#050000"}, // a system colour: low bytes as they are
+    };
+    for (const auto& [color, html] : cases) {
+        EXPECT_EQ(PageGenerator::ColorToHtml(color), html);
+    }
+}
+
+TEST(PageGenerator, NamesAndFormatsOfSlices) {
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[2][1].FileName = "logo.png"; // format JPEG: logo.png.jpg
+    grid.AreaOptions[4][1].Format = 1;
+    grid.AreaOptions[4][1].FileName = "side";
+    grid.AreaOptions[2][2].Format = 7; // unknown index: a bitmap
+    PageSettings settings;
+    settings.pageFormat = 2;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    std::vector<std::string> files;
+    for (const auto& a : areas) {
+        files.push_back(a.file);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"logo.png.gif", "side.png", "1-2.bmp", "2-2.gif",
+                                               "1-3.gif", "2-3.gif", "3-3.gif"}));
+}
+
+TEST(PageGenerator, NamesThatLeaveThePageFolderAreRefusedBeforeWriting) {
+    TempDir dir;
+    const Bitmap picture = Gradient(300, 200);
+    for (const char* name : {"../escape", "a/b", "..", ".", "c:\\x", "a\\b", "q?", "tab\tname"}) {
+        SCOPED_TRACE(name);
+        TTabela grid = WorkedExample();
+        grid.AreaOptions[3][2].FileName = name; // a later area, so nothing may precede it
+        try {
+            PageGenerator::GeneratePage(grid, dir / "page.htm", picture, PageSettings{}, "T");
+            FAIL() << "accepted";
+        } catch (const TavelinError& e) {
+            EXPECT_NE(std::string(e.what()).find("2-2"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "escape.jpg"));
+}
+
+TEST(PageGenerator, EmptyAreasAndAreasOutsideThePictureAreRefused) {
+    TempDir dir;
+    TTabela grid = WorkedExample();
+    grid.CutsX[3] = 100; // equal to line 2: an empty column
+    EXPECT_THROW(PageGenerator::GeneratePage(grid, dir / "p.htm", Gradient(300, 200), {}, "T"),
+                 TavelinError);
+    EXPECT_THROW(
+        PageGenerator::GeneratePage(WorkedExample(), dir / "p.htm", Gradient(250, 200), {}, "T"),
+        TavelinError);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(PageGenerator, SpecialCharactersInNamesGiveValidUrls) {
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[2][1].FileName = "Łódź & co #1";
+    const auto areas = PageGenerator::PlanAreas(grid, PageSettings{}, 300, 200);
+    EXPECT_EQ(areas[0].file, "Łódź & co #1.jpg");
+    const std::string page = PageGenerator::BuildPage(grid, areas, PageSettings{}, "T");
+    EXPECT_NE(page.find("url(%C5%81%C3%B3d%C5%BA%20%26%20co%20%231.jpg)"), std::string::npos);
+}
+
+TEST(PageGenerator, WritesSlicesThenThePageSameBytesOnAnyThreadCount) {
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[2][2].FileName = "same"; // two areas share a file: the later wins
+    grid.AreaOptions[2][3].FileName = "same";
+    grid.AreaOptions[3][3].Format = 1;
+    const Bitmap picture = Gradient(300, 200);
+    TempDir one, four;
+    const auto r1 = PageGenerator::GeneratePage(grid, one / "index.htm", picture, {}, "T", {}, 1);
+    int calls = 0;
+    const auto r4 = PageGenerator::GeneratePage(
+        grid, four / "index.htm", picture, {}, "T", [&](int, int) { ++calls; }, 4);
+    EXPECT_EQ(r1.areas, 7);
+    EXPECT_EQ(r1.files, 6);
+    EXPECT_EQ(calls, 6);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(one.path())) {
+        const std::string name = entry.path().filename().string();
+        names.insert(name);
+        EXPECT_EQ(TempDir::Read(entry.path()), TempDir::Read(four / name)) << name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"index.htm", "2-1.jpg", "3-1.jpg", "same.jpg",
+                                            "2-2.jpg", "2-3.png", "3-3.jpg"}));
+    EXPECT_EQ(r1.bytes, r4.bytes);
+}
+
+TEST(PageGenerator, FailedSliceLeavesNoPage) {
+    TempDir dir;
+    TempDir::Write(dir / "file", "x");
+    EXPECT_THROW(PageGenerator::GeneratePage(WorkedExample(), dir / "file" / "p.htm",
+                                             Gradient(300, 200), {}, "T"),
+                 TavelinError);
+    TempDir::Write(dir / "p.htm", "old page");
+    TTabela grid = WorkedExample();
+    std::filesystem::create_directory(dir / "3-3.jpg"); // a folder where a slice must go
+    EXPECT_THROW(PageGenerator::GeneratePage(grid, dir / "p.htm", Gradient(300, 200), {}, "T"),
+                 TavelinError);
+    EXPECT_EQ(TempDir::Read(dir / "p.htm"), "old page");
+}

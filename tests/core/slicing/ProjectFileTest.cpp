@@ -1,0 +1,187 @@
+#include "slicing/ProjectFile.h"
+
+#include "support/TempDir.h"
+#include "util/TavelinError.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavelin;
+
+namespace {
+
+struct Job {
+    TTabela grid;
+    ProjectSettings settings;
+};
+
+std::unique_ptr<Job> SmallJob(const std::string& picture) {
+    auto job = std::make_unique<Job>();
+    TTabela& g = job->grid;
+    g.PictureWidth = 200;
+    g.PictureHeight = 100;
+    g.AddCut(40, 25);
+    g.SegmentState[2][2] = 1;
+    g.AreaOptions[2][1] = TOpis{"header", 1, false, clNone};
+    g.AreaOptions[3][2] = TOpis{"", -1, true, 255};
+    g.AreaOptions[2][2].FillColor = 0x80000005; // a system colour: negative in the file
+    job->settings.pictureFile = picture;
+    job->settings.pageFile = "/srv/www/index.htm";
+    job->settings.page.background = 0x00FFFFFF;
+    job->settings.page.pageFormat = 2;
+    job->settings.page.cellVAlign = false;
+    job->settings.lineColor = 0;
+    job->settings.selLineColor = 0x0000FF00;
+    return job;
+}
+
+} // namespace
+
+TEST(ProjectFile, WritesSectionsKeysAndOmissionsInOrder) {
+    const auto job = SmallJob("/work/photos/photo.jpg");
+    const std::string text = ProjectFile::Format("/work/photos/photo.cbc", job->grid, job->settings,
+                                                 "Tavelin v1.0.0", "1.0.0");
+    const std::string expected =
+        "[Info]\r\nName=Tavelin v1.0.0\r\nVersion=1.0.0\r\n\r\n"
+        "[File]\r\nFilename=photo.jpg\r\nDir=/srv/www/index.htm\r\n\r\n"
+        "[PPX]\r\nCount=3\r\nX1=0\r\nX2=40\r\nX3=199\r\n\r\n"
+        "[PPY]\r\nCount=3\r\nY1=0\r\nY2=25\r\nY3=99\r\n\r\n"
+        "[PPZ]\r\nP2_2=1\r\n\r\n"
+        "[PPW]\r\nF2_1=header\r\nO2_1=1\r\nC2_2=-2147483643\r\n"
+        "C3_2=255\r\nD3_2=1\r\n\r\n"
+        "[Colors]\r\nBackground=16777215\r\nLine=0\r\nSelLine=65280\r\n\r\n"
+        "[Options]\r\nFormat=2\r\nCellWidth=1\r\nCellVAlign=0\r\nImgWidth=1\r\n";
+    EXPECT_EQ(text, expected);
+
+    auto empty = std::make_unique<Job>();
+    const std::string bare =
+        ProjectFile::Format("/a/p.cbc", empty->grid, empty->settings, "T", "1");
+    EXPECT_EQ(bare.find("[PPZ]"), std::string::npos);
+    EXPECT_EQ(bare.find("[PPW]"), std::string::npos);
+}
+
+TEST(ProjectFile, StoredPictureNameIsRelativeOnlyBelowTheProjectFolder) {
+    const struct {
+        const char* project;
+        const char* picture;
+        const char* stored;
+    } cases[] = {
+        {"/work/a.cbc", "/work/img/p.jpg", "img/p.jpg"},
+        {"/work/a.cbc", "/other/p.jpg", "/other/p.jpg"},
+        {"/work/a.cbc", "/workshop/p.jpg", "/workshop/p.jpg"}, // a prefix, not the folder
+        {"/work/a.cbc", "/Work/p.jpg", "/Work/p.jpg"},         // case counts
+        {"/work/a.cbc", "::memory::", "::memory::"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProjectFile::StoredPictureName(c.project, c.picture), c.stored);
+    }
+}
+
+TEST(ProjectFile, RoundTripRestoresGridAndSettings) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "img");
+    TempDir::Write(dir / "img" / "p.jpg", "x");
+    const auto job = SmallJob((dir / "img" / "p.jpg").string());
+    ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "Tavelin v1.0.0", "1.0.0");
+
+    const ProjectFile project = ProjectFile::Read(dir / "a.cbc");
+    EXPECT_EQ(project.StoredPicture(), "img/p.jpg");
+    EXPECT_EQ(project.PicturePath(dir / "a.cbc"), dir / "img" / "p.jpg");
+    project.CheckFits(200, 100);
+    auto loaded = std::make_unique<Job>();
+    loaded->grid.SegmentState[50][50] = 3; // a stale value from before must not survive
+    project.ApplyGrid(loaded->grid);
+    project.ApplySettings(loaded->settings);
+    EXPECT_EQ(loaded->grid.CountX, 3);
+    EXPECT_EQ(loaded->grid.CutsX, job->grid.CutsX);
+    EXPECT_EQ(loaded->grid.CutsY, job->grid.CutsY);
+    EXPECT_EQ(loaded->grid.SegmentState, job->grid.SegmentState);
+    EXPECT_EQ(loaded->grid.AreaOptions, job->grid.AreaOptions);
+    EXPECT_EQ(loaded->settings.page, job->settings.page);
+    EXPECT_EQ(loaded->settings.pageFile, job->settings.pageFile);
+    EXPECT_EQ(loaded->settings.selLineColor, job->settings.selLineColor);
+}
+
+TEST(ProjectFile, MissingKeysAndNonNumbersTakeDefaults) {
+    ProjectSettings current;
+    current.page.pageFormat = 3;
+    current.page.cellWidth = false;
+    current.lineColor = 0x123456;
+    const ProjectFile project = ProjectFile::Parse("[ppx]\ncount=3\nX1=0\nX2= 40 \nX3=99\n"
+                                                   "[PPY]\nCount=2\nY1=0\nY2=50\n"
+                                                   "[PPW]\nO2_1=zz\nC2_1=1.5\nD3_1=7\n"
+                                                   "[Options]\nCellWidth=x\nImgWidth=0\n");
+    auto grid = std::make_unique<TTabela>();
+    project.ApplyGrid(*grid);
+    project.ApplySettings(current);
+    EXPECT_EQ(grid->CutsX[2], 40);
+    EXPECT_EQ(current.page.pageFormat, 3);
+    EXPECT_FALSE(current.page.cellWidth);
+    EXPECT_FALSE(current.page.imgWidth);
+    EXPECT_EQ(current.lineColor, 0x123456u);
+    EXPECT_EQ(grid->AreaOptions[2][1].Format, -1);
+    EXPECT_EQ(grid->AreaOptions[2][1].FillColor, clNone);
+    EXPECT_TRUE(grid->AreaOptions[3][1].NoImage);
+}
+
+TEST(ProjectFile, MalformedGridsAreRefused) {
+    const char* files[] = {
+        "[PPX]\nCount=3\nX1=0\nX2=50\nX3=50\n[PPY]\nCount=2\nY1=0\nY2=9\n", // equal positions
+        "[PPX]\nCount=3\nX1=0\nX2=60\nX3=50\n[PPY]\nCount=2\nY1=0\nY2=9\n", // descending
+        "[PPX]\nCount=1\nX1=0\n[PPY]\nCount=2\nY1=0\nY2=9\n",               // no grid
+        "[PPX]\nCount=2\nX1=0\nX2=9\n",                                     // Y missing
+    };
+    for (const char* text : files) {
+        EXPECT_THROW(ProjectFile::Parse(text), TavelinError) << text;
+    }
+    const ProjectFile wide = ProjectFile::Parse("[PPX]\nCount=2\nX1=0\nX2=300\n"
+                                                "[PPY]\nCount=2\nY1=0\nY2=99\n");
+    EXPECT_THROW(wide.CheckFits(300, 100), TavelinError);
+    EXPECT_NO_THROW(wide.CheckFits(301, 100));
+}
+
+TEST(ProjectFile, CountsAboveTheCapacityAreCapped) {
+    std::string text = "[PPX]\nCount=250\n";
+    for (int i = 1; i <= 250; ++i) {
+        text += "X" + std::to_string(i) + "=" + std::to_string(i * 2) + "\n";
+    }
+    text +=
+        "[PPY]\nCount=4\nY1=0\nY2=10\nY3=20\nY4=30\n[PPZ]\nP100_9=1\nP101_2=1\nP9_9=2\nP9_10=2\n";
+    const ProjectFile project = ProjectFile::Parse(text);
+    auto grid = std::make_unique<TTabela>();
+    project.ApplyGrid(*grid);
+    EXPECT_EQ(grid->CountX, 100);
+    EXPECT_EQ(grid->CutsX[100], 200);
+    EXPECT_EQ(grid->SegmentState[100][9], 1); // rows are read up to Count + 5
+    EXPECT_EQ(grid->SegmentState[9][9], 2);
+    EXPECT_EQ(grid->SegmentState[9][10], 0); // past Count + 5
+}
+
+TEST(ProjectFile, ReadsWindows1250FilesAndBackslashPaths) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "zdjęcia");
+    TempDir::Write(dir / "zdjęcia" / "łąka.jpg", "x");
+    // "zdjęcia\łąka.jpg" and an area named "żółw" in Windows-1250.
+    TempDir::Write(dir / "p.cbc", "[File]\r\nFilename=zdj\xeA"
+                                  "cia\\\xB3\xB9ka.jpg\r\n"
+                                  "[PPX]\r\nCount=2\r\nX1=0\r\nX2=9\r\n"
+                                  "[PPY]\r\nCount=2\r\nY1=0\r\nY2=9\r\n"
+                                  "[PPW]\r\nF2_1=\xBF\xF3\xB3w\r\n");
+    const ProjectFile project = ProjectFile::Read(dir / "p.cbc");
+    EXPECT_EQ(project.StoredPicture(), "zdjęcia\\łąka.jpg");
+    EXPECT_EQ(project.PicturePath(dir / "p.cbc"), dir / "zdjęcia" / "łąka.jpg");
+    auto grid = std::make_unique<TTabela>();
+    project.ApplyGrid(*grid);
+    EXPECT_EQ(grid->AreaOptions[2][1].FileName, "żółw");
+}
+
+TEST(ProjectFile, FailedSaveKeepsThePreviousProject) {
+    TempDir dir;
+    const auto job = SmallJob("/x/p.jpg");
+    TempDir::Write(dir / "a.cbc", "previous");
+    EXPECT_THROW(ProjectFile::Save(dir / "missing" / "a.cbc", job->grid, job->settings, "T", "1"),
+                 TavelinError);
+    EXPECT_EQ(TempDir::Read(dir / "a.cbc"), "previous");
+    ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
+    EXPECT_NE(TempDir::Read(dir / "a.cbc"), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
