@@ -4,7 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "pixels/NearestScaler.h"
+#include "slicing/GridOverlay.h"
+#include "slicing/SampleMap.h"
 
 namespace tavelin {
 
@@ -63,11 +64,13 @@ void PictureView::paintEvent(QPaintEvent* event) {
     QImage buffer(region.size(), QImage::Format_RGB32);
     lastRenderSize_ = region.size();
     const QRect viewRect = region.translated(-picture.topLeft());
-    NearestScaler::renderRegion(bitmap_.view(), picture.width(), picture.height(), viewRect.x(),
-                                viewRect.y(), viewRect.width(), viewRect.height(), buffer.bits(),
-                                static_cast<std::size_t>(buffer.bytesPerLine()));
-    if (decorateRegion)
-        decorateRegion(buffer, viewRect);
+    const SampleMap map =
+        SampleMap::forView(viewRect.x(), viewRect.y(), viewRect.width(), viewRect.height(),
+                           bitmap_.width(), bitmap_.height(), picture.width(), picture.height());
+    const auto stride = static_cast<std::size_t>(buffer.bytesPerLine());
+    GridOverlay::render(bitmap_, nullptr, map, buffer.bits(), stride);
+    if (drawOverlay)
+        drawOverlay(buffer.bits(), stride, map);
     painter.drawImage(region.topLeft(), buffer);
 }
 

@@ -3,15 +3,19 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "pixels/Bitmap.h"
+#include "slicing/SampleMap.h"
 
 namespace tavelin {
 
 // The picture view: shows its bitmap stretched by nearest neighbour, either at the
 // zoomed size with the widget exactly that large (plain layout), or centred and shrunk
-// to fit the widget (fitted layout). Only the exposed part is ever scaled, so a zoomed
+// to fit the widget (fitted layout). Each view pixel shows the picture pixel under its
+// centre. Only the exposed part is ever scaled, so a zoomed
 // picture is never held in memory.
 class PictureView : public QWidget {
     Q_OBJECT
@@ -32,9 +36,10 @@ public:
     // Where the picture is drawn, in widget coordinates.
     QRect pictureRect() const;
 
-    // Called with each rendered region before it is drawn; viewRect is the region's
-    // place relative to pictureRect() (view pixels of the shown picture).
-    std::function<void(QImage& region, const QRect& viewRect)> decorateRegion;
+    // Draws over each rendered block of view pixels before it is shown (32 bits per
+    // pixel, rows stride bytes apart); map tells which picture pixels the block shows.
+    std::function<void(std::uint8_t* target, std::size_t stride, const SampleMap& map)>
+        drawOverlay;
 
     // Size of the largest buffer the last paint used.
     QSize lastRenderSize() const { return lastRenderSize_; }

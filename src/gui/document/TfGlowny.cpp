@@ -42,6 +42,7 @@
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "pixels/ViewZoom.h"
+#include "slicing/SampleMap.h"
 
 namespace tavelin {
 
@@ -409,17 +410,15 @@ void TfGlowny::MarkModified() {
 }
 
 int TfGlowny::jpegQualitySetting() const {
-    bool ok = false;
-    const int value = settingsStandIn_.value(jpegQualityKey).toInt(&ok);
-    return ok ? value : TfZapiszJPEGJakosc::defaultQuality;
+    return SettingsStore.GetInt(jpegQualityKey, TfZapiszJPEGJakosc::defaultQuality);
 }
 
 void TfGlowny::setJpegQualitySetting(int quality) {
-    settingsStandIn_.insert(jpegQualityKey, QString::number(quality));
+    SettingsStore.SetInt(jpegQualityKey, quality);
 }
 
 QString TfGlowny::homePageAddress() const {
-    return settingsStandIn_.value(homePageKey, defaultHomePage);
+    return QString::fromStdString(SettingsStore.GetString(homePageKey, defaultHomePage));
 }
 
 // ---- Commands and their enabling --------------------------------------------------
@@ -668,11 +667,12 @@ void TfGlowny::updatePointerStatus(const QPoint& viewPosition) {
             return;
         }
         const QPoint inside = viewPosition - shown.topLeft();
-        const int x = static_cast<int>(static_cast<qint64>(inside.x()) *
-                                       Image->bitmap().width() / shown.width());
-        const int y = static_cast<int>(static_cast<qint64>(inside.y()) *
-                                       Image->bitmap().height() / shown.height());
-        statusPanels[0]->setText(QString("%1 : %2").arg(x + 1).arg(y + 1));
+        const SampleMap map =
+            SampleMap::forView(inside.x(), inside.y(), 1, 1, Image->bitmap().width(),
+                               Image->bitmap().height(), shown.width(), shown.height());
+        if (map.width() == 1 && map.height() == 1)
+            statusPanels[0]->setText(
+                QString("%1 : %2").arg(map.columns[0] + 1).arg(map.rows[0] + 1));
         return;
     }
     statusPanels[0]->setText(QString("%1 : %2").arg(PointerX + 1).arg(PointerY + 1));

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "config/TKonfiguracja.h"
 #include "pixels/Bitmap.h"
 #include "slicing/TTabela.h"
 #include "slicing/TTabelaOwner.h"
@@ -58,6 +59,7 @@ public:
     int PointerY = 0;
     bool Modified = false;
     TTabela Grid;
+    TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0; // told by Grid.HitTest
     int DragMode = DragNone;
     QRect CropRect;                     // the crop rectangle in picture pixels
@@ -218,8 +220,8 @@ public:
     bool fullScreenPanelWasVisible() const { return fullScreenPanelVisible_; }
     bool fullScreenWasMaximized() const { return fullScreenMaximized_; }
 
-    // Settings the window reads and writes itself (until the settings store takes
-    // them over): the JPEG quality and the help fallback address.
+    // The JPEG quality kept in the settings store, and the home page that help falls
+    // back to.
     int jpegQualitySetting() const;
     void setJpegQualitySetting(int quality);
     QString homePageAddress() const;
@@ -263,7 +265,6 @@ private:
     void updatePointerStatus(const QPoint& viewPosition);
 
     QHash<QString, QAction*> actions_;
-    QHash<QString, QString> settingsStandIn_;
     bool dropFilesEnabled_ = true;
     bool fullScreenPanelVisible_ = false;
     bool fullScreenMaximized_ = false;
