@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -21,6 +22,11 @@ struct PictureLimits {
 class PictureReader {
 public:
     static Bitmap readFile(const std::filesystem::path& path, const PictureLimits& limits = {});
+    // The same for a file's contents already in memory; name gives the extension and
+    // the name in messages.
+    static Bitmap readData(const std::uint8_t* data, std::size_t size,
+                           const std::filesystem::path& name, const PictureLimits& limits = {});
+    // Takes "jpg" or ".jpg" in any letter case.
     static bool isSupportedExtension(std::string_view extension);
 };
 

@@ -1,0 +1,115 @@
+#include "picture/DecodeContext.h"
+
+#include "util/TavelinError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavelin {
+
+namespace {
+
+// Larger files are refused: no picture within the pixel limits needs more.
+constexpr std::uint64_t maxFileBytes = std::uint64_t{2} << 30;
+
+} // namespace
+
+DecodeContext::DecodeContext(std::filesystem::path path, const PictureLimits& limits)
+    : path_(std::move(path)), limits_(limits) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(std::strerror(errno));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        fail(std::strerror(error ? error : EINVAL));
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxFileBytes) {
+        ::close(fd);
+        fail("plik jest zbyt duży");
+    }
+    const auto total = static_cast<std::size_t>(info.st_size);
+    owned_ = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[total + 1]);
+    std::size_t done = 0;
+    while (done < total) {
+        const ssize_t got = ::read(fd, owned_.get() + done, total - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(std::strerror(error));
+        }
+        if (got == 0) {
+            break; // the file shrank while being read
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    data_ = owned_.get();
+    size_ = done;
+    if (size_ == 0) {
+        fail("plik jest pusty");
+    }
+}
+
+DecodeContext::DecodeContext(std::filesystem::path path, const PictureLimits& limits,
+                             const std::uint8_t* data, std::size_t size)
+    : path_(std::move(path)), limits_(limits), data_(data), size_(size) {
+    if (size_ == 0) {
+        fail("plik jest pusty");
+    }
+}
+
+DecodeContext::DecodeContext(const DecodeContext& outer, const std::uint8_t* data, std::size_t size)
+    : path_(outer.path_), limits_(outer.limits_), owned_(outer.owned_), data_(data), size_(size) {}
+
+void DecodeContext::checkSize(std::int64_t width, std::int64_t height) const {
+    if (width <= 0 || height <= 0) {
+        fail("nieprawidłowy rozmiar obrazu (" + std::to_string(width) + " × " +
+             std::to_string(height) + ")");
+    }
+    const bool tooLarge =
+        width > limits_.maxWidth || height > limits_.maxHeight ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 >
+            limits_.maxPixelBytes;
+    if (tooLarge) {
+        fail("obraz ma rozmiar " + std::to_string(width) + " × " + std::to_string(height) +
+             " pikseli, a największy dopuszczalny to " + std::to_string(limits_.maxWidth) + " × " +
+             std::to_string(limits_.maxHeight) + " pikseli i " +
+             std::to_string(limits_.maxPixelBytes >> 20) + " MiB pamięci");
+    }
+}
+
+Bitmap DecodeContext::allocate(std::int64_t width, std::int64_t height) const {
+    checkSize(width, height);
+    try {
+        return Bitmap::uninitialized(static_cast<int>(width), static_cast<int>(height));
+    } catch (const std::bad_alloc&) {
+        fail("za mało pamięci na obraz " + std::to_string(width) + " × " + std::to_string(height) +
+             " pikseli");
+    }
+}
+
+void DecodeContext::fail(const std::string& reason) const {
+    throw TavelinError("Nie można wczytać pliku " + path_.string() + ": " + reason + ".");
+}
+
+void DecodeContext::damaged() const {
+    fail("plik jest uszkodzony lub niekompletny");
+}
+
+void DecodeContext::unsupportedVariant(const std::string& what) const {
+    fail("nieobsługiwany wariant formatu (" + what + ")");
+}
+
+} // namespace tavelin

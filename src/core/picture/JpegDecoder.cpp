@@ -1,0 +1,133 @@
+#include "picture/JpegDecoder.h"
+
+#include "picture/WhiteBackground.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+namespace tavelin {
+
+namespace {
+
+// A hostile progressive file can hold thousands of tiny scans that each cost a pass
+// over the whole picture; real files have a few dozen at most.
+constexpr int maxScans = 1000;
+
+struct JpegErrors {
+    jpeg_error_mgr base;
+    jpeg_progress_mgr progress;
+    std::jmp_buf jump;
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::longjmp(errors->jump, 1);
+}
+
+// A file that ends early is damaged; other warnings (extraneous bytes and the like)
+// are common in real files and leave a usable picture.
+void jpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        jpegErrorExit(info);
+    }
+}
+
+void jpegProgress(j_common_ptr info) {
+    if (info->is_decompressor) {
+        auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+        if (decompress->input_scan_number > maxScans) {
+            jpegErrorExit(info);
+        }
+    }
+}
+
+struct JpegSession {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+
+    JpegSession() {
+        info.err = jpeg_std_error(&errors.base);
+        errors.base.error_exit = jpegErrorExit;
+        errors.base.emit_message = jpegMessage;
+        jpeg_create_decompress(&info);
+        errors.progress.progress_monitor = jpegProgress;
+        info.progress = &errors.progress;
+    }
+    ~JpegSession() { jpeg_destroy_decompress(&info); }
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+};
+
+// Adobe writes CMYK inverted; the picture shown is the colour over white paper.
+void cmykRowToBgrx(const std::uint8_t* cmyk, std::uint8_t* out, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, out += 4) {
+        const unsigned k = cmyk[3];
+        out[0] = static_cast<std::uint8_t>((cmyk[2] * k + 127) / 255);
+        out[1] = static_cast<std::uint8_t>((cmyk[1] * k + 127) / 255);
+        out[2] = static_cast<std::uint8_t>((cmyk[0] * k + 127) / 255);
+        out[3] = 0;
+    }
+}
+
+// Returns false after a libjpeg error. Every object that must be cleaned up lives
+// outside this function, so the longjmp skips no destructor.
+bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
+    jpeg_decompress_struct& info = session.info;
+    if (setjmp(session.errors.jump)) {
+        return false;
+    }
+    jpeg_mem_src(&info, input.data(), static_cast<unsigned long>(input.size()));
+    jpeg_read_header(&info, TRUE);
+    input.checkSize(info.image_width, info.image_height);
+
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    out = input.allocate(info.output_width, info.output_height);
+
+    if (cmyk) {
+        JSAMPARRAY line = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info),
+                                                    JPOOL_IMAGE, info.output_width * 4, 1);
+        while (info.output_scanline < info.output_height) {
+            const int y = static_cast<int>(info.output_scanline);
+            jpeg_read_scanlines(&info, line, 1);
+            cmykRowToBgrx(line[0], out.row(y), info.output_width);
+        }
+    } else {
+        // Several rows per call, cleared while they are still in the cache: libjpeg
+        // writes 255 into the fourth byte.
+        constexpr int batch = 16;
+        JSAMPROW rows[batch];
+        while (info.output_scanline < info.output_height) {
+            const int first = static_cast<int>(info.output_scanline);
+            const int count = std::min(batch, static_cast<int>(info.output_height) - first);
+            for (int i = 0; i < count; ++i) {
+                rows[i] = out.row(first + i);
+            }
+            const auto got = jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(count));
+            for (JDIMENSION i = 0; i < got; ++i) {
+                WhiteBackground::clearFourthBytes(rows[i], info.output_width);
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+Bitmap JpegDecoder::decode(const DecodeContext& input) {
+    JpegSession session;
+    Bitmap out;
+    if (!runDecoder(session, input, out)) {
+        input.damaged();
+    }
+    return out;
+}
+
+} // namespace tavelin
