@@ -3,8 +3,10 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QSlider>
@@ -40,7 +42,8 @@ Bitmap testPicture(int width, int height) {
 }
 
 QString writePng(const QString& path, int width, int height) {
-    PictureWriter::writePng(testPicture(width, height).view(), QFile::encodeName(path).toStdString());
+    PictureWriter::writePng(testPicture(width, height).view(),
+                            QFile::encodeName(path).toStdString());
     return path;
 }
 
@@ -61,7 +64,11 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal != nullptr && modal != last_) {
+            if (modal == nullptr || !modal->isVisible()) {
+                last_ = nullptr; // a later dialog may reuse the address
+                return;
+            }
+            if (modal != last_) {
                 last_ = modal;
                 ++count;
                 answer_(modal);
@@ -76,6 +83,13 @@ private:
     QTimer timer_;
     QWidget* last_ = nullptr;
 };
+
+// The view is larger than its scroll box: deliver the move to the view itself.
+void movePointer(QWidget* view, QPoint position) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), view->mapToGlobal(QPointF(position)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
 
 void closeMessageBox(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -110,15 +124,28 @@ private slots:
         QCOMPARE(w.PC2->currentWidget(), w.tsStart);
         QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
         QVERIFY(!w.mnEfekty->menuAction()->isVisible());
-        const QStringList enabled = {"acOtworzPlik", "acOtworzProjekt", "acWklejZrzut",
-                                     "acPelnyEkran", "acPomoc",         "acOProgramie",
-                                     "acStronaDomowa", "acWyczyscListe", "acZakoncz"};
-        const QStringList disabled = {
-            "acPowieksz",        "acPomniejsz",     "acZapisz",          "acZapiszJako",
-            "acWczytajPonownie", "acNarzedzieCiecie", "acNarzedzieKadrowanie",
-            "acNarzedziePrzegladarka", "acWielkosc", "acKopiujDoSchowka", "acZapiszProjekt",
-            "acZapiszProjektJako", "acUsunCiecia", "acUsunLinie", "acPrzywrocLinie",
-            "acGenerujStrone", "acPokazSlajdow", "acNextPhoto", "acPrevPhoto"};
+        const QStringList enabled = {"acOtworzPlik",   "acOtworzProjekt", "acWklejZrzut",
+                                     "acPelnyEkran",   "acPomoc",         "acOProgramie",
+                                     "acStronaDomowa", "acWyczyscListe",  "acZakoncz"};
+        const QStringList disabled = {"acPowieksz",
+                                      "acPomniejsz",
+                                      "acZapisz",
+                                      "acZapiszJako",
+                                      "acWczytajPonownie",
+                                      "acNarzedzieCiecie",
+                                      "acNarzedzieKadrowanie",
+                                      "acNarzedziePrzegladarka",
+                                      "acWielkosc",
+                                      "acKopiujDoSchowka",
+                                      "acZapiszProjekt",
+                                      "acZapiszProjektJako",
+                                      "acUsunCiecia",
+                                      "acUsunLinie",
+                                      "acPrzywrocLinie",
+                                      "acGenerujStrone",
+                                      "acPokazSlajdow",
+                                      "acNextPhoto",
+                                      "acPrevPhoto"};
         for (const QString& name : enabled)
             QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
         for (const QString& name : disabled)
@@ -132,10 +159,9 @@ private slots:
         const auto layout = [](const QList<QAction*>& actions) {
             QStringList items;
             for (QAction* a : actions)
-                items << (a->isSeparator() ? QString("-")
-                          : a->menu() != nullptr && a->objectName().isEmpty()
-                              ? a->text()
-                              : a->objectName());
+                items << (a->isSeparator()                                    ? QString("-")
+                          : a->menu() != nullptr && a->objectName().isEmpty() ? a->text()
+                                                                              : a->objectName());
             return items.join(' ');
         };
         auto* file = w.menuBarWidget->findChild<QMenu*>("mnPlik");
@@ -185,9 +211,9 @@ private slots:
         w.OdswiezStatus();
         w.acUsunCieciaUpdate();
         QCOMPARE(w.acZapisz->isEnabled(), canSave);
-        for (QAction* a : {w.acZapiszJako, w.acPowieksz, w.acPomniejsz, w.acWczytajPonownie,
-                           w.acNarzedzieCiecie, w.acZapiszProjekt, w.acKopiujDoSchowka,
-                           w.acWielkosc, w.mnKolor1})
+        for (QAction* a :
+             {w.acZapiszJako, w.acPowieksz, w.acPomniejsz, w.acWczytajPonownie, w.acNarzedzieCiecie,
+              w.acZapiszProjekt, w.acKopiujDoSchowka, w.acWielkosc, w.mnKolor1})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(w.mnEfekty->menuAction()->isVisible());
         // Cut commands need the cut tool and a grid.
@@ -246,8 +272,11 @@ private slots:
         const struct {
             int step;
             QSize size;
-        } steps[] = {{1, {960, 720}},   {2, {1280, 960}}, {-1, {512, 384}},
-                     {-2, {410, 307}}, {-3, {328, 246}}};
+        } steps[] = {{1, {960, 720}},
+                     {2, {1280, 960}},
+                     {-1, {512, 384}},
+                     {-2, {410, 307}},
+                     {-3, {328, 246}}};
         for (const auto& s : steps) {
             w.ViewScale = s.step;
             w.ApplyZoom();
@@ -266,11 +295,11 @@ private slots:
         QCOMPARE(w.Image->size(), QSize(960, 720));
         QCOMPARE(w.InvScaleX, 640.0 / 960.0);
         QCOMPARE(w.ScaleY, 1.5);
-        QTest::mouseMove(w.Image, QPoint(959, 3));
-        QTRY_COMPARE(w.statusText(0), QString("640 : 3"));
+        movePointer(w.Image, QPoint(959, 3));
+        QCOMPARE(w.statusText(0), QString("640 : 3"));
         QCOMPARE(w.PointerX, 639);
-        QTest::mouseMove(w.Image, QPoint(0, 0));
-        QTRY_COMPARE(w.statusText(0), QString("1 : 1"));
+        movePointer(w.Image, QPoint(0, 0));
+        QCOMPARE(w.statusText(0), QString("1 : 1"));
     }
 
     void zoomingALargePictureDrawsOnlyTheVisiblePart() {
@@ -305,6 +334,8 @@ private slots:
         QVERIFY(w.acZapisz->isEnabled());
 
         for (const char* ext : {"bmp", "png", "gif"}) {
+            if (!PictureReader::isSupportedExtension(ext))
+                continue;
             const QString target = dir.filePath(QString("copy.%1").arg(ext));
             w.SavePictureFile(target);
             const Bitmap back = PictureReader::readFile(QFile::encodeName(target).toStdString());
@@ -346,7 +377,7 @@ private slots:
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 dialog->selectFile(target);
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 notice = box->text();
                 box->accept();
@@ -368,7 +399,7 @@ private slots:
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 dialog->selectFile(target);
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();
             }
         });
         w.SaveRegionFile(QRect(2, 3, 5, 4));

@@ -50,8 +50,7 @@ bool ViewZoom::isUsable(int width, int height, int step) {
     if (std::abs(step) > 4 * maxSide) // far beyond any usable step; keeps the loop short
         return false;
     const Size size = zoomedSize(width, height, step);
-    return size.width >= 1 && size.height >= 1 && size.width <= maxSide &&
-           size.height <= maxSide;
+    return size.width >= 1 && size.height >= 1 && size.width <= maxSide && size.height <= maxSide;
 }
 
 } // namespace tavelin

@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments().mid(1);
     const QString joined = arguments.join(' ').trimmed();
     if (!joined.isEmpty()) {
-        const QString name = QFileInfo(joined).isRelative() ? QDir::current().filePath(joined)
-                                                            : joined;
+        const QString name =
+            QFileInfo(joined).isRelative() ? QDir::current().filePath(joined) : joined;
         if (QFileInfo(name).isFile())
             tavelin::TavelinApplication::runGuarded(
                 [&window, &name] { window.OtworzPlik(name, true, true); });

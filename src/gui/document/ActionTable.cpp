@@ -45,9 +45,8 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
 
 const std::vector<EffectItemDefinition>& ActionTable::effectItems() {
     static const std::vector<EffectItemDefinition> items = {
-        {"Dostosuj kolory", "Shift+F1", 0}, {"Rozmycie", "Shift+F2", 1},
-        {"Jasność", "Shift+F3", 2},         {"Kontrast", "Shift+F4", 3},
-        {"Negatyw", "Shift+F5", 4},         {"Szum", "Shift+F6", 5},
+        {"Dostosuj kolory", "Shift+F1", 0}, {"Rozmycie", "Shift+F2", 1}, {"Jasność", "Shift+F3", 2},
+        {"Kontrast", "Shift+F4", 3},        {"Negatyw", "Shift+F5", 4},  {"Szum", "Shift+F6", 5},
         {"Saturacja", "Shift+F7", 6},
     };
     return items;
@@ -57,8 +56,8 @@ const std::vector<MenuDefinition>& ActionTable::menus() {
     static const std::vector<MenuDefinition> menus = {
         {"Plik",
          "mnPlik",
-         {"acOtworzPlik", "@recent", "-", "acZapisz", "acZapiszJako", "-", "acWczytajPonownie",
-          "-", "acOtworzProjekt", "acZapiszProjekt", "acZapiszProjektJako", "-", "acZakoncz"}},
+         {"acOtworzPlik", "@recent", "-", "acZapisz", "acZapiszJako", "-", "acWczytajPonownie", "-",
+          "acOtworzProjekt", "acZapiszProjekt", "acZapiszProjektJako", "-", "acZakoncz"}},
         {"Edycja",
          "mnEdycja",
          {"acKopiujDoSchowka", "acWklejZeSchowka", "-", "acWklejZrzut", "-", "acWielkosc", "-",
@@ -70,19 +69,34 @@ const std::vector<MenuDefinition>& ActionTable::menus() {
         {"Efekty", "mnEfekty", {"@effects"}},
         {"Widok",
          "mnWidok",
-         {"acPowieksz", "acPomniejsz", "-", "acPelnyEkran", "-", "acNextPhoto", "acPrevPhoto",
-          "-", "acPokazSlajdow"}},
+         {"acPowieksz", "acPomniejsz", "-", "acPelnyEkran", "-", "acNextPhoto", "acPrevPhoto", "-",
+          "acPokazSlajdow"}},
         {"Pomoc", "mnPomoc", {"acPomoc", "-", "acStronaDomowa", "-", "acOProgramie"}},
     };
     return menus;
 }
 
 const std::vector<const char*>& ActionTable::toolbar() {
-    static const std::vector<const char*> items = {
-        "acOtworzPlik", "acZapisz", "-", "acPowieksz", "acPomniejsz", "-", "acGenerujStrone",
-        "acUsunCiecia", "-", "acUsunLinie", "acPrzywrocLinie", "-", "acNarzedziePrzegladarka",
-        "acNarzedzieCiecie", "acNarzedzieKadrowanie", "-", "@kolor1", "@kolor2", "-",
-        "acPokazSlajdow"};
+    static const std::vector<const char*> items = {"acOtworzPlik",
+                                                   "acZapisz",
+                                                   "-",
+                                                   "acPowieksz",
+                                                   "acPomniejsz",
+                                                   "-",
+                                                   "acGenerujStrone",
+                                                   "acUsunCiecia",
+                                                   "-",
+                                                   "acUsunLinie",
+                                                   "acPrzywrocLinie",
+                                                   "-",
+                                                   "acNarzedziePrzegladarka",
+                                                   "acNarzedzieCiecie",
+                                                   "acNarzedzieKadrowanie",
+                                                   "-",
+                                                   "@kolor1",
+                                                   "@kolor2",
+                                                   "-",
+                                                   "acPokazSlajdow"};
     return items;
 }
 

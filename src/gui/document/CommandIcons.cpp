@@ -323,8 +323,8 @@ const QHash<QString, Painter>& painters() {
              p.drawRect(QRectF(6, 6, 12, 12));
              p.setPen(pen(blue, 2.2));
              p.setBrush(Qt::NoBrush);
-             for (const QPointF& corner : {QPointF(3, 3), QPointF(21, 3), QPointF(3, 21),
-                                          QPointF(21, 21)}) {
+             for (const QPointF& corner :
+                  {QPointF(3, 3), QPointF(21, 3), QPointF(3, 21), QPointF(21, 21)}) {
                  const double dx = corner.x() < 12 ? 5 : -5;
                  const double dy = corner.y() < 12 ? 5 : -5;
                  p.drawLine(corner, corner + QPointF(dx, 0));
@@ -347,14 +347,14 @@ const QHash<QString, Painter>& painters() {
          [](QPainter& p) {
              p.setPen(pen(ink, 1.2));
              p.setBrush(lightBlue.darker(115));
-             p.drawPolygon(QPolygonF(
-                 {QPointF(4, 8), QPointF(14, 4), QPointF(21, 7), QPointF(11, 11)}));
+             p.drawPolygon(
+                 QPolygonF({QPointF(4, 8), QPointF(14, 4), QPointF(21, 7), QPointF(11, 11)}));
              p.setBrush(blue);
-             p.drawPolygon(QPolygonF(
-                 {QPointF(4, 8), QPointF(11, 11), QPointF(11, 21), QPointF(4, 17)}));
+             p.drawPolygon(
+                 QPolygonF({QPointF(4, 8), QPointF(11, 11), QPointF(11, 21), QPointF(4, 17)}));
              p.setBrush(blue.darker(130));
-             p.drawPolygon(QPolygonF(
-                 {QPointF(11, 11), QPointF(21, 7), QPointF(21, 17), QPointF(11, 21)}));
+             p.drawPolygon(
+                 QPolygonF({QPointF(11, 11), QPointF(21, 7), QPointF(21, 17), QPointF(11, 21)}));
          }},
         {"acPomoc",
          [](QPainter& p) {

@@ -50,7 +50,8 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setAcceptMode(mode);
     setFileMode(mode == AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setNameFilters(nameFilters(filter));
-    setWindowTitle(mode == AcceptOpen ? QString::fromUtf8("Otwórz") : QString::fromUtf8("Zapisz jako"));
+    setWindowTitle(mode == AcceptOpen ? QString::fromUtf8("Otwórz")
+                                      : QString::fromUtf8("Zapisz jako"));
     if (!lastFolder.isEmpty())
         setDirectory(lastFolder);
 
@@ -96,8 +97,8 @@ void PictureFileDialog::showPreview(const QString& path) {
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid()) {
-        reader.setScaledSize(size.scaled(QSize(previewSide, previewSide).boundedTo(size),
-                                         Qt::KeepAspectRatio));
+        reader.setScaledSize(
+            size.scaled(QSize(previewSide, previewSide).boundedTo(size), Qt::KeepAspectRatio));
         previewSize_->setText(QString("%1 x %2").arg(size.width()).arg(size.height()));
     }
     const QImage image = reader.read();

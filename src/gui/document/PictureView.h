@@ -38,8 +38,7 @@ public:
 
     // Draws over each rendered block of view pixels before it is shown (32 bits per
     // pixel, rows stride bytes apart); map tells which picture pixels the block shows.
-    std::function<void(std::uint8_t* target, std::size_t stride, const SampleMap& map)>
-        drawOverlay;
+    std::function<void(std::uint8_t* target, std::size_t stride, const SampleMap& map)> drawOverlay;
 
     // Size of the largest buffer the last paint used.
     QSize lastRenderSize() const { return lastRenderSize_; }

@@ -58,8 +58,7 @@ void StatusPanel::paintEvent(QPaintEvent* event) {
     const QRect content = contentsRect();
     if (!icon_.isNull()) {
         const QRect iconRect(content.left() + margin,
-                             content.top() + (content.height() - iconSize) / 2, iconSize,
-                             iconSize);
+                             content.top() + (content.height() - iconSize) / 2, iconSize, iconSize);
         icon_.paint(&painter, iconRect);
     }
     // Panels with an icon read from the left; the others are centred.

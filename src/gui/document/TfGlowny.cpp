@@ -182,8 +182,7 @@ void TfGlowny::setupDocks() {
     xPanelNarzedzi = new QDockWidget(utf8("Panel narzędzi"), this);
     xPanelNarzedzi->setObjectName("xPanelNarzedzi");
     xPanelNarzedzi->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    xPanelNarzedzi->setFeatures(QDockWidget::DockWidgetClosable |
-                                QDockWidget::DockWidgetMovable |
+    xPanelNarzedzi->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                 QDockWidget::DockWidgetFloatable);
     auto* scroller = new QScrollArea(xPanelNarzedzi);
     scroller->setObjectName("scroller");
@@ -201,12 +200,11 @@ void TfGlowny::setupDocks() {
     tsStart->setObjectName("tsStart");
     tsStart->setWindowTitle("Start");
     auto* startLayout = new QVBoxLayout(tsStart);
-    panelStart = new QLabel(
-        QString("Tavelin v%1.%2.%3")
-            .arg(TAVELIN_VERSION_MAJOR)
-            .arg(TAVELIN_VERSION_MINOR)
-            .arg(TAVELIN_VERSION_PATCH),
-        tsStart);
+    panelStart = new QLabel(QString("Tavelin v%1.%2.%3")
+                                .arg(TAVELIN_VERSION_MAJOR)
+                                .arg(TAVELIN_VERSION_MINOR)
+                                .arg(TAVELIN_VERSION_PATCH),
+                            tsStart);
     panelStart->setObjectName("panelStart");
     QFont startFont("Tahoma");
     startFont.setPixelSize(21);
@@ -316,8 +314,7 @@ void TfGlowny::setupToolbars() {
         } else if (name == "@kolor1" || name == "@kolor2") {
             QAction* colour = name == "@kolor1" ? mnKolor1 : mnKolor2;
             tbToolNarzedzia->addAction(colour);
-            if (auto* button =
-                    qobject_cast<QToolButton*>(tbToolNarzedzia->widgetForAction(colour)))
+            if (auto* button = qobject_cast<QToolButton*>(tbToolNarzedzia->widgetForAction(colour)))
                 button->setPopupMode(QToolButton::InstantPopup);
         } else {
             QAction* command = action(name);
@@ -393,8 +390,8 @@ QString TfGlowny::dockName(Qt::ToolBarArea area) {
 }
 
 Qt::ToolBarArea TfGlowny::dockArea(const QString& name) {
-    for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea,
-                                 Qt::BottomToolBarArea})
+    for (Qt::ToolBarArea area :
+         {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea})
         if (dockName(area) == name)
             return area;
     return Qt::NoToolBarArea;
@@ -450,10 +447,10 @@ void TfGlowny::acUsunCieciaUpdate() {
     acGenerujStrone->setEnabled(cut && Grid.CountX > 0);
     acUsunLinie->setEnabled(cut && Grid.CanRemoveLine());
     acPrzywrocLinie->setEnabled(cut && Grid.CanRestoreLine());
-    for (QAction* a : {acWczytajPonownie, acPowieksz, acPomniejsz, acNarzedzieCiecie,
-                       acNarzedzieKadrowanie, acNarzedziePrzegladarka, acZapiszProjekt,
-                       acZapiszProjektJako, acZapiszJako, acKopiujDoSchowka, acWielkosc, mnKolor1,
-                       mnKolor2})
+    for (QAction* a :
+         {acWczytajPonownie, acPowieksz, acPomniejsz, acNarzedzieCiecie, acNarzedzieKadrowanie,
+          acNarzedziePrzegladarka, acZapiszProjekt, acZapiszProjektJako, acZapiszJako,
+          acKopiujDoSchowka, acWielkosc, mnKolor1, mnKolor2})
         a->setEnabled(open);
     mnEfekty->menuAction()->setVisible(open);
     for (QAction* effect : mnEfekty->actions())
@@ -528,7 +525,8 @@ void TfGlowny::setFittedLayout(bool fitted) {
         Image->resize(Image->zoomedSize());
     }
     QPalette colours = Panel->viewport()->palette();
-    colours.setColor(QPalette::Window, fitted ? QColor(Qt::black) : palette().color(QPalette::Button));
+    colours.setColor(QPalette::Window,
+                     fitted ? QColor(Qt::black) : palette().color(QPalette::Button));
     Panel->viewport()->setPalette(colours);
 }
 
@@ -615,8 +613,8 @@ class CentreKeeper {
 public:
     CentreKeeper(QScrollArea* area, const TfGlowny& window) : area_(area) {
         const QSize viewport = area->viewport()->size();
-        centreX_ = (area->horizontalScrollBar()->value() + viewport.width() / 2.0) *
-                   window.InvScaleX;
+        centreX_ =
+            (area->horizontalScrollBar()->value() + viewport.width() / 2.0) * window.InvScaleX;
         centreY_ =
             (area->verticalScrollBar()->value() + viewport.height() / 2.0) * window.InvScaleY;
     }
@@ -708,9 +706,8 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
     if (!hasDocument())
         return;
     const int key = event->key();
-    if (event->modifiers() == Qt::NoModifier &&
-        (key == Qt::Key_Return || key == Qt::Key_Enter) && Kadrowanie &&
-        Kadrowanie->isVisible()) {
+    if (event->modifiers() == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        Kadrowanie && Kadrowanie->isVisible()) {
         // The crop tool crops the picture to the rectangle here.
     }
     if (Grid.HitKind == HitNone)
@@ -781,8 +778,7 @@ void TfGlowny::acPelnyEkranExecute() {
     const auto setDocksVisible = [this](bool visible) {
         for (QToolBar* bar : findChildren<QToolBar*>()) {
             const Qt::ToolBarArea area = toolBarArea(bar);
-            if (!bar->isFloating() &&
-                (area == Qt::TopToolBarArea || area == Qt::LeftToolBarArea))
+            if (!bar->isFloating() && (area == Qt::TopToolBarArea || area == Qt::LeftToolBarArea))
                 bar->setVisible(visible ? bar->property("visibleBeforeFullScreen").toBool()
                                         : false);
         }
@@ -864,7 +860,7 @@ void TfGlowny::closeFailedDocument() {
     acUsunCieciaUpdate();
 }
 
-bool TfGlowny::OtworzPlik(const QString& name, bool resetView, bool loadProject) {
+bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
     if (!QFileInfo(name).isFile())
         return false;
     if (!CloseDocument())
@@ -1045,9 +1041,9 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
     if (name.isEmpty())
         return;
     const PictureFormat format = FileNames::regionFormat(name);
-    const Bitmap region = WorkBitmap.copyRect(rectangle.left(), rectangle.top(),
-                                              rectangle.left() + rectangle.width(),
-                                              rectangle.top() + rectangle.height());
+    const Bitmap region =
+        WorkBitmap.copyRect(rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
+                            rectangle.top() + rectangle.height());
     const int quality = format == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
     runBusy([&] { PictureWriter::write(region.view(), path, format, quality); });

@@ -60,7 +60,7 @@ public:
     bool Modified = false;
     TTabela Grid;
     TKonfiguracja SettingsStore; // the program's settings
-    int DragLine = 0; // told by Grid.HitTest
+    int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;
     QRect CropRect;                     // the crop rectangle in picture pixels
     QWidget* Kadrowanie = nullptr;      // the crop rectangle on the view, made by the crop tool
@@ -76,8 +76,9 @@ public:
     // ---- Shared operations ---------------------------------------------------------
     // Opens a picture file as the document. False when the file does not exist or the
     // user kept the previous document; decoding errors are thrown (and the document is
-    // then closed).
-    bool OtworzPlik(const QString& name, bool resetView, bool loadProject);
+    // then closed). The name is taken by value: callers pass PictureFileName itself,
+    // which closing the document empties.
+    bool OtworzPlik(QString name, bool resetView, bool loadProject);
     void OdswiezStatus();
     // Makes the picture just placed in the view bitmap the document's picture.
     void InstallPicture();

@@ -16,8 +16,8 @@ TfZapiszJPEGJakosc::TfZapiszJPEGJakosc(int quality, QWidget* parent)
     setWindowTitle(QString::fromUtf8("Zapisywanie w formacie JPEG"));
     setModal(true);
 
-    auto* group = new QGroupBox(QString::fromUtf8("Określ jakość zapisywania plików w formacie JPEG"),
-                                this);
+    auto* group =
+        new QGroupBox(QString::fromUtf8("Określ jakość zapisywania plików w formacie JPEG"), this);
     TrackBar = new QSlider(Qt::Horizontal, group);
     TrackBar->setObjectName("TrackBar");
     TrackBar->setRange(1, 100);
