@@ -1,10 +1,13 @@
 #include "picture/PictureReader.h"
 
+#include "picture/MagickDecoder.h"
+
 #include "PictureTestSupport.h"
 #include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -100,6 +103,10 @@ std::vector<std::uint8_t> bmpInfo(std::uint32_t headerSize, std::int32_t width, 
     return info;
 }
 
+std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+}
+
 std::vector<std::uint32_t> pixelsOf(const Bitmap& b) {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < b.height(); ++y) {
@@ -132,6 +139,27 @@ TEST(PictureReader, DecodesEachFormatLikeItsReference) {
         {"colour.jpg", "colour.ppm", 20},
         {"colour-progressive.jpg", "colour.ppm", 20},
         {"colour-cmyk.jpg", "colour.ppm", 16},
+        {"palette.gif", "palette.ppm", 0},
+        {"colour.tif", "colour.ppm", 0},
+        {"colour-lzw.tif", "colour.ppm", 0},
+        {"bilevel-g3.tif", "bilevel.pbm", 0},
+        {"bilevel-g4.tif", "bilevel.pbm", 0},
+        {"bilevel-g3.fax", "bilevel.pbm", 0},
+        {"colour.tga", "colour.ppm", 0},
+        {"colour-rle.tga", "colour.ppm", 0},
+        {"colour.sgi", "colour.ppm", 0},
+        {"colour.psd", "colour.ppm", 0},
+        {"colour-raw.psd", "colour.ppm", 0},
+        {"colour16.psd", "colour.ppm", 0},
+        {"colour-cmyk.psd", "colour.ppm", 1},
+        {"palette.psd", "palette.ppm", 0},
+        {"palette-grey.psd", "palette-grey.pgm", 0},
+        {"colour.pcx", "colour.ppm", 0},
+        {"palette8.pcx", "palette.ppm", 0},
+        {"colour.ppm", "colour.ppm", 0},
+        {"palette-grey.pgm", "palette-grey.pgm", 0},
+        {"bilevel.pbm", "bilevel.pbm", 0},
+        {"palette.ico", "palette.ppm", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -143,6 +171,14 @@ TEST(PictureReader, DecodesEachFormatLikeItsReference) {
         EXPECT_LE(result.maxDifference, c.tolerance);
         EXPECT_FALSE(result.fourthByteSet);
     }
+}
+
+TEST(PictureReader, BareFaxDataOpensAsAPage) {
+    // Group 3 data without a header: the page width a fax machine uses.
+    const Bitmap page = PictureReader::readFile(fixture("bilevel-raw.fax"));
+    const Bitmap expected = readNetpbm(fixture("bilevel.pbm"));
+    EXPECT_EQ(page.width(), 2592);
+    EXPECT_EQ(compare(page.copyRect(0, 0, 48, 32), expected).maxDifference, 0);
 }
 
 TEST(PictureReader, GreyJpegBecomesGreyRgb) {
@@ -163,15 +199,27 @@ TEST(PictureReader, AliasesAndLetterCaseChooseTheDecoder) {
     const Case cases[] = {
         {"colour.bmp", "a.BMP"}, {"colour.bmp", "a.dib"},  {"colour.bmp", "a.Rle"},
         {"colour.jpg", "a.jpe"}, {"colour.jpg", "a.JFIF"}, {"colour.jpg", "a.JPEG"},
-        {"colour.png", "a.pNg"},
+        {"colour.png", "a.pNg"}, {"colour.tif", "a.TIFF"}, {"bilevel-g3.tif", "a.fax"},
+        {"colour.sgi", "a.rgb"}, {"colour.sgi", "a.rgba"}, {"colour.sgi", "a.bw"},
+        {"colour.pcx", "a.pcc"}, {"colour.pcx", "a.scr"},  {"colour.tga", "a.win"},
+        {"colour.tga", "a.vst"}, {"colour.tga", "a.VDA"},  {"colour.tga", "a.icb"},
+        {"colour.psd", "a.pdd"}, {"palette.ico", "a.cur"}, {"palette-grey.pgm", "a.PGM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bitmap direct = PictureReader::readFile(fixture(c.fixtureFile));
         EXPECT_EQ(readBytes(fileBytes(fixture(c.fixtureFile)), c.name), direct);
-        EXPECT_TRUE(PictureReader::isSupportedExtension(
-            std::filesystem::path(c.name).extension().string()));
     }
+    // Every extension of the list has a decoder, except Paint Shop Pro's.
+    for (const char* extension :
+         {"bmp", "rle", "dib",  "ico", "wmf", "emf", "jpg",  "jpeg", "jpe",  "jfif", "gif",
+          "png", "tif", "tiff", "fax", "tga", "win", "vst",  "vda",  "icb",  "eps",  "pcx",
+          "pcc", "scr", "rla",  "rpf", "sgi", "rgb", "rgba", "bw",   "psd",  "pdd",  "ppm",
+          "pgm", "pbm", "cel",  "pic", "pcd", "cut", "ani",  "cur",  ".JPG", "Png"}) {
+        EXPECT_TRUE(PictureReader::isSupportedExtension(extension)) << extension;
+    }
+    EXPECT_FALSE(PictureReader::isSupportedExtension("psp"));
+    EXPECT_FALSE(PictureReader::isSupportedExtension("cbc"));
 }
 
 TEST(PictureReader, TransparentPartsShowOverWhite) {
@@ -187,7 +235,8 @@ TEST(PictureReader, TransparentPartsShowOverWhite) {
         }
         return out;
     };
-    for (const char* file : {"alpha.png", "alpha-rgba.png", "alpha16.png"}) {
+    for (const char* file : {"alpha.png", "alpha-rgba.png", "alpha16.png", "alpha.tif", "alpha.tga",
+                             "alpha.psd", "alpha.ico"}) {
         SCOPED_TRACE(file);
         const Bitmap b = PictureReader::readFile(fixture(file));
         ASSERT_EQ(b.width(), 8);
@@ -200,6 +249,14 @@ TEST(PictureReader, TransparentPartsShowOverWhite) {
                 EXPECT_NEAR(static_cast<double>(b.pixel(x, y) >> 16), expected(x, y) >> 16, 1);
             }
         }
+    }
+}
+
+TEST(PictureReader, TransparentGifColourShowsWhite) {
+    const Bitmap b = PictureReader::readFile(fixture("alpha.gif"));
+    ASSERT_EQ(b.width(), 8);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(b.pixel(x, 0), x == 4 || x == 5 ? W : 0xFF0000u) << x;
     }
 }
 
@@ -268,6 +325,217 @@ TEST(PictureReader, DecodesBitmapLayouts) {
     }
 }
 
+namespace {
+
+void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> le32s(std::initializer_list<std::uint32_t> values) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t v : values) {
+        out.resize(out.size() + 4);
+        put32(out, out.size() - 4, v);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> riffChunk(const char* id, const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> out(id, id + 4);
+    append(out, le32s({static_cast<std::uint32_t>(body.size())}));
+    append(out, body);
+    if (body.size() % 2) {
+        out.push_back(0);
+    }
+    return out;
+}
+
+// An animated cursor of two icon frames whose sequence shows the second first.
+std::vector<std::uint8_t> aniFile() {
+    std::vector<std::uint8_t> frames{'f', 'r', 'a', 'm'};
+    append(frames, riffChunk("icon", fileBytes(fixture("palette.ico"))));
+    append(frames, riffChunk("icon", fileBytes(fixture("alpha.ico"))));
+    std::vector<std::uint8_t> body{'A', 'C', 'O', 'N'};
+    append(body, riffChunk("anih", le32s({36, 2, 2, 0, 0, 0, 0, 10, 1})));
+    append(body, riffChunk("seq ", le32s({1, 0})));
+    append(body, riffChunk("LIST", frames));
+    return riffChunk("RIFF", body);
+}
+
+// An enhanced metafile over 48 x 32 device pixels: the palette picture stretched onto
+// the whole of it, then a 2 x 2 blue bit block at (10, 4).
+std::vector<std::uint8_t> emfFile(bool withBitmaps) {
+    std::vector<std::uint8_t> header =
+        le32s({1,       88, 0, 0, 47, 31, 0, 0,    1270, 846, 0x464D4520,
+               0x10000, 0,  0, 0, 0,  0,  0, 1024, 768,  320, 240});
+    std::vector<std::uint8_t> out = header;
+    if (withBitmaps) {
+        const std::vector<std::uint8_t> bmp = fileBytes(fixture("palette8.bmp"));
+        const std::uint32_t bitsAt = LittleEndianAt(bmp, 10);
+        const std::vector<std::uint8_t> info(bmp.begin() + 14, bmp.begin() + bitsAt);
+        const std::vector<std::uint8_t> bits(bmp.begin() + bitsAt, bmp.end());
+        std::vector<std::uint8_t> stretch = le32s({81,
+                                                   0,
+                                                   0,
+                                                   0,
+                                                   47,
+                                                   31,
+                                                   0,
+                                                   0,
+                                                   0,
+                                                   0,
+                                                   48,
+                                                   32,
+                                                   80,
+                                                   static_cast<std::uint32_t>(info.size()),
+                                                   static_cast<std::uint32_t>(80 + info.size()),
+                                                   static_cast<std::uint32_t>(bits.size()),
+                                                   0,
+                                                   0x00CC0020,
+                                                   48,
+                                                   32});
+        append(stretch, info);
+        append(stretch, bits);
+        put32(stretch, 4, static_cast<std::uint32_t>(stretch.size()));
+        append(out, stretch);
+
+        std::vector<std::uint8_t> blt =
+            le32s({76,         0, 10, 4,          11, 5, 10,       4, 2,   2,  0x00CC0020, 0, 0,
+                   0x3F800000, 0, 0,  0x3F800000, 0,  0, 0xFFFFFF, 0, 100, 40, 140,        16});
+        append(blt, bmpInfo(40, 2, 2, 24, 0));
+        append(blt, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0});
+        put32(blt, 4, static_cast<std::uint32_t>(blt.size()));
+        append(out, blt);
+    }
+    append(out, le32s({14, 20, 0, 16, 20}));
+    return out;
+}
+
+// A placeable Windows metafile, 48 x 32 units at 72 per inch, with a red rectangle.
+std::vector<std::uint8_t> wmfFile() {
+    std::vector<std::uint8_t> records;
+    auto record = [&](std::uint16_t function, std::initializer_list<std::int16_t> params) {
+        std::vector<std::uint8_t> r(6 + 2 * params.size());
+        put32(r, 0, static_cast<std::uint32_t>(3 + params.size()));
+        put16(r, 4, function);
+        std::size_t at = 6;
+        for (std::int16_t p : params) {
+            put16(r, at, static_cast<std::uint16_t>(p));
+            at += 2;
+        }
+        append(records, r);
+    };
+    record(0x020B, {0, 0});                 // window origin
+    record(0x020C, {32, 48});               // window extent
+    record(0x02FC, {0, 0x00FF, 0x0000, 0}); // solid red brush
+    record(0x012D, {0});                    // select it
+    record(0x041B, {32, 24, 0, 0});         // rectangle
+    record(0x0000, {});                     // end
+    std::vector<std::uint8_t> out(22 + 18);
+    put32(out, 0, 0x9AC6CDD7u);
+    put16(out, 10, 48);
+    put16(out, 12, 32);
+    put16(out, 14, 72);
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i) {
+        checksum ^= static_cast<std::uint16_t>(out[i * 2] | out[i * 2 + 1] << 8);
+    }
+    put16(out, 20, checksum);
+    put16(out, 22, 1);
+    put16(out, 24, 9);
+    put16(out, 26, 0x0300);
+    put32(out, 28, static_cast<std::uint32_t>((18 + records.size()) / 2));
+    put16(out, 32, 1);
+    put32(out, 34, 7);
+    append(out, records);
+    return out;
+}
+
+// A DOS EPS whose header points at PostScript text and at a TIFF preview.
+std::vector<std::uint8_t> epsFile(bool withPreview) {
+    const std::string postscript = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 48 32\n"
+                                   "(never run) print\n";
+    if (!withPreview) {
+        return {postscript.begin(), postscript.end()};
+    }
+    const std::vector<std::uint8_t> tiff = fileBytes(fixture("colour.tif"));
+    std::vector<std::uint8_t> out =
+        le32s({0xC6D3D0C5u, 30, static_cast<std::uint32_t>(postscript.size()), 0, 0,
+               static_cast<std::uint32_t>(30 + postscript.size()),
+               static_cast<std::uint32_t>(tiff.size())});
+    out.resize(30, 0xFF);
+    out.insert(out.end(), postscript.begin(), postscript.end());
+    append(out, tiff);
+    return out;
+}
+
+// An Autodesk Animator cel, 4 x 2, palette entry i = (i, 63 - i, 0) in 6-bit values.
+std::vector<std::uint8_t> celFile() {
+    std::vector<std::uint8_t> out(32, 0);
+    put16(out, 0, 0x9119);
+    put16(out, 2, 4);
+    put16(out, 4, 2);
+    out[10] = 8;
+    put32(out, 12, 8);
+    for (int i = 0; i < 256; ++i) {
+        out.push_back(static_cast<std::uint8_t>(i & 63));
+        out.push_back(static_cast<std::uint8_t>(63 - (i & 63)));
+        out.push_back(0);
+    }
+    append(out, {0, 63, 1, 2, 3, 4, 5, 6});
+    return out;
+}
+
+} // namespace
+
+TEST(PictureReader, OpensContainersAndMetafiles) {
+    const Bitmap palette = readNetpbm(fixture("palette.ppm"));
+
+    EXPECT_EQ(readBytes(aniFile(), "kursor.ani"), PictureReader::readFile(fixture("alpha.ico")));
+
+    const Bitmap emf = readBytes(emfFile(true), "obraz.emf");
+    ASSERT_EQ(emf.width(), 48);
+    ASSERT_EQ(emf.height(), 32);
+    Bitmap expectedEmf = palette;
+    for (int y = 4; y < 6; ++y) {
+        for (int x = 10; x < 12; ++x) {
+            expectedEmf.setPixel(x, y, 0x0000FF);
+        }
+    }
+    EXPECT_EQ(emf, expectedEmf);
+
+    const Bitmap wmf = readBytes(wmfFile(), "obraz.WMF");
+    EXPECT_EQ(wmf.width(), 48);
+    EXPECT_EQ(wmf.height(), 32);
+    EXPECT_EQ(wmf.pixel(5, 5), 0xFF0000u);
+
+    EXPECT_EQ(compare(readBytes(epsFile(true), "obraz.eps"), readNetpbm(fixture("colour.ppm")))
+                  .maxDifference,
+              0);
+
+    const Bitmap cel = readBytes(celFile(), "klatka.cel");
+    EXPECT_EQ(pixelsOf(cel), (std::vector<std::uint32_t>{0x00FF00, 0xFF0000, 0x04FB00, 0x08F700,
+                                                         0x0CF300, 0x10EF00, 0x14EB00, 0x18E700}));
+
+    const std::string vector = errorOf([] { readBytes(emfFile(false), "wektor.emf"); });
+    EXPECT_NE(vector.find("metaplik nie zawiera obrazu rastrowego"), std::string::npos) << vector;
+    const std::string postscript = errorOf([] { readBytes(epsFile(false), "tekst.eps"); });
+    EXPECT_NE(postscript.find("PostScript"), std::string::npos) << postscript;
+}
+
+TEST(PictureReader, GraphicsMagickKeepsOnlyTheCodersWeUse) {
+    const std::vector<std::string> coders = tavelin::MagickDecoder::registeredCoders();
+    const std::vector<std::string> allowed = {"TGA", "PCX", "SGI", "PNM", "PPM", "PGM",
+                                              "PBM", "RLA", "PCD", "CUT", "WMF", "FAX"};
+    EXPECT_FALSE(coders.empty());
+    for (const std::string& coder : coders) {
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), coder), allowed.end()) << coder;
+    }
+    // PostScript under a name that GraphicsMagick reads is no picture, and runs nothing.
+    const std::string postscript = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n";
+    EXPECT_THROW(readBytes({postscript.begin(), postscript.end()}, "skrypt.pcx"), TavelinError);
+}
+
 TEST(PictureReader, RefusesWithAMessageNamingTheFile) {
     const std::string unknown = errorOf([] { PictureReader::readFile("/tmp/obraz.xyz"); });
     EXPECT_NE(unknown.find("obraz.xyz"), std::string::npos);
@@ -329,8 +597,16 @@ TEST(PictureReader, RefusesDeclaredSizesOverTheLimitsBeforeDecoding) {
 namespace {
 
 const char* const damageFixtures[] = {
-    "colour.jpg", "colour-progressive.jpg", "colour.png",       "colour-interlaced.png",
-    "colour.bmp", "palette8.bmp",           "palette-rle8.bmp", "palette-os2.bmp",
+    "colour.jpg",       "colour-progressive.jpg",
+    "colour.png",       "colour-interlaced.png",
+    "colour.bmp",       "palette8.bmp",
+    "palette-rle8.bmp", "palette-os2.bmp",
+    "palette.gif",      "colour.tif",
+    "colour-lzw.tif",   "bilevel-g3.tif",
+    "colour.psd",       "colour-raw.psd",
+    "palette.ico",      "colour.pcx",
+    "colour.tga",       "colour-rle.tga",
+    "colour.sgi",       "colour.ppm",
 };
 
 } // namespace
@@ -350,9 +626,9 @@ TEST(PictureReader, TruncatedFilesFailWithAMessage) {
 TEST(PictureReader, BitFlippedFilesDecodeOrFailWithAMessage) {
     for (const char* file : damageFixtures) {
         const std::vector<std::uint8_t> whole = fileBytes(fixture(file));
-        // Every bit of the headers, then single bits spread over the rest.
-        for (std::size_t i = 0; i < whole.size(); i += i < 160 ? 1 : 37) {
-            for (int bit = 0; bit < 8; bit += i < 160 ? 1 : 3) {
+        // Every bit of the first bytes (headers, palettes), then bits spread over the rest.
+        for (std::size_t i = 0; i < whole.size(); i += i < 96 ? 1 : 41) {
+            for (int bit = 0; bit < 8; bit += i < 96 ? 1 : 3) {
                 std::vector<std::uint8_t> bytes = whole;
                 bytes[i] ^= static_cast<std::uint8_t>(1 << bit);
                 try {

@@ -28,10 +28,17 @@ rm colour.txt palette.txt
 "$im" colour.ppm BMP3:colour.bmp
 "$im" colour.ppm -compress None colour.tif
 "$im" colour.ppm -compress LZW colour-lzw.tif
-"$im" colour.ppm colour.tga
-"$im" colour.ppm -compress RLE colour-rle.tga
+# ImageMagick 6 writes TGA rows top-down under a bottom-up mark, so its run-length file
+# is made from the picture upside down; GraphicsMagick writes no run-length TGA.
+gm convert colour.ppm colour.tga
+"$im" colour.ppm -flip -compress RLE colour-rle.tga
 "$im" colour.ppm colour.sgi
 "$im" colour.ppm colour.psd
+"$im" colour.ppm -compress None colour-raw.psd
+"$im" colour.ppm -depth 16 colour16.psd
+"$im" palette.ppm -type Palette palette.psd
+"$im" palette.ppm -colorspace Gray palette-grey.psd
+"$im" colour.ppm -colorspace CMYK colour-cmyk.psd
 "$im" colour.ppm colour.pcx
 # JPEG: compared within a tolerance.
 "$im" colour.ppm -quality 95 colour.jpg
@@ -68,8 +75,8 @@ awk 'BEGIN { print "# ImageMagick pixel enumeration: 8,4,255,srgba";
 "$im" txt:alpha.txt PNG32:alpha-rgba.png
 "$im" txt:alpha.txt PNG64:alpha16.png
 "$im" txt:alpha.txt alpha.tif
-"$im" txt:alpha.txt alpha.tga
 "$im" txt:alpha.txt alpha.psd
 "$im" txt:alpha.txt -background none alpha.ico
-"$im" alpha.png -alpha off -fill none -opaque '#00ff00' -channel A -threshold 50% +channel alpha.gif
+"$im" txt:alpha.txt -channel A -threshold 50% +channel alpha.gif
 rm alpha.txt
+gm convert alpha.png alpha.tga

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Renders pages written by tavelin-slice in headless Chromium and checks that the browser
+# shows the picture's covered region pixel for pixel, in both layouts, on grids with
+# merged blocks spanning rows and columns.
+#   check_pages.sh TAVELIN_SLICE WORK_FOLDER
+set -euo pipefail
+slice=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+
+browser=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$browser" ]; then
+    echo "chromium is not installed (scripts/setup.sh installs it)" >&2
+    exit 1
+fi
+
+# A photo-like picture, lossless, so that every slice is exact.
+convert -size 420x300 -seed 5 plasma:fractal -blur 0x1 "PNG24:$work/picture.png"
+
+# project NAME "X1 X2 ..." "Y1 Y2 ..." "P-keys" "W-keys"
+project() {
+    local name=$1 xs=($2) ys=($3) codes=$4 options=$5 i
+    {
+        printf '[File]\r\nFilename=picture.png\r\n\r\n[PPX]\r\nCount=%d\r\n' ${#xs[@]}
+        for i in "${!xs[@]}"; do printf 'X%d=%d\r\n' $((i + 1)) "${xs[$i]}"; done
+        printf '\r\n[PPY]\r\nCount=%d\r\n' ${#ys[@]}
+        for i in "${!ys[@]}"; do printf 'Y%d=%d\r\n' $((i + 1)) "${ys[$i]}"; done
+        printf '\r\n[PPZ]\r\n'
+        for k in $codes; do printf '%s\r\n' "$k"; done
+        printf '\r\n[PPW]\r\n'
+        for k in $options; do printf '%s\r\n' "$k"; done
+        printf '\r\n[Options]\r\nFormat=1\r\n'
+    } >"$work/$name.cbc"
+}
+
+# The worked example: two columns merged in the first row, a column merged over two rows.
+project worked "0 100 200 299" "0 50 120 199" "P2_2=1 P4_2=2" ""
+# A 2 × 2 block in the middle, a column spanning three rows at the left, a row-spanning
+# area with smaller areas on both sides, and lossless formats mixed.
+project blocks "0 60 150 240 330 419" "0 40 110 180 250 299" \
+    "P2_2=2 P2_3=2 P3_3=3 P4_3=2 P3_4=1 P5_2=1 P6_4=2 P3_5=2" "O2_1=3 O4_2=1 O6_3=3"
+# Whole columns merged top to bottom leave table rows without cells; an inner frame.
+project columns "10 80 200 350 400" "5 60 130 200 280" \
+    "P2_2=2 P2_3=2 P2_4=2 P4_2=2 P4_3=2 P4_4=2 P3_3=1 P3_4=1" ""
+# Floats that do reassemble the picture: merges within rows, and an area spanning rows at
+# the left edge with nothing before it.
+project rows "0 90 200 300 419" "0 70 160 299" "P2_2=1 P3_2=1 P3_3=1" ""
+project leftspan "0 90 200 300 419" "0 70 160 230 299" "P2_2=2 P2_3=2 P3_3=1 P4_2=1" ""
+
+names="worked blocks columns rows leftspan"
+failures=0
+for name in $names; do
+    read -r x0 x1 < <(awk -F= '/^X[0-9]/{v[++n]=$2} END{print v[1]+0, v[n]+0}' "$work/$name.cbc" | tr -d '\r')
+    read -r y0 y1 < <(awk -F= '/^Y[0-9]/{v[++n]=$2} END{print v[1]+0, v[n]+0}' "$work/$name.cbc" | tr -d '\r')
+    w=$((x1 - x0))
+    h=$((y1 - y0))
+    convert "$work/picture.png" -crop "${w}x${h}+${x0}+${y0}" +repage "PNG24:$work/$name-expected.png"
+    for layout in div table; do
+        out="$work/$name-$layout"
+        mkdir -p "$out"
+        cp "$work/$name.cbc" "$work/picture.png" "$out/"
+        "$slice" "$out/$name.cbc" --layout "$layout" --page "$out/index.htm" >/dev/null
+        profile=$(mktemp -d)
+        "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+            --disable-background-networking --disable-component-update --disable-sync \
+            --hide-scrollbars --force-device-scale-factor=1 --force-color-profile=srgb \
+            --user-data-dir="$profile" --window-size="$w,$h" \
+            --screenshot="$out/shot.png" "file://$out/index.htm" >/dev/null 2>&1 || true
+        rm -rf "$profile"
+        if [ ! -s "$out/shot.png" ]; then
+            echo "FAIL $name $layout: no screenshot"
+            failures=$((failures + 1))
+            continue
+        fi
+        convert "$out/shot.png" -crop "${w}x${h}+0+0" +repage "PNG24:$out/shot-cropped.png"
+        diff=$(compare -metric AE "$out/shot-cropped.png" "$work/$name-expected.png" null: 2>&1 || true)
+        if [ "$diff" = "0" ]; then
+            boxes=floats
+            grep -q 'position:absolute' "$out/index.htm" && boxes=placed
+            [ "$layout" = table ] && boxes=table
+            echo "ok   $name $layout (${w}x${h}, $boxes)"
+        else
+            echo "FAIL $name $layout: $diff pixels differ (see $out)"
+            failures=$((failures + 1))
+        fi
+    done
+done
+checked=$(($(wc -w <<<"$names") * 2))
+echo "$((checked - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
