@@ -36,22 +36,26 @@ std::mutex& magickLock() {
     return lock;
 }
 
+std::vector<std::string> coderNames() {
+    ExceptionInfo exception;
+    GetExceptionInfo(&exception);
+    std::vector<std::string> names;
+    if (MagickInfo** list = GetMagickInfoArray(&exception)) {
+        for (MagickInfo** info = list; *info; ++info) {
+            names.emplace_back((*info)->name);
+        }
+        MagickFree(list);
+    }
+    DestroyExceptionInfo(&exception);
+    return names;
+}
+
 void initialiseOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         Magick::InitializeMagick(nullptr);
-        ExceptionInfo exception;
-        GetExceptionInfo(&exception);
-        std::vector<std::string> others;
-        if (MagickInfo** list = GetMagickInfoArray(&exception)) {
-            for (MagickInfo** info = list; *info; ++info) {
-                if (!allowed((*info)->name)) {
-                    others.emplace_back((*info)->name);
-                }
-            }
-            MagickFree(list);
-        }
-        DestroyExceptionInfo(&exception);
+        std::vector<std::string> others = coderNames();
+        std::erase_if(others, [](const std::string& name) { return allowed(name); });
         for (const std::string& name : others) {
             UnregisterMagickInfo(name.c_str());
         }
@@ -61,6 +65,12 @@ void initialiseOnce() {
 }
 
 } // namespace
+
+std::vector<std::string> MagickDecoder::registeredCoders() {
+    initialiseOnce();
+    const std::lock_guard<std::mutex> guard(magickLock());
+    return coderNames();
+}
 
 Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
     initialiseOnce();
@@ -72,20 +82,32 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
 
     try {
         const Magick::Blob blob(input.data(), input.size());
+        // Only the first picture of a file; for a Photo CD the number chooses the
+        // resolution, 3 the base 768 x 512.
+        const unsigned first = std::string_view(coder) == "PCD" ? 3 : 0;
+        // A metafile is drawn at its size on a 96 dpi screen, as Windows shows it.
+        const bool metafile = std::string_view(coder) == "WMF";
+        const Magick::Geometry screenDensity(96, 96);
         {
             Magick::Image header;
             header.quiet(true);
-            header.subImage(0);
+            header.subImage(first);
             header.subRange(1);
             header.magick(coder);
+            if (metafile) {
+                header.density(screenDensity);
+            }
             header.ping(blob);
             input.checkSize(header.columns(), header.rows());
         }
         Magick::Image image;
         image.quiet(true);
-        image.subImage(0);
+        image.subImage(first);
         image.subRange(1);
         image.magick(coder);
+        if (metafile) {
+            image.density(screenDensity);
+        }
         image.read(blob);
         if (!image.isValid() || image.columns() == 0 || image.rows() == 0) {
             input.damaged();

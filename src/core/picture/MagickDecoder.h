@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "picture/DecodeContext.h"
 
 namespace tavelin {
@@ -13,6 +16,8 @@ public:
     // coder: GraphicsMagick's name of the format, one of "TGA", "PCX", "SGI", "PNM",
     //, "RLA", "PCD", "CUT", "WMF", "FAX".
     static Bitmap decode(const DecodeContext& input, const char* coder);
+    // The coders GraphicsMagick still has after our restriction.
+    static std::vector<std::string> registeredCoders();
 };
 
 } // namespace tavelin
