@@ -85,12 +85,18 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
         // Only the first picture of a file; for a Photo CD the number chooses the
         // resolution, 3 the base 768 x 512.
         const unsigned first = std::string_view(coder) == "PCD" ? 3 : 0;
+        // A metafile is drawn at its size on a 96 dpi screen, as Windows shows it.
+        const bool metafile = std::string_view(coder) == "WMF";
+        const Magick::Geometry screenDensity(96, 96);
         {
             Magick::Image header;
             header.quiet(true);
             header.subImage(first);
             header.subRange(1);
             header.magick(coder);
+            if (metafile) {
+                header.density(screenDensity);
+            }
             header.ping(blob);
             input.checkSize(header.columns(), header.rows());
         }
@@ -99,6 +105,9 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
         image.subImage(first);
         image.subRange(1);
         image.magick(coder);
+        if (metafile) {
+            image.density(screenDensity);
+        }
         image.read(blob);
         if (!image.isValid() || image.columns() == 0 || image.rows() == 0) {
             input.damaged();

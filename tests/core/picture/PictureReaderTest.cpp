@@ -363,8 +363,13 @@ std::vector<std::uint8_t> aniFile() {
 }
 
 // An enhanced metafile over 48 x 32 device pixels: the palette picture stretched onto
-// the whole of it, then a 2 x 2 blue bit block at (10, 4).
-std::vector<std::uint8_t> emfFile(bool withBitmaps) {
+// the whole of it, then a 2 x 2 blue bit block at (10, 4). Mapped: logical units a
+// tenth of a pixel (window 480 x 320 onto viewport 48 x 32), no bit block.
+enum class EmfKind { VectorOnly, Bitmaps, Mapped };
+
+std::vector<std::uint8_t> emfFile(EmfKind kind) {
+    const bool withBitmaps = kind != EmfKind::VectorOnly;
+    const std::uint32_t scale = kind == EmfKind::Mapped ? 10 : 1;
     std::vector<std::uint8_t> header =
         le32s({1,       88, 0, 0, 47, 31, 0, 0,    1270, 846, 0x464D4520,
                0x10000, 0,  0, 0, 0,  0,  0, 1024, 768,  320, 240});
@@ -374,31 +379,25 @@ std::vector<std::uint8_t> emfFile(bool withBitmaps) {
         const std::uint32_t bitsAt = LittleEndianAt(bmp, 10);
         const std::vector<std::uint8_t> info(bmp.begin() + 14, bmp.begin() + bitsAt);
         const std::vector<std::uint8_t> bits(bmp.begin() + bitsAt, bmp.end());
-        std::vector<std::uint8_t> stretch = le32s({81,
-                                                   0,
-                                                   0,
-                                                   0,
-                                                   47,
-                                                   31,
-                                                   0,
-                                                   0,
-                                                   0,
-                                                   0,
-                                                   48,
-                                                   32,
-                                                   80,
-                                                   static_cast<std::uint32_t>(info.size()),
-                                                   static_cast<std::uint32_t>(80 + info.size()),
-                                                   static_cast<std::uint32_t>(bits.size()),
-                                                   0,
-                                                   0x00CC0020,
-                                                   48,
-                                                   32});
+        if (kind == EmfKind::Mapped) {
+            append(out, le32s({17, 12, 8}));       // anisotropic mapping
+            append(out, le32s({9, 16, 480, 320})); // window extent
+            append(out, le32s({11, 16, 48, 32}));  // viewport extent
+        }
+        const auto infoBytes = static_cast<std::uint32_t>(info.size());
+        const auto bitsBytes = static_cast<std::uint32_t>(bits.size());
+        // Destination 0, 0, 48 x 32 pixels; source 0, 0, 48 x 32; copy.
+        std::vector<std::uint8_t> stretch =
+            le32s({81,        0,  0,          0,          47,
+                   31,        0,  0,          0,          0,
+                   48,        32, 80,         infoBytes,  80 + infoBytes,
+                   bitsBytes, 0,  0x00CC0020, 48 * scale, 32 * scale});
         append(stretch, info);
         append(stretch, bits);
         put32(stretch, 4, static_cast<std::uint32_t>(stretch.size()));
         append(out, stretch);
-
+    }
+    if (kind == EmfKind::Bitmaps) {
         std::vector<std::uint8_t> blt =
             le32s({76,         0, 10, 4,          11, 5, 10,       4, 2,   2,  0x00CC0020, 0, 0,
                    0x3F800000, 0, 0,  0x3F800000, 0,  0, 0xFFFFFF, 0, 100, 40, 140,        16});
@@ -411,7 +410,8 @@ std::vector<std::uint8_t> emfFile(bool withBitmaps) {
     return out;
 }
 
-// A placeable Windows metafile, 48 x 32 units at 72 per inch, with a red rectangle.
+// A placeable Windows metafile, 48 x 32 units at 96 per inch (48 x 32 pixels on a
+// screen), with a red rectangle.
 std::vector<std::uint8_t> wmfFile() {
     std::vector<std::uint8_t> records;
     auto record = [&](std::uint16_t function, std::initializer_list<std::int16_t> params) {
@@ -435,7 +435,7 @@ std::vector<std::uint8_t> wmfFile() {
     put32(out, 0, 0x9AC6CDD7u);
     put16(out, 10, 48);
     put16(out, 12, 32);
-    put16(out, 14, 72);
+    put16(out, 14, 96);
     std::uint16_t checksum = 0;
     for (int i = 0; i < 10; ++i) {
         checksum ^= static_cast<std::uint16_t>(out[i * 2] | out[i * 2 + 1] << 8);
@@ -493,7 +493,8 @@ TEST(PictureReader, OpensContainersAndMetafiles) {
 
     EXPECT_EQ(readBytes(aniFile(), "kursor.ani"), PictureReader::readFile(fixture("alpha.ico")));
 
-    const Bitmap emf = readBytes(emfFile(true), "obraz.emf");
+    EXPECT_EQ(readBytes(emfFile(EmfKind::Mapped), "mapa.emf"), palette);
+    const Bitmap emf = readBytes(emfFile(EmfKind::Bitmaps), "obraz.emf");
     ASSERT_EQ(emf.width(), 48);
     ASSERT_EQ(emf.height(), 32);
     Bitmap expectedEmf = palette;
@@ -517,7 +518,8 @@ TEST(PictureReader, OpensContainersAndMetafiles) {
     EXPECT_EQ(pixelsOf(cel), (std::vector<std::uint32_t>{0x00FF00, 0xFF0000, 0x04FB00, 0x08F700,
                                                          0x0CF300, 0x10EF00, 0x14EB00, 0x18E700}));
 
-    const std::string vector = errorOf([] { readBytes(emfFile(false), "wektor.emf"); });
+    const std::string vector =
+        errorOf([] { readBytes(emfFile(EmfKind::VectorOnly), "wektor.emf"); });
     EXPECT_NE(vector.find("metaplik nie zawiera obrazu rastrowego"), std::string::npos) << vector;
     const std::string postscript = errorOf([] { readBytes(epsFile(false), "tekst.eps"); });
     EXPECT_NE(postscript.find("PostScript"), std::string::npos) << postscript;
