@@ -57,7 +57,7 @@ awk -v fast="$(value blur_fast_seconds)" -v fastCpu="$(value blur_fast_cpu_secon
     printf "  plain / ours                                  %7.1fx %7.1fx\n", plain / fast, plainCpu / fastCpu
     printf "  libvips filter / ours (above 1: ours faster)  %7.2fx %7.2fx\n", vw / fast, vc / fastCpu
 }'
-printf '\nThroughput on the same picture (megapixels per second, wall)\n'
+printf '\nThroughput on the same picture, megapixels per second of wall / processor time\n'
 for op in contrast saturation negative noise; do
-    printf '  %-12s %6s\n' "$op" "$(value ${op}_mpix_per_s)"
+    printf '  %-12s %6s %6s\n' "$op" "$(value ${op}_mpix_per_s)" "$(value ${op}_mpix_per_cpu_s)"
 done

@@ -107,16 +107,20 @@ int main(int argc, char** argv) {
     }
 
     Bitmap work = picture;
-    const double contrast = bestOf(3, [&] {
-                                fx.Contrast(work, AllChannels, {100, 100, 100, 100});
-                            }).wall;
-    const double saturation = bestOf(3, [&] { fx.Saturation(work, AllChannels, 100); }).wall;
-    const double negative = bestOf(3, [&] { fx.Negative(work, AllChannels); }).wall;
+    const Timing contrast = bestOf(3, [&] {
+        fx.Contrast(work, AllChannels, {100, 100, 100, 100});
+    });
+    const Timing saturation = bestOf(3, [&] { fx.Saturation(work, AllChannels, 100); });
+    const Timing negative = bestOf(3, [&] { fx.Negative(work, AllChannels); });
     Random::global().setSeed(1);
-    const double noise = bestOf(3, [&] { fx.Noise(work, AllChannels, 20); }).wall;
-    std::printf("contrast_mpix_per_s %.0f\n", megapixels / contrast);
-    std::printf("saturation_mpix_per_s %.0f\n", megapixels / saturation);
-    std::printf("negative_mpix_per_s %.0f\n", megapixels / negative);
-    std::printf("noise_mpix_per_s %.0f\n", megapixels / noise);
+    const Timing noise = bestOf(3, [&] { fx.Noise(work, AllChannels, 20); });
+    const std::pair<const char*, Timing> rates[] = {{"contrast", contrast},
+                                                    {"saturation", saturation},
+                                                    {"negative", negative},
+                                                    {"noise", noise}};
+    for (const auto& [name, t] : rates) {
+        std::printf("%s_mpix_per_s %.0f\n", name, megapixels / t.wall);
+        std::printf("%s_mpix_per_cpu_s %.0f\n", name, megapixels / t.cpu);
+    }
     return 0;
 }

@@ -882,13 +882,31 @@ bool TEffects::SharpenEdges(Bitmap& source, Bitmap& target, TChannelSet Channels
             }
         }
     }
-    HandlerSwap<TScanPairEvent> swap(OnScanPair,
-                                     [](TPixelRef, int&, int&, const TLines&, void*, bool&) {});
+    const int t = Threshold;
+    const TSize bounds{src.width(), src.height()};
+    const auto sharpenByte = [&up, &down, t](int v, int m) {
+        const bool standsOut = v < std::max(m - t, 0) || v > std::min(m + t, 255);
+        return !standsOut ? static_cast<std::uint8_t>(v) : (v > m ? up[v] : down[v]);
+    };
+    // The per-pixel rule with the window summed afresh; the running sums below give the
+    // same means.
+    HandlerSwap<TScanPairEvent> swap(
+        OnScanPair,
+        [&sharpenByte, Channels, Radius, bounds](TPixelRef PixelRef, int& HorzIndex, int& VertIndex,
+                                                 const TLines& Lines, void*, bool&) {
+            const TChannelBytes mean =
+                NeighbourMean(HorzIndex / 4, VertIndex, Radius, bounds, Lines, Channels);
+            const std::uint8_t* own = Lines[static_cast<std::size_t>(VertIndex)] + HorzIndex;
+            for (int c = 0; c < 4; ++c) {
+                if (Channels[c] != 0) {
+                    *PixelRef[c] = sharpenByte(own[c], mean[c]);
+                }
+            }
+        });
     const Bitmap* mask = PrepareScan(target, nullptr);
     std::uint32_t wanted;
     std::memcpy(&wanted, MaskColor.data(), 4);
     const int width = src.width();
-    const int t = Threshold;
     boxfilters::forEachMeanRow(src, Radius % 128, true, [&](int y, const std::uint8_t* means) {
         const std::uint8_t* own = src.row(y);
         std::uint8_t* out = target.row(y);
@@ -906,10 +924,7 @@ bool TEffects::SharpenEdges(Bitmap& source, Bitmap& target, TChannelSet Channels
                 if (Channels[c] == 0) {
                     continue;
                 }
-                const int v = own[i + c], m = means[i + c];
-                if (v < std::max(m - t, 0) || v > std::min(m + t, 255)) {
-                    out[i + c] = v > m ? up[v] : down[v];
-                }
+                out[i + c] = sharpenByte(own[i + c], means[i + c]);
             }
         }
     });
