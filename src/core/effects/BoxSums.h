@@ -33,6 +33,8 @@ public:
     // Moves the window down to the next row.
     void advance();
     int row() const { return y_; }
+    // Per column and channel, the sum over the window's rows: columns()[4 * x + c].
+    const std::uint32_t* columns() const { return columns_.data(); }
 
     // sums[4 * x + c] = sum of channel c over the window of pixel x of the current row.
     void rowSums(std::uint32_t* sums) const;

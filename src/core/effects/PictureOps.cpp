@@ -19,6 +19,27 @@ void convertTo32(Bitmap& bitmap) {
     bitmap.setDepth(32);
 }
 
+void copyInto(const Bitmap& source, Bitmap& target) {
+    if (&source == &target) {
+        return;
+    }
+    if (target.width() != source.width() || target.height() != source.height()) {
+        target = source;
+        return;
+    }
+    if (source.byteSize() != 0) {
+        std::memcpy(target.data(), source.data(), source.byteSize());
+    }
+    target.setDepth(source.depth());
+}
+
+void sizeForOverwrite(Bitmap& target, int width, int height) {
+    if (target.width() != width || target.height() != height) {
+        target = Bitmap::uninitialized(width, height);
+    }
+    target.setDepth(32);
+}
+
 void resizeKeeping(Bitmap& bitmap, int width, int height) {
     if (bitmap.width() == width && bitmap.height() == height) {
         return;

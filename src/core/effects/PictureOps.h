@@ -22,6 +22,13 @@ inline std::uint32_t load32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// Makes target an exact copy of source, reusing target's memory when the sizes agree.
+void copyInto(const Bitmap& source, Bitmap& target);
+
+// Gives target the size with contents left as they are when it already has that size,
+// else uninitialised: for callers that write every byte.
+void sizeForOverwrite(Bitmap& target, int width, int height);
+
 // Resizes to width x height keeping the overlapping top-left part; new parts are 0.
 void resizeKeeping(Bitmap& bitmap, int width, int height);
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "effects/BoxFilters.h"
+#include "effects/LcgJump.h"
 #include "effects/PictureOps.h"
 #include "util/Random.h"
 
@@ -566,29 +567,86 @@ bool TEffects::NoiseChannel(Bitmap& bitmap, std::uint8_t Amount, int Channel) {
 }
 
 bool TEffects::Noise(Bitmap& bitmap, TChannelSet Channels, std::uint8_t Amount) {
-    if (!AnyChannel(Channels)) {
+    if (!AnyChannel(Channels) || bitmap.empty()) {
         return false;
     }
-    // The draws are sequenced, so the pixels go in scan order on this thread; the
-    // generator is stepped on a local copy and handed back at the end.
+    // Every processed pixel takes 2 draws per selected channel, in scan order. Knowing
+    // how many pixels come before a band of rows, the band can start at its own place in
+    // the sequence; within a pixel the draws are computed side by side from the state
+    // before it. The bytes are those of drawing one number after the other.
     Random& shared = Random::global();
-    Random generator = shared;
+    const std::uint32_t start = shared.seed();
     const std::uint32_t amount = Amount;
-    const auto kernel = [&generator, Channels, amount](std::uint8_t* p) {
-        for (int c = 0; c < 4; ++c) {
-            if (Channels[c] != 0) {
-                const int r1 = static_cast<int>(generator.below(amount));
-                const int r2 = static_cast<int>(generator.below(amount));
-                p[c] = clampByte(p[c] + r1 - r2);
+    std::array<int, 4> selected{};
+    int selectedCount = 0;
+    for (int c = 0; c < 4; ++c) {
+        if (Channels[c] != 0) {
+            selected[static_cast<std::size_t>(selectedCount++)] = c;
+        }
+    }
+    const int draws = 2 * selectedCount;
+    std::array<LcgJump, 9> ahead;
+    for (int i = 0; i <= draws; ++i) {
+        ahead[static_cast<std::size_t>(i)] = LcgJump::steps(static_cast<std::uint64_t>(i));
+    }
+    const auto noisePixel = [&](std::uint8_t* p, std::uint32_t& state) {
+        for (int k = 0; k < selectedCount; ++k) {
+            const std::uint32_t s1 = ahead[static_cast<std::size_t>(2 * k + 1)].apply(state);
+            const std::uint32_t s2 = ahead[static_cast<std::size_t>(2 * k + 2)].apply(state);
+            const auto r1 = static_cast<int>((static_cast<std::uint64_t>(s1) * amount) >> 32);
+            const auto r2 = static_cast<int>((static_cast<std::uint64_t>(s2) * amount) >> 32);
+            std::uint8_t& v = p[selected[static_cast<std::size_t>(k)]];
+            v = clampByte(v + r1 - r2);
+        }
+        state = ahead[static_cast<std::size_t>(draws)].apply(state);
+    };
+    HandlerSwap<TScanEvent> swap(OnScan, [&](TPixelRef PixelRef, int&, int&, void*, bool&) {
+        std::uint32_t state = Random::global().seed();
+        noisePixel(PixelRef[0], state);
+        Random::global().setSeed(state);
+    });
+    const Bitmap* mask = PrepareScan(bitmap, nullptr);
+    const int width = bitmap.width(), height = bitmap.height();
+    std::uint32_t wanted;
+    std::memcpy(&wanted, MaskColor.data(), 4);
+    // Processed pixels before each row.
+    std::vector<std::uint64_t> before(static_cast<std::size_t>(height) + 1, 0);
+    for (int y = 0; y < height; ++y) {
+        std::uint64_t inRow = static_cast<std::uint64_t>(width);
+        if (mask != nullptr) {
+            inRow = 0;
+            const std::uint8_t* m = mask->row(y);
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, m + 4 * static_cast<std::size_t>(x), 4);
+                inRow += v == wanted ? 1 : 0;
             }
         }
-    };
-    struct HandBack {
-        Random& shared;
-        Random& local;
-        ~HandBack() { shared = local; }
-    } handBack{shared, generator};
-    return RunPixelKernel(bitmap, kernel, false);
+        before[static_cast<std::size_t>(y) + 1] = before[static_cast<std::size_t>(y)] + inRow;
+    }
+    forRowBands(height, static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                [&](int from, int to) {
+                    std::uint32_t state = LcgJump::steps(before[static_cast<std::size_t>(from)] *
+                                                         static_cast<std::uint64_t>(draws))
+                                              .apply(start);
+                    for (int y = from; y < to; ++y) {
+                        std::uint8_t* line = bitmap.row(y);
+                        const std::uint8_t* m = mask != nullptr ? mask->row(y) : nullptr;
+                        for (int x = 0; x < width; ++x) {
+                            const std::size_t i = 4 * static_cast<std::size_t>(x);
+                            if (m != nullptr) {
+                                std::uint32_t v;
+                                std::memcpy(&v, m + i, 4);
+                                if (v != wanted) {
+                                    continue;
+                                }
+                            }
+                            noisePixel(line + i, state);
+                        }
+                    }
+                });
+    shared.setSeed(LcgJump::steps(before.back() * static_cast<std::uint64_t>(draws)).apply(start));
+    return true;
 }
 
 bool TEffects::ReplaceByChannel(Bitmap& bitmap, int Channel, std::uint8_t Low, std::uint8_t High,
@@ -671,14 +729,13 @@ bool TEffects::Blur(Bitmap& source, Bitmap& target, TChannelSet Channels, std::u
     SourceCopy copy(source, target);
     Bitmap& src = copy.get();
     pictureops::convertTo32(src);
-    const bool everything = AnyChannel(Channels, NoChannels) && Channels[0] != 0 &&
-                            Channels[1] != 0 && Channels[2] != 0 && Channels[3] != 0;
-    const bool maskMayApply = Masked;
-    if (everything && !maskMayApply) {
+    const bool everything =
+        Channels[0] != 0 && Channels[1] != 0 && Channels[2] != 0 && Channels[3] != 0;
+    if (everything && !Masked) {
         // Every byte of the target is written below.
-        target = Bitmap::uninitialized(src.width(), src.height());
+        pictureops::sizeForOverwrite(target, src.width(), src.height());
     } else {
-        target = src;
+        pictureops::copyInto(src, target);
     }
     const int width = src.width();
     const int lastColumn = width - 1, lastRow = src.height() - 1;
@@ -711,12 +768,12 @@ bool TEffects::Blur(Bitmap& source, Bitmap& target, TChannelSet Channels, std::u
     for (int c = 0; c < 4; ++c) {
         keep |= Channels[c] != 0 ? 0u : 0xFFu << (8 * c);
     }
+    if (mask == nullptr && keep == 0) {
+        boxfilters::forEachMeanRow(src, Radius, false, nullptr, &target);
+        return true;
+    }
     boxfilters::forEachMeanRow(src, Radius, false, [&](int y, const std::uint8_t* means) {
         std::uint8_t* out = target.row(y);
-        if (mask == nullptr && keep == 0) {
-            std::memcpy(out, means, 4 * static_cast<std::size_t>(width));
-            return;
-        }
         const std::uint8_t* maskLine = mask != nullptr ? mask->row(y) : nullptr;
         for (int x = 0; x < width; ++x) {
             const std::size_t i = 4 * static_cast<std::size_t>(x);
@@ -752,7 +809,7 @@ bool TEffects::SelectiveBlur(Bitmap& source, Bitmap& target, TChannelSet Channel
     SourceCopy copy(source, target);
     Bitmap& src = copy.get();
     pictureops::convertTo32(src);
-    target = src;
+    pictureops::copyInto(src, target);
     Bitmap nextMask;
     // Smooth pixels, those whose selected bytes all lie within the tolerance of their
     // neighbourhood's mean, get MaskColor; the others OutsideColor.
@@ -805,7 +862,7 @@ bool TEffects::SharpenEdges(Bitmap& source, Bitmap& target, TChannelSet Channels
     SourceCopy copy(source, target);
     Bitmap& src = copy.get();
     pictureops::convertTo32(src);
-    target = src;
+    pictureops::copyInto(src, target);
     if (Mode > 1) {
         return true;
     }
@@ -825,13 +882,31 @@ bool TEffects::SharpenEdges(Bitmap& source, Bitmap& target, TChannelSet Channels
             }
         }
     }
-    HandlerSwap<TScanPairEvent> swap(OnScanPair,
-                                     [](TPixelRef, int&, int&, const TLines&, void*, bool&) {});
+    const int t = Threshold;
+    const TSize bounds{src.width(), src.height()};
+    const auto sharpenByte = [&up, &down, t](int v, int m) {
+        const bool standsOut = v < std::max(m - t, 0) || v > std::min(m + t, 255);
+        return !standsOut ? static_cast<std::uint8_t>(v) : (v > m ? up[v] : down[v]);
+    };
+    // The per-pixel rule with the window summed afresh; the running sums below give the
+    // same means.
+    HandlerSwap<TScanPairEvent> swap(
+        OnScanPair,
+        [&sharpenByte, Channels, Radius, bounds](TPixelRef PixelRef, int& HorzIndex, int& VertIndex,
+                                                 const TLines& Lines, void*, bool&) {
+            const TChannelBytes mean =
+                NeighbourMean(HorzIndex / 4, VertIndex, Radius, bounds, Lines, Channels);
+            const std::uint8_t* own = Lines[static_cast<std::size_t>(VertIndex)] + HorzIndex;
+            for (int c = 0; c < 4; ++c) {
+                if (Channels[c] != 0) {
+                    *PixelRef[c] = sharpenByte(own[c], mean[c]);
+                }
+            }
+        });
     const Bitmap* mask = PrepareScan(target, nullptr);
     std::uint32_t wanted;
     std::memcpy(&wanted, MaskColor.data(), 4);
     const int width = src.width();
-    const int t = Threshold;
     boxfilters::forEachMeanRow(src, Radius % 128, true, [&](int y, const std::uint8_t* means) {
         const std::uint8_t* own = src.row(y);
         std::uint8_t* out = target.row(y);
@@ -849,10 +924,7 @@ bool TEffects::SharpenEdges(Bitmap& source, Bitmap& target, TChannelSet Channels
                 if (Channels[c] == 0) {
                     continue;
                 }
-                const int v = own[i + c], m = means[i + c];
-                if (v < std::max(m - t, 0) || v > std::min(m + t, 255)) {
-                    out[i + c] = v > m ? up[v] : down[v];
-                }
+                out[i + c] = sharpenByte(own[i + c], means[i + c]);
             }
         }
     });

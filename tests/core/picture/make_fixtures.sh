@@ -8,6 +8,7 @@ out=${1:-$(dirname "$0")/fixtures}
 mkdir -p "$out"
 cd "$out"
 im=$(command -v convert-im6.q16 || command -v convert)
+nodate="-define png:exclude-chunks=date,time" # the same files on every run
 
 # colour.ppm: 48 x 32, every pixel different. palette.ppm: 12 x 8 blocks of 4 x 4,
 # 96 colours, for the formats that hold a palette.
@@ -22,9 +23,9 @@ awk 'BEGIN { print "P3\n48 32\n255";
 rm colour.txt palette.txt
 
 # Lossless, full colour.
-"$im" colour.ppm -quality 100 colour.png
-"$im" colour.ppm PNG48:colour16.png
-"$im" colour.ppm -interlace PNG colour-interlaced.png
+"$im" colour.ppm -quality 100 $nodate colour.png
+"$im" colour.ppm $nodate PNG48:colour16.png
+"$im" colour.ppm -interlace PNG $nodate colour-interlaced.png
 "$im" colour.ppm BMP3:colour.bmp
 "$im" colour.ppm -compress None colour.tif
 "$im" colour.ppm -compress LZW colour-lzw.tif
@@ -52,7 +53,7 @@ gm convert colour.ppm colour.tga
 "$im" palette.ppm -type Palette -compress RLE BMP3:palette-rle8.bmp
 "$im" palette.ppm -type Palette BMP2:palette-os2.bmp
 "$im" palette.ppm -type Palette palette8.pcx
-"$im" palette.ppm -type Palette palette8.png
+"$im" palette.ppm -type Palette $nodate palette8.png
 "$im" palette.ppm -type Palette palette.ico
 "$im" palette.ppm -colorspace Gray palette-grey.pgm
 
@@ -71,9 +72,9 @@ awk 'BEGIN { print "# ImageMagick pixel enumeration: 8,4,255,srgba";
   for (y = 0; y < 4; y++) for (x = 0; x < 8; x++) {
     split(colour[y + 1], c, " ");
     printf "%d,%d: (%d,%d,%d,%d)\n", x, y, c[1], c[2], c[3], alpha[x + 1] } }' >alpha.txt
-"$im" txt:alpha.txt alpha.png
-"$im" txt:alpha.txt PNG32:alpha-rgba.png
-"$im" txt:alpha.txt PNG64:alpha16.png
+"$im" txt:alpha.txt $nodate alpha.png
+"$im" txt:alpha.txt $nodate PNG32:alpha-rgba.png
+"$im" txt:alpha.txt $nodate PNG64:alpha16.png
 "$im" txt:alpha.txt alpha.tif
 "$im" txt:alpha.txt alpha.psd
 "$im" txt:alpha.txt -background none alpha.ico
