@@ -279,6 +279,7 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
         64 * static_cast<std::uint64_t>(canvas.width()) * canvas.height() + (1u << 24);
     std::uint64_t drawn = 0;
     bool anyBitmap = false;
+    bool ended = false;
     std::size_t position = 0;
     while (size - position >= 8) {
         const std::uint8_t* record = data + position;
@@ -288,6 +289,7 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             input.damaged();
         }
         if (type == emrEof) {
+            ended = true;
             break;
         }
         if (updateMapping(type, record, length, mapping, saved)) {
@@ -334,6 +336,9 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             anyBitmap = true;
         }
         position += length;
+    }
+    if (!ended) {
+        input.damaged(); // every metafile ends with its end record
     }
     if (!anyBitmap) {
         input.fail("metaplik nie zawiera obrazu rastrowego, a rysunków wektorowych "

@@ -12,6 +12,7 @@
 #include "picture/MagickDecoder.h"
 #include "picture/PngDecoder.h"
 #include "picture/PsdDecoder.h"
+#include "picture/PspDecoder.h"
 #include "picture/TiffDecoder.h"
 #include "util/TavelinError.h"
 
@@ -38,6 +39,7 @@ enum class Decoder {
     Eps,
     Autodesk,
     Psd,
+    Psp,
     Magick,
     None
 };
@@ -92,7 +94,7 @@ constexpr ExtensionEntry extensionTable[] = {
     {"pic", Decoder::Autodesk},
     {"pcd", Decoder::Magick, "PCD"},
     {"cut", Decoder::Magick, "CUT"},
-    {"psp", Decoder::None},
+    {"psp", Decoder::Psp},
 };
 
 std::string lowerExtension(std::string_view extension) {
@@ -189,6 +191,8 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return AutodeskDecoder::decode(input);
     case Decoder::Psd:
         return PsdDecoder::decode(input);
+    case Decoder::Psp:
+        return PspDecoder::decode(input);
     case Decoder::Magick:
         return MagickDecoder::decode(input, entry.coder);
     case Decoder::None:

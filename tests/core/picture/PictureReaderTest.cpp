@@ -6,6 +6,7 @@
 #include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -210,7 +211,7 @@ TEST(PictureReader, AliasesAndLetterCaseChooseTheDecoder) {
         const Bitmap direct = PictureReader::readFile(fixture(c.fixtureFile));
         EXPECT_EQ(readBytes(fileBytes(fixture(c.fixtureFile)), c.name), direct);
     }
-    // Every extension of the list has a decoder, except Paint Shop Pro's.
+    // Every extension of the list has a decoder.
     for (const char* extension :
          {"bmp", "rle", "dib",  "ico", "wmf", "emf", "jpg",  "jpeg", "jpe",  "jfif", "gif",
           "png", "tif", "tiff", "fax", "tga", "win", "vst",  "vda",  "icb",  "eps",  "pcx",
@@ -218,7 +219,7 @@ TEST(PictureReader, AliasesAndLetterCaseChooseTheDecoder) {
           "pgm", "pbm", "cel",  "pic", "pcd", "cut", "ani",  "cur",  ".JPG", "Png"}) {
         EXPECT_TRUE(PictureReader::isSupportedExtension(extension)) << extension;
     }
-    EXPECT_FALSE(PictureReader::isSupportedExtension("psp"));
+    EXPECT_TRUE(PictureReader::isSupportedExtension("PSP"));
     EXPECT_FALSE(PictureReader::isSupportedExtension("cbc"));
 }
 
@@ -639,6 +640,196 @@ TEST(PictureReader, BitFlippedFilesDecodeOrFailWithAMessage) {
                 } catch (const TavelinError&) {
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// A Paint Shop Pro picture, 4 x 2: a background layer (red x * 10 + y, green 100, blue
+// 200), over it a red layer at (1, 1) of 2 x 1 with opacity 128 and a mask of 255 and 0,
+// and a hidden red layer over everything. Format 3 (version 5) or 6 (version 8).
+std::vector<std::uint8_t> pspFile(std::uint16_t major, std::uint16_t compression) {
+    const bool old = major <= 3;
+    auto block = [&](std::uint16_t id, const std::vector<std::uint8_t>& body,
+                     std::uint32_t initial) {
+        std::vector<std::uint8_t> out{'~', 'B', 'K', 0, 0, 0};
+        put16(out, 4, id);
+        if (old) {
+            append(out, le32s({initial}));
+        }
+        append(out, le32s({static_cast<std::uint32_t>(body.size())}));
+        append(out, body);
+        return out;
+    };
+    auto pack = [&](const std::vector<std::uint8_t>& plain) {
+        std::vector<std::uint8_t> out;
+        if (compression == 1) { // one repeat when all bytes agree, else one literal run
+            if (std::all_of(plain.begin(), plain.end(), [&](auto v) { return v == plain[0]; })) {
+                out = {static_cast<std::uint8_t>(128 + plain.size()), plain[0]};
+            } else {
+                out.push_back(static_cast<std::uint8_t>(plain.size()));
+                append(out, plain);
+            }
+        } else if (compression == 2) {
+            uLongf size = compressBound(plain.size());
+            out.resize(size);
+            compress(out.data(), &size, plain.data(), plain.size());
+            out.resize(size);
+        } else {
+            out = plain;
+        }
+        return out;
+    };
+    auto channel = [&](std::uint16_t bitmapType, std::uint16_t channelType,
+                       const std::vector<std::uint8_t>& plain) {
+        const std::vector<std::uint8_t> data = pack(plain);
+        std::vector<std::uint8_t> body;
+        if (!old) {
+            append(body, le32s({16}));
+        }
+        append(body, le32s({static_cast<std::uint32_t>(data.size()),
+                            static_cast<std::uint32_t>(plain.size())}));
+        body.resize(body.size() + 4);
+        put16(body, body.size() - 4, bitmapType);
+        put16(body, body.size() - 2, channelType);
+        append(body, data);
+        return block(5, body, 12);
+    };
+    auto layer = [&](int left, int top, int right, int bottom, std::uint8_t opacity, bool visible,
+                     const std::vector<std::vector<std::uint8_t>>& planes,
+                     const std::vector<std::uint8_t>& mask) {
+        std::vector<std::uint8_t> info(115, 0);
+        info[0] = old ? 0 : 1; // raster
+        for (int r : {1, 17}) {
+            put32(info, r, static_cast<std::uint32_t>(left));
+            put32(info, r + 4, static_cast<std::uint32_t>(top));
+            put32(info, r + 8, static_cast<std::uint32_t>(right));
+            put32(info, r + 12, static_cast<std::uint32_t>(bottom));
+        }
+        info[33] = opacity;
+        info[35] = visible ? 1 : 0;
+        const std::uint16_t channels = static_cast<std::uint16_t>(planes.size() + !mask.empty());
+        const std::uint16_t bitmaps = mask.empty() ? 1 : 2;
+        std::vector<std::uint8_t> body;
+        if (old) {
+            body.resize(256, 0);
+            append(body, info);
+            body.resize(body.size() + 4);
+            put16(body, body.size() - 4, bitmaps);
+            put16(body, body.size() - 2, channels);
+        } else {
+            const std::string name = "warstwa";
+            append(body, le32s({static_cast<std::uint32_t>(4 + 2 + name.size() + 115 + 5)}));
+            body.resize(body.size() + 2);
+            put16(body, body.size() - 2, static_cast<std::uint16_t>(name.size()));
+            body.insert(body.end(), name.begin(), name.end());
+            append(body, info);
+            body.resize(body.size() + 5, 0); // highlight colour, format 6
+            append(body, le32s({8}));
+            body.resize(body.size() + 4);
+            put16(body, body.size() - 4, bitmaps);
+            put16(body, body.size() - 2, channels);
+        }
+        for (std::size_t c = 0; c < planes.size(); ++c) {
+            append(body, channel(0, static_cast<std::uint16_t>(c + 1), planes[c]));
+        }
+        if (!mask.empty()) {
+            append(body, channel(1, 0, mask));
+        }
+        return block(4, body, 375);
+    };
+
+    const char signature[32] = "Paint Shop Pro Image File\n\x1a";
+    std::vector<std::uint8_t> out(signature, signature + 32);
+    out.resize(36, 0);
+    put16(out, 32, major);
+    std::vector<std::uint8_t> attributes(38, 0);
+    put32(attributes, 0, 4);
+    put32(attributes, 4, 2);
+    put16(attributes, 17, compression);
+    put16(attributes, 19, 24);
+    put16(attributes, 36, 3);
+    if (!old) {
+        std::vector<std::uint8_t> sized = le32s({46});
+        append(sized, attributes);
+        append(sized, le32s({1}));
+        attributes = sized;
+    }
+    append(out, block(0, attributes, 38));
+
+    std::vector<std::uint8_t> red;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            red.push_back(static_cast<std::uint8_t>(x * 10 + y));
+        }
+    }
+    std::vector<std::uint8_t> bank;
+    append(bank,
+           layer(0, 0, 4, 2, 255, true,
+                 {red, std::vector<std::uint8_t>(8, 100), std::vector<std::uint8_t>(8, 200)}, {}));
+    append(bank, layer(1, 1, 3, 2, 128, true, {{255, 255}, {0, 0}, {0, 0}}, {255, 0}));
+    append(bank, layer(0, 0, 4, 2, 255, false,
+                       {std::vector<std::uint8_t>(8, 255), std::vector<std::uint8_t>(8, 0),
+                        std::vector<std::uint8_t>(8, 0)},
+                       {}));
+    append(out, block(3, bank, 0));
+    return out;
+}
+
+} // namespace
+
+TEST(PictureReader, PaintShopProLayersShowOverEachOther) {
+    auto blend = [](unsigned top, unsigned under) { return (top * 128 + under * 127 + 127) / 255; };
+    std::vector<std::uint32_t> expected;
+    for (unsigned y = 0; y < 2; ++y) {
+        for (unsigned x = 0; x < 4; ++x) {
+            const unsigned red = x * 10 + y;
+            expected.push_back(x == 1 && y == 1
+                                   ? blend(255, red) << 16 | blend(0, 100) << 8 | blend(0, 200)
+                                   : red << 16 | 100 << 8 | 200);
+        }
+    }
+    for (std::uint16_t major : {3, 6}) {
+        for (std::uint16_t compression : {0, 1, 2}) {
+            SCOPED_TRACE("format " + std::to_string(major) + ", compression " +
+                         std::to_string(compression));
+            Bitmap b;
+            ASSERT_NO_THROW(b = readBytes(pspFile(major, compression), "obraz.psp"));
+            EXPECT_EQ(pixelsOf(b), expected);
+        }
+    }
+    std::vector<std::uint8_t> cut = pspFile(6, 2);
+    cut.resize(cut.size() - 30);
+    EXPECT_THROW(readBytes(cut, "obraz.psp"), TavelinError);
+}
+
+TEST(PictureReader, BitFlippedContainersDecodeOrFailWithAMessage) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* name;
+    };
+    const Case cases[] = {
+        {aniFile(), "a.ani"},     {emfFile(EmfKind::Bitmaps), "a.emf"},
+        {epsFile(true), "a.eps"}, {celFile(), "a.cel"},
+        {pspFile(3, 1), "a.psp"}, {pspFile(6, 2), "a.psp"},
+        {pspFile(6, 0), "a.psp"}, {wmfFile(), "a.wmf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.bytes.size(); i += i < 128 ? 1 : 29) {
+            for (int bit = 0; bit < 8; bit += i < 128 ? 1 : 3) {
+                std::vector<std::uint8_t> bytes = c.bytes;
+                bytes[i] ^= static_cast<std::uint8_t>(1 << bit);
+                try {
+                    readBytes(bytes, c.name);
+                } catch (const TavelinError&) {
+                }
+            }
+        }
+        for (std::size_t keep = 0; keep < c.bytes.size(); keep += 1 + c.bytes.size() / 16) {
+            const std::vector<std::uint8_t> part(c.bytes.begin(), c.bytes.begin() + keep);
+            EXPECT_THROW(readBytes(part, c.name), TavelinError) << keep;
         }
     }
 }
