@@ -64,12 +64,9 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible()) {
-                last_ = nullptr; // a later dialog may reuse the address
-                return;
-            }
-            if (modal != last_) {
-                last_ = modal;
+            // A mark on the object itself: a later dialog may reuse the address.
+            if (modal != nullptr && modal->isVisible() && !modal->property("answered").toBool()) {
+                modal->setProperty("answered", true);
                 ++count;
                 answer_(modal);
             }
@@ -81,7 +78,6 @@ public:
 private:
     std::function<void(QWidget*)> answer_;
     QTimer timer_;
-    QWidget* last_ = nullptr;
 };
 
 // The view is larger than its scroll box: deliver the move to the view itself.

@@ -1,27 +1,30 @@
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
+#include "app/StartUp.h"
 #include "app/TavelinApplication.h"
 #include "document/TfGlowny.h"
 
 int main(int argc, char** argv) {
+    // "/none" ends the program before anything is shown or written, even before the
+    // connection to the display.
+    QStringList early;
+    for (int i = 1; i < argc; ++i)
+        early << QString::fromLocal8Bit(argv[i]);
+    if (tavelin::StartUp::commandLine(early).EndsAtOnce())
+        return 0;
+
     tavelin::TavelinApplication app(argc, argv);
+    if (!tavelin::StartUp::admitted())
+        return 0;
     tavelin::TavelinApplication::installPolishTranslations();
 
-    tavelin::TfGlowny window;
-    window.show();
+    const tavelin::CommandLine line = tavelin::StartUp::commandLine(app.arguments().mid(1));
+    tavelin::StartUp::showSplash(line);
 
-    // A file named on the command line: the parameters joined with spaces, so that a
-    // path with spaces passed without quotes is put back together.
-    const QStringList arguments = app.arguments().mid(1);
-    const QString joined = arguments.join(' ').trimmed();
-    if (!joined.isEmpty()) {
-        const QString name =
-            QFileInfo(joined).isRelative() ? QDir::current().filePath(joined) : joined;
-        if (QFileInfo(name).isFile())
-            tavelin::TavelinApplication::runGuarded(
-                [&window, &name] { window.OtworzPlik(name, true, true); });
-    }
+    tavelin::TfGlowny window;
+    if (!tavelin::StartUp::FormCreate(window, line))
+        return 0;
+    if (!window.ShowOnlyMode)
+        window.show();
     return app.exec();
 }

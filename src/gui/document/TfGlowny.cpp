@@ -31,6 +31,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/TavelinApplication.h"
+#include "config/WindowSettings.h"
 #include "document/ActionTable.h"
 #include "document/CommandIcons.h"
 #include "document/FileNames.h"
@@ -39,6 +40,7 @@
 #include "document/PictureView.h"
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
+#include "online/TfAbout.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "pixels/ViewZoom.h"
@@ -1056,7 +1058,10 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
 void TfGlowny::acOtworzProjektExecute() {}
 void TfGlowny::acZapiszProjektExecute() {}
 void TfGlowny::acZapiszProjektJakoExecute() {}
-void TfGlowny::acWyczyscListeExecute() {}
+void TfGlowny::acWyczyscListeExecute() {
+    if (WindowSettings* settings = WindowSettings::of(*this))
+        settings->acWyczyscListeExecute();
+}
 void TfGlowny::acKopiujDoSchowkaExecute() {}
 void TfGlowny::acWklejZeSchowkaExecute() {}
 void TfGlowny::acWklejZrzutExecute() {}
@@ -1064,7 +1069,12 @@ void TfGlowny::acWielkoscExecute() {}
 void TfGlowny::acNextPhotoExecute() {}
 void TfGlowny::acPrevPhotoExecute() {}
 void TfGlowny::acPokazSlajdowExecute() {}
-void TfGlowny::acOProgramieExecute() {}
+void TfGlowny::acOProgramieExecute() {
+    const WindowSettings* settings = WindowSettings::of(*this);
+    TfAbout about(settings ? settings->ProgramFolder : QCoreApplication::applicationDirPath(),
+                  PC2->palette().color(QPalette::Window), this);
+    about.exec();
+}
 void TfGlowny::EfektyClick(int tag) {
     Q_UNUSED(tag);
 }
