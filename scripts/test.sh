@@ -12,6 +12,6 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel 
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVELIN_SANITIZE=ON \
     -DTAVELIN_GUI=OFF -DTAVELIN_BENCH=OFF >/dev/null
-cmake --build build-asan --parallel "$jobs" --target tavelin_core_tests
+cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs"

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,22 @@ namespace {
 
 // Larger files are refused: no picture within the pixel limits needs more.
 constexpr std::uint64_t maxFileBytes = std::uint64_t{2} << 30;
+
+// A large picture's memory is still untouched when a decoder fills it. In 2 MiB pages
+// the first writes cost far fewer faults and TLB misses: decoding a 24-megapixel JPEG
+// into 4 KiB pages took about twice as long.
+void adviseLargePages(std::uint8_t* data, std::size_t size) {
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    if (size < 2 * hugePage) {
+        return;
+    }
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(hugePage - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+}
 
 } // namespace
 
@@ -93,7 +110,9 @@ void DecodeContext::checkSize(std::int64_t width, std::int64_t height) const {
 Bitmap DecodeContext::allocate(std::int64_t width, std::int64_t height) const {
     checkSize(width, height);
     try {
-        return Bitmap::uninitialized(static_cast<int>(width), static_cast<int>(height));
+        Bitmap out = Bitmap::uninitialized(static_cast<int>(width), static_cast<int>(height));
+        adviseLargePages(out.data(), out.byteSize());
+        return out;
     } catch (const std::bad_alloc&) {
         fail("za mało pamięci na obraz " + std::to_string(width) + " × " + std::to_string(height) +
              " pikseli");

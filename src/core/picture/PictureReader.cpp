@@ -1,34 +1,100 @@
 #include "picture/PictureReader.h"
 
+#include "picture/AniDecoder.h"
+#include "picture/AutodeskDecoder.h"
 #include "picture/BmpDecoder.h"
 #include "picture/DecodeContext.h"
+#include "picture/EmfDecoder.h"
+#include "picture/EpsDecoder.h"
+#include "picture/GifDecoder.h"
+#include "picture/IcoDecoder.h"
 #include "picture/JpegDecoder.h"
+#include "picture/MagickDecoder.h"
 #include "picture/PngDecoder.h"
+#include "picture/PsdDecoder.h"
+#include "picture/PspDecoder.h"
+#include "picture/TiffDecoder.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 namespace tavelin {
 
 namespace {
 
-enum class Decoder { Bmp, Jpeg, Png };
+enum class Decoder {
+    Bmp,
+    Jpeg,
+    Png,
+    Gif,
+    Tiff,
+    Fax,
+    Ico,
+    Ani,
+    Emf,
+    Eps,
+    Autodesk,
+    Psd,
+    Psp,
+    Magick,
+    None
+};
 
 struct ExtensionEntry {
     std::string_view extension; // lower case, without the dot
     Decoder decoder;
+    const char* coder = nullptr; // GraphicsMagick's format for Decoder::Magick
 };
 
 // Every extension names its decoder explicitly: several of them mean other formats to
-// general-purpose libraries.
-constexpr std::array extensionTable{
-    ExtensionEntry{"bmp", Decoder::Bmp},   ExtensionEntry{"rle", Decoder::Bmp},
-    ExtensionEntry{"dib", Decoder::Bmp},   ExtensionEntry{"jpg", Decoder::Jpeg},
-    ExtensionEntry{"jpeg", Decoder::Jpeg}, ExtensionEntry{"jpe", Decoder::Jpeg},
-    ExtensionEntry{"jfif", Decoder::Jpeg}, ExtensionEntry{"png", Decoder::Png},
+// general-purpose libraries ("rgb" raw pixels rather than SGI, "pic" and "scr" others).
+constexpr ExtensionEntry extensionTable[] = {
+    {"bmp", Decoder::Bmp},
+    {"rle", Decoder::Bmp},
+    {"dib", Decoder::Bmp},
+    {"ico", Decoder::Ico},
+    {"cur", Decoder::Ico},
+    {"ani", Decoder::Ani},
+    {"wmf", Decoder::Magick, "WMF"},
+    {"emf", Decoder::Emf},
+    {"jpg", Decoder::Jpeg},
+    {"jpeg", Decoder::Jpeg},
+    {"jpe", Decoder::Jpeg},
+    {"jfif", Decoder::Jpeg},
+    {"gif", Decoder::Gif},
+    {"png", Decoder::Png},
+    {"tif", Decoder::Tiff},
+    {"tiff", Decoder::Tiff},
+    {"fax", Decoder::Fax},
+    {"tga", Decoder::Magick, "TGA"},
+    {"win", Decoder::Magick, "TGA"},
+    {"vst", Decoder::Magick, "TGA"},
+    {"vda", Decoder::Magick, "TGA"},
+    {"icb", Decoder::Magick, "TGA"},
+    {"eps", Decoder::Eps},
+    {"pcx", Decoder::Magick, "PCX"},
+    {"pcc", Decoder::Magick, "PCX"},
+    {"scr", Decoder::Magick, "PCX"},
+    {"rla", Decoder::Magick, "RLA"},
+    {"rpf", Decoder::Magick, "RLA"},
+    {"sgi", Decoder::Magick, "SGI"},
+    {"rgb", Decoder::Magick, "SGI"},
+    {"rgba", Decoder::Magick, "SGI"},
+    {"bw", Decoder::Magick, "SGI"},
+    {"psd", Decoder::Psd},
+    {"pdd", Decoder::Psd},
+    {"ppm", Decoder::Magick, "PNM"},
+    {"pgm", Decoder::Magick, "PNM"},
+    {"pbm", Decoder::Magick, "PNM"},
+    {"cel", Decoder::Autodesk},
+    {"pic", Decoder::Autodesk},
+    {"pcd", Decoder::Magick, "PCD"},
+    {"cut", Decoder::Magick, "CUT"},
+    {"psp", Decoder::Psp},
 };
 
 std::string lowerExtension(std::string_view extension) {
@@ -54,28 +120,83 @@ const ExtensionEntry* findExtension(std::string_view extension) {
 } // namespace
 
 bool PictureReader::isSupportedExtension(std::string_view extension) {
-    return findExtension(extension) != nullptr;
+    const ExtensionEntry* entry = findExtension(extension);
+    return entry != nullptr && entry->decoder != Decoder::None;
 }
 
 namespace {
 
 const ExtensionEntry& decoderFor(const std::filesystem::path& path) {
     const ExtensionEntry* entry = findExtension(path.extension().string());
-    if (entry == nullptr) {
+    if (entry == nullptr || entry->decoder == Decoder::None) {
         throw TavelinError("Nie można wczytać pliku " + path.string() +
                            ": nieobsługiwany format pliku graficznego.");
     }
     return *entry;
 }
 
+// A file of one of the common formats under another common format's extension (a
+// PNG saved as .jpg) is read by what it is.
+Decoder byContent(Decoder chosen, const DecodeContext& input) {
+    const bool common = chosen == Decoder::Bmp || chosen == Decoder::Jpeg ||
+                        chosen == Decoder::Png || chosen == Decoder::Gif || chosen == Decoder::Tiff;
+    const std::uint8_t* d = input.data();
+    const std::size_t n = input.size();
+    if (!common || n < 8) {
+        return chosen;
+    }
+    if (d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) {
+        return Decoder::Jpeg;
+    }
+    if (std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        return Decoder::Png;
+    }
+    if (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0) {
+        return Decoder::Gif;
+    }
+    if (TiffDecoder::looksLikeTiff(d, n)) {
+        return Decoder::Tiff;
+    }
+    if (d[0] == 'B' && d[1] == 'M') {
+        return Decoder::Bmp;
+    }
+    return chosen;
+}
+
 Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
-    switch (entry.decoder) {
+    switch (byContent(entry.decoder, input)) {
     case Decoder::Bmp:
         return BmpDecoder::decode(input);
     case Decoder::Jpeg:
         return JpegDecoder::decode(input);
     case Decoder::Png:
         return PngDecoder::decode(input);
+    case Decoder::Gif:
+        return GifDecoder::decode(input);
+    case Decoder::Tiff:
+        return TiffDecoder::decode(input);
+    case Decoder::Fax: // a TIFF fax page, or bare Group 3 data
+        return TiffDecoder::looksLikeTiff(input.data(), input.size())
+                   ? TiffDecoder::decode(input)
+                   : MagickDecoder::decode(input, "FAX");
+    case Decoder::Ico:
+        return IcoDecoder::decode(input);
+    case Decoder::Ani:
+        return AniDecoder::decode(input);
+    case Decoder::Emf:
+        return EmfDecoder::decode(input);
+    case Decoder::Eps:
+        return EpsDecoder::decode(input);
+    case Decoder::Autodesk:
+        return AutodeskDecoder::decode(input);
+    case Decoder::Psd:
+        return PsdDecoder::decode(input);
+    case Decoder::Psp:
+        return PspDecoder::decode(input);
+    case Decoder::Magick:
+        return MagickDecoder::decode(input, entry.coder);
+    case Decoder::None:
+        break;
     }
     input.fail("nieobsługiwany format pliku graficznego");
 }

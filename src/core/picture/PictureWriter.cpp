@@ -4,6 +4,7 @@
 #include "util/TavelinError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -35,10 +36,19 @@ struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int systemError;
 };
+
+// The system's reason when the stream failed (disk full), else the encoder's own text.
+void describeFailure(std::FILE* out, int systemError, char* message, std::size_t size) {
+    if (std::ferror(out) && systemError != 0) {
+        std::snprintf(message, size, "%s", std::strerror(systemError));
+    }
+}
 
 void jpegErrorExit(j_common_ptr info) {
     auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    manager->systemError = errno;
     (*info->err->format_message)(info, manager->message);
     std::longjmp(manager->jump, 1);
 }
@@ -49,8 +59,10 @@ bool encodeJpeg(const PixelView& pixels, std::FILE* out, int quality, char* mess
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jpegErrorExit;
+    errors.systemError = 0;
     if (setjmp(errors.jump)) {
         std::strcpy(message, errors.message);
+        describeFailure(out, errors.systemError, message, JMSG_LENGTH_MAX);
         jpeg_destroy_compress(&info);
         return false;
     }
@@ -90,6 +102,7 @@ bool encodePng(const PixelView& pixels, std::FILE* out, char* message) {
     }
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
+        describeFailure(out, errno, message, 200);
         png_destroy_write_struct(&png, &info);
         return false;
     }
@@ -110,10 +123,16 @@ bool encodePng(const PixelView& pixels, std::FILE* out, char* message) {
 
 // ---- GIF --------------------------------------------------------------------------
 
+thread_local int gifSystemError = 0;
+
 int gifWrite(GifFileType* gif, const GifByteType* bytes, int length) {
     auto* file = static_cast<AtomicFile*>(gif->UserData);
     std::FILE* out = file->stream();
-    return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), out));
+    const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), out);
+    if (written != static_cast<std::size_t>(length)) {
+        gifSystemError = errno;
+    }
+    return static_cast<int>(written);
 }
 
 struct IndexedPicture {
@@ -228,6 +247,7 @@ void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::pat
 
     AtomicFile file(path);
     int error = 0;
+    gifSystemError = 0;
     GifFileType* gif = EGifOpen(&file, gifWrite, &error);
     if (!gif) {
         encoderFailure(path, GifErrorString(error));
@@ -246,7 +266,10 @@ void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::pat
         ok = false;
     }
     if (!ok) {
-        encoderFailure(path, GifErrorString(lastError ? lastError : error));
+        char message[200];
+        std::snprintf(message, sizeof message, "%s", GifErrorString(lastError ? lastError : error));
+        describeFailure(file.stream(), gifSystemError, message, sizeof message);
+        encoderFailure(path, message);
     }
     file.commit();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tavelin {
 
@@ -28,9 +29,17 @@ public:
         }
     }
 
-    // Sets the fourth byte of every pixel to 0.
+    // Sets the fourth byte of every pixel to 0, two pixels at a time.
     static void clearFourthBytes(std::uint8_t* bgrx, std::size_t width) {
-        for (std::size_t x = 0; x < width; ++x) {
+        constexpr std::uint64_t keep = 0x00FFFFFF00FFFFFFull; // little-endian pixels
+        std::size_t x = 0;
+        for (; x + 2 <= width; x += 2) {
+            std::uint64_t pair;
+            std::memcpy(&pair, bgrx + x * 4, 8);
+            pair &= keep;
+            std::memcpy(bgrx + x * 4, &pair, 8);
+        }
+        if (x < width) {
             bgrx[x * 4 + 3] = 0;
         }
     }

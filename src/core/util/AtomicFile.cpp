@@ -50,6 +50,8 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
         ::unlink(temporary_.c_str());
         throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " + systemText(e));
     }
+    // Encoders write in small pieces; a large buffer keeps the system calls few.
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
 AtomicFile::~AtomicFile() {

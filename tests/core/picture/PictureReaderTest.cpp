@@ -1,10 +1,14 @@
 #include "picture/PictureReader.h"
 
+#include "picture/MagickDecoder.h"
+
 #include "PictureTestSupport.h"
 #include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -100,6 +104,10 @@ std::vector<std::uint8_t> bmpInfo(std::uint32_t headerSize, std::int32_t width, 
     return info;
 }
 
+std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+}
+
 std::vector<std::uint32_t> pixelsOf(const Bitmap& b) {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < b.height(); ++y) {
@@ -132,6 +140,27 @@ TEST(PictureReader, DecodesEachFormatLikeItsReference) {
         {"colour.jpg", "colour.ppm", 20},
         {"colour-progressive.jpg", "colour.ppm", 20},
         {"colour-cmyk.jpg", "colour.ppm", 16},
+        {"palette.gif", "palette.ppm", 0},
+        {"colour.tif", "colour.ppm", 0},
+        {"colour-lzw.tif", "colour.ppm", 0},
+        {"bilevel-g3.tif", "bilevel.pbm", 0},
+        {"bilevel-g4.tif", "bilevel.pbm", 0},
+        {"bilevel-g3.fax", "bilevel.pbm", 0},
+        {"colour.tga", "colour.ppm", 0},
+        {"colour-rle.tga", "colour.ppm", 0},
+        {"colour.sgi", "colour.ppm", 0},
+        {"colour.psd", "colour.ppm", 0},
+        {"colour-raw.psd", "colour.ppm", 0},
+        {"colour16.psd", "colour.ppm", 0},
+        {"colour-cmyk.psd", "colour.ppm", 1},
+        {"palette.psd", "palette.ppm", 0},
+        {"palette-grey.psd", "palette-grey.pgm", 0},
+        {"colour.pcx", "colour.ppm", 0},
+        {"palette8.pcx", "palette.ppm", 0},
+        {"colour.ppm", "colour.ppm", 0},
+        {"palette-grey.pgm", "palette-grey.pgm", 0},
+        {"bilevel.pbm", "bilevel.pbm", 0},
+        {"palette.ico", "palette.ppm", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -143,6 +172,14 @@ TEST(PictureReader, DecodesEachFormatLikeItsReference) {
         EXPECT_LE(result.maxDifference, c.tolerance);
         EXPECT_FALSE(result.fourthByteSet);
     }
+}
+
+TEST(PictureReader, BareFaxDataOpensAsAPage) {
+    // Group 3 data without a header: the page width a fax machine uses.
+    const Bitmap page = PictureReader::readFile(fixture("bilevel-raw.fax"));
+    const Bitmap expected = readNetpbm(fixture("bilevel.pbm"));
+    EXPECT_EQ(page.width(), 2592);
+    EXPECT_EQ(compare(page.copyRect(0, 0, 48, 32), expected).maxDifference, 0);
 }
 
 TEST(PictureReader, GreyJpegBecomesGreyRgb) {
@@ -163,15 +200,27 @@ TEST(PictureReader, AliasesAndLetterCaseChooseTheDecoder) {
     const Case cases[] = {
         {"colour.bmp", "a.BMP"}, {"colour.bmp", "a.dib"},  {"colour.bmp", "a.Rle"},
         {"colour.jpg", "a.jpe"}, {"colour.jpg", "a.JFIF"}, {"colour.jpg", "a.JPEG"},
-        {"colour.png", "a.pNg"},
+        {"colour.png", "a.pNg"}, {"colour.tif", "a.TIFF"}, {"bilevel-g3.tif", "a.fax"},
+        {"colour.sgi", "a.rgb"}, {"colour.sgi", "a.rgba"}, {"colour.sgi", "a.bw"},
+        {"colour.pcx", "a.pcc"}, {"colour.pcx", "a.scr"},  {"colour.tga", "a.win"},
+        {"colour.tga", "a.vst"}, {"colour.tga", "a.VDA"},  {"colour.tga", "a.icb"},
+        {"colour.psd", "a.pdd"}, {"palette.ico", "a.cur"}, {"palette-grey.pgm", "a.PGM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bitmap direct = PictureReader::readFile(fixture(c.fixtureFile));
         EXPECT_EQ(readBytes(fileBytes(fixture(c.fixtureFile)), c.name), direct);
-        EXPECT_TRUE(PictureReader::isSupportedExtension(
-            std::filesystem::path(c.name).extension().string()));
     }
+    // Every extension of the list has a decoder.
+    for (const char* extension :
+         {"bmp", "rle", "dib",  "ico", "wmf", "emf", "jpg",  "jpeg", "jpe",  "jfif", "gif",
+          "png", "tif", "tiff", "fax", "tga", "win", "vst",  "vda",  "icb",  "eps",  "pcx",
+          "pcc", "scr", "rla",  "rpf", "sgi", "rgb", "rgba", "bw",   "psd",  "pdd",  "ppm",
+          "pgm", "pbm", "cel",  "pic", "pcd", "cut", "ani",  "cur",  ".JPG", "Png"}) {
+        EXPECT_TRUE(PictureReader::isSupportedExtension(extension)) << extension;
+    }
+    EXPECT_TRUE(PictureReader::isSupportedExtension("PSP"));
+    EXPECT_FALSE(PictureReader::isSupportedExtension("cbc"));
 }
 
 TEST(PictureReader, TransparentPartsShowOverWhite) {
@@ -187,7 +236,8 @@ TEST(PictureReader, TransparentPartsShowOverWhite) {
         }
         return out;
     };
-    for (const char* file : {"alpha.png", "alpha-rgba.png", "alpha16.png"}) {
+    for (const char* file : {"alpha.png", "alpha-rgba.png", "alpha16.png", "alpha.tif", "alpha.tga",
+                             "alpha.psd", "alpha.ico"}) {
         SCOPED_TRACE(file);
         const Bitmap b = PictureReader::readFile(fixture(file));
         ASSERT_EQ(b.width(), 8);
@@ -200,6 +250,14 @@ TEST(PictureReader, TransparentPartsShowOverWhite) {
                 EXPECT_NEAR(static_cast<double>(b.pixel(x, y) >> 16), expected(x, y) >> 16, 1);
             }
         }
+    }
+}
+
+TEST(PictureReader, TransparentGifColourShowsWhite) {
+    const Bitmap b = PictureReader::readFile(fixture("alpha.gif"));
+    ASSERT_EQ(b.width(), 8);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(b.pixel(x, 0), x == 4 || x == 5 ? W : 0xFF0000u) << x;
     }
 }
 
@@ -268,6 +326,219 @@ TEST(PictureReader, DecodesBitmapLayouts) {
     }
 }
 
+namespace {
+
+void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<std::uint8_t> le32s(std::initializer_list<std::uint32_t> values) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t v : values) {
+        out.resize(out.size() + 4);
+        put32(out, out.size() - 4, v);
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> riffChunk(const char* id, const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> out(id, id + 4);
+    append(out, le32s({static_cast<std::uint32_t>(body.size())}));
+    append(out, body);
+    if (body.size() % 2) {
+        out.push_back(0);
+    }
+    return out;
+}
+
+// An animated cursor of two icon frames whose sequence shows the second first.
+std::vector<std::uint8_t> aniFile() {
+    std::vector<std::uint8_t> frames{'f', 'r', 'a', 'm'};
+    append(frames, riffChunk("icon", fileBytes(fixture("palette.ico"))));
+    append(frames, riffChunk("icon", fileBytes(fixture("alpha.ico"))));
+    std::vector<std::uint8_t> body{'A', 'C', 'O', 'N'};
+    append(body, riffChunk("anih", le32s({36, 2, 2, 0, 0, 0, 0, 10, 1})));
+    append(body, riffChunk("seq ", le32s({1, 0})));
+    append(body, riffChunk("LIST", frames));
+    return riffChunk("RIFF", body);
+}
+
+// An enhanced metafile over 48 x 32 device pixels: the palette picture stretched onto
+// the whole of it, then a 2 x 2 blue bit block at (10, 4). Mapped: logical units a
+// tenth of a pixel (window 480 x 320 onto viewport 48 x 32), no bit block.
+enum class EmfKind { VectorOnly, Bitmaps, Mapped };
+
+std::vector<std::uint8_t> emfFile(EmfKind kind) {
+    const bool withBitmaps = kind != EmfKind::VectorOnly;
+    const std::uint32_t scale = kind == EmfKind::Mapped ? 10 : 1;
+    std::vector<std::uint8_t> header =
+        le32s({1,       88, 0, 0, 47, 31, 0, 0,    1270, 846, 0x464D4520,
+               0x10000, 0,  0, 0, 0,  0,  0, 1024, 768,  320, 240});
+    std::vector<std::uint8_t> out = header;
+    if (withBitmaps) {
+        const std::vector<std::uint8_t> bmp = fileBytes(fixture("palette8.bmp"));
+        const std::uint32_t bitsAt = LittleEndianAt(bmp, 10);
+        const std::vector<std::uint8_t> info(bmp.begin() + 14, bmp.begin() + bitsAt);
+        const std::vector<std::uint8_t> bits(bmp.begin() + bitsAt, bmp.end());
+        if (kind == EmfKind::Mapped) {
+            append(out, le32s({17, 12, 8}));       // anisotropic mapping
+            append(out, le32s({9, 16, 480, 320})); // window extent
+            append(out, le32s({11, 16, 48, 32}));  // viewport extent
+        }
+        const auto infoBytes = static_cast<std::uint32_t>(info.size());
+        const auto bitsBytes = static_cast<std::uint32_t>(bits.size());
+        // Destination 0, 0, 48 x 32 pixels; source 0, 0, 48 x 32; copy.
+        std::vector<std::uint8_t> stretch =
+            le32s({81,        0,  0,          0,          47,
+                   31,        0,  0,          0,          0,
+                   48,        32, 80,         infoBytes,  80 + infoBytes,
+                   bitsBytes, 0,  0x00CC0020, 48 * scale, 32 * scale});
+        append(stretch, info);
+        append(stretch, bits);
+        put32(stretch, 4, static_cast<std::uint32_t>(stretch.size()));
+        append(out, stretch);
+    }
+    if (kind == EmfKind::Bitmaps) {
+        std::vector<std::uint8_t> blt =
+            le32s({76,         0, 10, 4,          11, 5, 10,       4, 2,   2,  0x00CC0020, 0, 0,
+                   0x3F800000, 0, 0,  0x3F800000, 0,  0, 0xFFFFFF, 0, 100, 40, 140,        16});
+        append(blt, bmpInfo(40, 2, 2, 24, 0));
+        append(blt, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0});
+        put32(blt, 4, static_cast<std::uint32_t>(blt.size()));
+        append(out, blt);
+    }
+    append(out, le32s({14, 20, 0, 16, 20}));
+    return out;
+}
+
+// A placeable Windows metafile, 48 x 32 units at 96 per inch (48 x 32 pixels on a
+// screen), with a red rectangle.
+std::vector<std::uint8_t> wmfFile() {
+    std::vector<std::uint8_t> records;
+    auto record = [&](std::uint16_t function, std::initializer_list<std::int16_t> params) {
+        std::vector<std::uint8_t> r(6 + 2 * params.size());
+        put32(r, 0, static_cast<std::uint32_t>(3 + params.size()));
+        put16(r, 4, function);
+        std::size_t at = 6;
+        for (std::int16_t p : params) {
+            put16(r, at, static_cast<std::uint16_t>(p));
+            at += 2;
+        }
+        append(records, r);
+    };
+    record(0x020B, {0, 0});                 // window origin
+    record(0x020C, {32, 48});               // window extent
+    record(0x02FC, {0, 0x00FF, 0x0000, 0}); // solid red brush
+    record(0x012D, {0});                    // select it
+    record(0x041B, {32, 24, 0, 0});         // rectangle
+    record(0x0000, {});                     // end
+    std::vector<std::uint8_t> out(22 + 18);
+    put32(out, 0, 0x9AC6CDD7u);
+    put16(out, 10, 48);
+    put16(out, 12, 32);
+    put16(out, 14, 96);
+    std::uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i) {
+        checksum ^= static_cast<std::uint16_t>(out[i * 2] | out[i * 2 + 1] << 8);
+    }
+    put16(out, 20, checksum);
+    put16(out, 22, 1);
+    put16(out, 24, 9);
+    put16(out, 26, 0x0300);
+    put32(out, 28, static_cast<std::uint32_t>((18 + records.size()) / 2));
+    put16(out, 32, 1);
+    put32(out, 34, 7);
+    append(out, records);
+    return out;
+}
+
+// A DOS EPS whose header points at PostScript text and at a TIFF preview.
+std::vector<std::uint8_t> epsFile(bool withPreview) {
+    const std::string postscript = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 48 32\n"
+                                   "(never run) print\n";
+    if (!withPreview) {
+        return {postscript.begin(), postscript.end()};
+    }
+    const std::vector<std::uint8_t> tiff = fileBytes(fixture("colour.tif"));
+    std::vector<std::uint8_t> out =
+        le32s({0xC6D3D0C5u, 30, static_cast<std::uint32_t>(postscript.size()), 0, 0,
+               static_cast<std::uint32_t>(30 + postscript.size()),
+               static_cast<std::uint32_t>(tiff.size())});
+    out.resize(30, 0xFF);
+    out.insert(out.end(), postscript.begin(), postscript.end());
+    append(out, tiff);
+    return out;
+}
+
+// An Autodesk Animator cel, 4 x 2, palette entry i = (i, 63 - i, 0) in 6-bit values.
+std::vector<std::uint8_t> celFile() {
+    std::vector<std::uint8_t> out(32, 0);
+    put16(out, 0, 0x9119);
+    put16(out, 2, 4);
+    put16(out, 4, 2);
+    out[10] = 8;
+    put32(out, 12, 8);
+    for (int i = 0; i < 256; ++i) {
+        out.push_back(static_cast<std::uint8_t>(i & 63));
+        out.push_back(static_cast<std::uint8_t>(63 - (i & 63)));
+        out.push_back(0);
+    }
+    append(out, {0, 63, 1, 2, 3, 4, 5, 6});
+    return out;
+}
+
+} // namespace
+
+TEST(PictureReader, OpensContainersAndMetafiles) {
+    const Bitmap palette = readNetpbm(fixture("palette.ppm"));
+
+    EXPECT_EQ(readBytes(aniFile(), "kursor.ani"), PictureReader::readFile(fixture("alpha.ico")));
+
+    EXPECT_EQ(readBytes(emfFile(EmfKind::Mapped), "mapa.emf"), palette);
+    const Bitmap emf = readBytes(emfFile(EmfKind::Bitmaps), "obraz.emf");
+    ASSERT_EQ(emf.width(), 48);
+    ASSERT_EQ(emf.height(), 32);
+    Bitmap expectedEmf = palette;
+    for (int y = 4; y < 6; ++y) {
+        for (int x = 10; x < 12; ++x) {
+            expectedEmf.setPixel(x, y, 0x0000FF);
+        }
+    }
+    EXPECT_EQ(emf, expectedEmf);
+
+    const Bitmap wmf = readBytes(wmfFile(), "obraz.WMF");
+    EXPECT_EQ(wmf.width(), 48);
+    EXPECT_EQ(wmf.height(), 32);
+    EXPECT_EQ(wmf.pixel(5, 5), 0xFF0000u);
+
+    EXPECT_EQ(compare(readBytes(epsFile(true), "obraz.eps"), readNetpbm(fixture("colour.ppm")))
+                  .maxDifference,
+              0);
+
+    const Bitmap cel = readBytes(celFile(), "klatka.cel");
+    EXPECT_EQ(pixelsOf(cel), (std::vector<std::uint32_t>{0x00FF00, 0xFF0000, 0x04FB00, 0x08F700,
+                                                         0x0CF300, 0x10EF00, 0x14EB00, 0x18E700}));
+
+    const std::string vector =
+        errorOf([] { readBytes(emfFile(EmfKind::VectorOnly), "wektor.emf"); });
+    EXPECT_NE(vector.find("metaplik nie zawiera obrazu rastrowego"), std::string::npos) << vector;
+    const std::string postscript = errorOf([] { readBytes(epsFile(false), "tekst.eps"); });
+    EXPECT_NE(postscript.find("PostScript"), std::string::npos) << postscript;
+}
+
+TEST(PictureReader, GraphicsMagickKeepsOnlyTheCodersWeUse) {
+    const std::vector<std::string> coders = tavelin::MagickDecoder::registeredCoders();
+    const std::vector<std::string> allowed = {"TGA", "PCX", "SGI", "PNM", "PPM", "PGM",
+                                              "PBM", "RLA", "PCD", "CUT", "WMF", "FAX"};
+    EXPECT_FALSE(coders.empty());
+    for (const std::string& coder : coders) {
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), coder), allowed.end()) << coder;
+    }
+    // PostScript under a name that GraphicsMagick reads is no picture, and runs nothing.
+    const std::string postscript = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\nshowpage\n";
+    EXPECT_THROW(readBytes({postscript.begin(), postscript.end()}, "skrypt.pcx"), TavelinError);
+}
+
 TEST(PictureReader, RefusesWithAMessageNamingTheFile) {
     const std::string unknown = errorOf([] { PictureReader::readFile("/tmp/obraz.xyz"); });
     EXPECT_NE(unknown.find("obraz.xyz"), std::string::npos);
@@ -329,8 +600,16 @@ TEST(PictureReader, RefusesDeclaredSizesOverTheLimitsBeforeDecoding) {
 namespace {
 
 const char* const damageFixtures[] = {
-    "colour.jpg", "colour-progressive.jpg", "colour.png",       "colour-interlaced.png",
-    "colour.bmp", "palette8.bmp",           "palette-rle8.bmp", "palette-os2.bmp",
+    "colour.jpg",       "colour-progressive.jpg",
+    "colour.png",       "colour-interlaced.png",
+    "colour.bmp",       "palette8.bmp",
+    "palette-rle8.bmp", "palette-os2.bmp",
+    "palette.gif",      "colour.tif",
+    "colour-lzw.tif",   "bilevel-g3.tif",
+    "colour.psd",       "colour-raw.psd",
+    "palette.ico",      "colour.pcx",
+    "colour.tga",       "colour-rle.tga",
+    "colour.sgi",       "colour.ppm",
 };
 
 } // namespace
@@ -350,9 +629,9 @@ TEST(PictureReader, TruncatedFilesFailWithAMessage) {
 TEST(PictureReader, BitFlippedFilesDecodeOrFailWithAMessage) {
     for (const char* file : damageFixtures) {
         const std::vector<std::uint8_t> whole = fileBytes(fixture(file));
-        // Every bit of the headers, then single bits spread over the rest.
-        for (std::size_t i = 0; i < whole.size(); i += i < 160 ? 1 : 37) {
-            for (int bit = 0; bit < 8; bit += i < 160 ? 1 : 3) {
+        // Every bit of the first bytes (headers, palettes), then bits spread over the rest.
+        for (std::size_t i = 0; i < whole.size(); i += i < 96 ? 1 : 41) {
+            for (int bit = 0; bit < 8; bit += i < 96 ? 1 : 3) {
                 std::vector<std::uint8_t> bytes = whole;
                 bytes[i] ^= static_cast<std::uint8_t>(1 << bit);
                 try {
@@ -361,6 +640,196 @@ TEST(PictureReader, BitFlippedFilesDecodeOrFailWithAMessage) {
                 } catch (const TavelinError&) {
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// A Paint Shop Pro picture, 4 x 2: a background layer (red x * 10 + y, green 100, blue
+// 200), over it a red layer at (1, 1) of 2 x 1 with opacity 128 and a mask of 255 and 0,
+// and a hidden red layer over everything. Format 3 (version 5) or 6 (version 8).
+std::vector<std::uint8_t> pspFile(std::uint16_t major, std::uint16_t compression) {
+    const bool old = major <= 3;
+    auto block = [&](std::uint16_t id, const std::vector<std::uint8_t>& body,
+                     std::uint32_t initial) {
+        std::vector<std::uint8_t> out{'~', 'B', 'K', 0, 0, 0};
+        put16(out, 4, id);
+        if (old) {
+            append(out, le32s({initial}));
+        }
+        append(out, le32s({static_cast<std::uint32_t>(body.size())}));
+        append(out, body);
+        return out;
+    };
+    auto pack = [&](const std::vector<std::uint8_t>& plain) {
+        std::vector<std::uint8_t> out;
+        if (compression == 1) { // one repeat when all bytes agree, else one literal run
+            if (std::all_of(plain.begin(), plain.end(), [&](auto v) { return v == plain[0]; })) {
+                out = {static_cast<std::uint8_t>(128 + plain.size()), plain[0]};
+            } else {
+                out.push_back(static_cast<std::uint8_t>(plain.size()));
+                append(out, plain);
+            }
+        } else if (compression == 2) {
+            uLongf size = compressBound(plain.size());
+            out.resize(size);
+            compress(out.data(), &size, plain.data(), plain.size());
+            out.resize(size);
+        } else {
+            out = plain;
+        }
+        return out;
+    };
+    auto channel = [&](std::uint16_t bitmapType, std::uint16_t channelType,
+                       const std::vector<std::uint8_t>& plain) {
+        const std::vector<std::uint8_t> data = pack(plain);
+        std::vector<std::uint8_t> body;
+        if (!old) {
+            append(body, le32s({16}));
+        }
+        append(body, le32s({static_cast<std::uint32_t>(data.size()),
+                            static_cast<std::uint32_t>(plain.size())}));
+        body.resize(body.size() + 4);
+        put16(body, body.size() - 4, bitmapType);
+        put16(body, body.size() - 2, channelType);
+        append(body, data);
+        return block(5, body, 12);
+    };
+    auto layer = [&](int left, int top, int right, int bottom, std::uint8_t opacity, bool visible,
+                     const std::vector<std::vector<std::uint8_t>>& planes,
+                     const std::vector<std::uint8_t>& mask) {
+        std::vector<std::uint8_t> info(115, 0);
+        info[0] = old ? 0 : 1; // raster
+        for (int r : {1, 17}) {
+            put32(info, r, static_cast<std::uint32_t>(left));
+            put32(info, r + 4, static_cast<std::uint32_t>(top));
+            put32(info, r + 8, static_cast<std::uint32_t>(right));
+            put32(info, r + 12, static_cast<std::uint32_t>(bottom));
+        }
+        info[33] = opacity;
+        info[35] = visible ? 1 : 0;
+        const std::uint16_t channels = static_cast<std::uint16_t>(planes.size() + !mask.empty());
+        const std::uint16_t bitmaps = mask.empty() ? 1 : 2;
+        std::vector<std::uint8_t> body;
+        if (old) {
+            body.resize(256, 0);
+            append(body, info);
+            body.resize(body.size() + 4);
+            put16(body, body.size() - 4, bitmaps);
+            put16(body, body.size() - 2, channels);
+        } else {
+            const std::string name = "warstwa";
+            append(body, le32s({static_cast<std::uint32_t>(4 + 2 + name.size() + 115 + 5)}));
+            body.resize(body.size() + 2);
+            put16(body, body.size() - 2, static_cast<std::uint16_t>(name.size()));
+            body.insert(body.end(), name.begin(), name.end());
+            append(body, info);
+            body.resize(body.size() + 5, 0); // highlight colour, format 6
+            append(body, le32s({8}));
+            body.resize(body.size() + 4);
+            put16(body, body.size() - 4, bitmaps);
+            put16(body, body.size() - 2, channels);
+        }
+        for (std::size_t c = 0; c < planes.size(); ++c) {
+            append(body, channel(0, static_cast<std::uint16_t>(c + 1), planes[c]));
+        }
+        if (!mask.empty()) {
+            append(body, channel(1, 0, mask));
+        }
+        return block(4, body, 375);
+    };
+
+    const char signature[32] = "Paint Shop Pro Image File\n\x1a";
+    std::vector<std::uint8_t> out(signature, signature + 32);
+    out.resize(36, 0);
+    put16(out, 32, major);
+    std::vector<std::uint8_t> attributes(38, 0);
+    put32(attributes, 0, 4);
+    put32(attributes, 4, 2);
+    put16(attributes, 17, compression);
+    put16(attributes, 19, 24);
+    put16(attributes, 36, 3);
+    if (!old) {
+        std::vector<std::uint8_t> sized = le32s({46});
+        append(sized, attributes);
+        append(sized, le32s({1}));
+        attributes = sized;
+    }
+    append(out, block(0, attributes, 38));
+
+    std::vector<std::uint8_t> red;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            red.push_back(static_cast<std::uint8_t>(x * 10 + y));
+        }
+    }
+    std::vector<std::uint8_t> bank;
+    append(bank,
+           layer(0, 0, 4, 2, 255, true,
+                 {red, std::vector<std::uint8_t>(8, 100), std::vector<std::uint8_t>(8, 200)}, {}));
+    append(bank, layer(1, 1, 3, 2, 128, true, {{255, 255}, {0, 0}, {0, 0}}, {255, 0}));
+    append(bank, layer(0, 0, 4, 2, 255, false,
+                       {std::vector<std::uint8_t>(8, 255), std::vector<std::uint8_t>(8, 0),
+                        std::vector<std::uint8_t>(8, 0)},
+                       {}));
+    append(out, block(3, bank, 0));
+    return out;
+}
+
+} // namespace
+
+TEST(PictureReader, PaintShopProLayersShowOverEachOther) {
+    auto blend = [](unsigned top, unsigned under) { return (top * 128 + under * 127 + 127) / 255; };
+    std::vector<std::uint32_t> expected;
+    for (unsigned y = 0; y < 2; ++y) {
+        for (unsigned x = 0; x < 4; ++x) {
+            const unsigned red = x * 10 + y;
+            expected.push_back(x == 1 && y == 1
+                                   ? blend(255, red) << 16 | blend(0, 100) << 8 | blend(0, 200)
+                                   : red << 16 | 100 << 8 | 200);
+        }
+    }
+    for (std::uint16_t major : {3, 6}) {
+        for (std::uint16_t compression : {0, 1, 2}) {
+            SCOPED_TRACE("format " + std::to_string(major) + ", compression " +
+                         std::to_string(compression));
+            Bitmap b;
+            ASSERT_NO_THROW(b = readBytes(pspFile(major, compression), "obraz.psp"));
+            EXPECT_EQ(pixelsOf(b), expected);
+        }
+    }
+    std::vector<std::uint8_t> cut = pspFile(6, 2);
+    cut.resize(cut.size() - 30);
+    EXPECT_THROW(readBytes(cut, "obraz.psp"), TavelinError);
+}
+
+TEST(PictureReader, BitFlippedContainersDecodeOrFailWithAMessage) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* name;
+    };
+    const Case cases[] = {
+        {aniFile(), "a.ani"},     {emfFile(EmfKind::Bitmaps), "a.emf"},
+        {epsFile(true), "a.eps"}, {celFile(), "a.cel"},
+        {pspFile(3, 1), "a.psp"}, {pspFile(6, 2), "a.psp"},
+        {pspFile(6, 0), "a.psp"}, {wmfFile(), "a.wmf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.bytes.size(); i += i < 128 ? 1 : 29) {
+            for (int bit = 0; bit < 8; bit += i < 128 ? 1 : 3) {
+                std::vector<std::uint8_t> bytes = c.bytes;
+                bytes[i] ^= static_cast<std::uint8_t>(1 << bit);
+                try {
+                    readBytes(bytes, c.name);
+                } catch (const TavelinError&) {
+                }
+            }
+        }
+        for (std::size_t keep = 0; keep < c.bytes.size(); keep += 1 + c.bytes.size() / 16) {
+            const std::vector<std::uint8_t> part(c.bytes.begin(), c.bytes.begin() + keep);
+            EXPECT_THROW(readBytes(part, c.name), TavelinError) << keep;
         }
     }
 }

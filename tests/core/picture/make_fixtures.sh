@@ -8,6 +8,7 @@ out=${1:-$(dirname "$0")/fixtures}
 mkdir -p "$out"
 cd "$out"
 im=$(command -v convert-im6.q16 || command -v convert)
+nodate="-define png:exclude-chunks=date,time" # the same files on every run
 
 # colour.ppm: 48 x 32, every pixel different. palette.ppm: 12 x 8 blocks of 4 x 4,
 # 96 colours, for the formats that hold a palette.
@@ -22,16 +23,23 @@ awk 'BEGIN { print "P3\n48 32\n255";
 rm colour.txt palette.txt
 
 # Lossless, full colour.
-"$im" colour.ppm -quality 100 colour.png
-"$im" colour.ppm PNG48:colour16.png
-"$im" colour.ppm -interlace PNG colour-interlaced.png
+"$im" colour.ppm -quality 100 $nodate colour.png
+"$im" colour.ppm $nodate PNG48:colour16.png
+"$im" colour.ppm -interlace PNG $nodate colour-interlaced.png
 "$im" colour.ppm BMP3:colour.bmp
 "$im" colour.ppm -compress None colour.tif
 "$im" colour.ppm -compress LZW colour-lzw.tif
-"$im" colour.ppm colour.tga
-"$im" colour.ppm -compress RLE colour-rle.tga
+# ImageMagick 6 writes TGA rows top-down under a bottom-up mark, so its run-length file
+# is made from the picture upside down; GraphicsMagick writes no run-length TGA.
+gm convert colour.ppm colour.tga
+"$im" colour.ppm -flip -compress RLE colour-rle.tga
 "$im" colour.ppm colour.sgi
 "$im" colour.ppm colour.psd
+"$im" colour.ppm -compress None colour-raw.psd
+"$im" colour.ppm -depth 16 colour16.psd
+"$im" palette.ppm -type Palette palette.psd
+"$im" palette.ppm -colorspace Gray palette-grey.psd
+"$im" colour.ppm -colorspace CMYK colour-cmyk.psd
 "$im" colour.ppm colour.pcx
 # JPEG: compared within a tolerance.
 "$im" colour.ppm -quality 95 colour.jpg
@@ -45,7 +53,7 @@ rm colour.txt palette.txt
 "$im" palette.ppm -type Palette -compress RLE BMP3:palette-rle8.bmp
 "$im" palette.ppm -type Palette BMP2:palette-os2.bmp
 "$im" palette.ppm -type Palette palette8.pcx
-"$im" palette.ppm -type Palette palette8.png
+"$im" palette.ppm -type Palette $nodate palette8.png
 "$im" palette.ppm -type Palette palette.ico
 "$im" palette.ppm -colorspace Gray palette-grey.pgm
 
@@ -64,12 +72,12 @@ awk 'BEGIN { print "# ImageMagick pixel enumeration: 8,4,255,srgba";
   for (y = 0; y < 4; y++) for (x = 0; x < 8; x++) {
     split(colour[y + 1], c, " ");
     printf "%d,%d: (%d,%d,%d,%d)\n", x, y, c[1], c[2], c[3], alpha[x + 1] } }' >alpha.txt
-"$im" txt:alpha.txt alpha.png
-"$im" txt:alpha.txt PNG32:alpha-rgba.png
-"$im" txt:alpha.txt PNG64:alpha16.png
+"$im" txt:alpha.txt $nodate alpha.png
+"$im" txt:alpha.txt $nodate PNG32:alpha-rgba.png
+"$im" txt:alpha.txt $nodate PNG64:alpha16.png
 "$im" txt:alpha.txt alpha.tif
-"$im" txt:alpha.txt alpha.tga
 "$im" txt:alpha.txt alpha.psd
 "$im" txt:alpha.txt -background none alpha.ico
-"$im" alpha.png -alpha off -fill none -opaque '#00ff00' -channel A -threshold 50% +channel alpha.gif
+"$im" txt:alpha.txt -channel A -threshold 50% +channel alpha.gif
 rm alpha.txt
+gm convert alpha.png alpha.tga

@@ -275,3 +275,16 @@ TEST(PageGenerator, FailedSliceLeavesNoPage) {
                  TavelinError);
     EXPECT_EQ(TempDir::Read(dir / "p.htm"), "old page");
 }
+
+TEST(PageGenerator, TableRowCoveredFromAboveStillGetsItsRow) {
+    TTabela grid = WorkedExample();
+    grid.SegmentState[2][2] = 2; // every column merged over the first two rows
+    grid.SegmentState[3][2] = 2;
+    grid.SegmentState[4][2] = 2;
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Table;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
+    EXPECT_NE(page.find("</td>\r\n</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n  <td"), std::string::npos)
+        << page;
+}

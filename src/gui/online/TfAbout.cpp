@@ -101,9 +101,11 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Bevel1->setFrameShape(QFrame::VLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(160, 312, 9, 40);
-    lAutor = placedLabel(tsOProgramie, "lAutor", QStringLiteral("Autor: "), QRect(168, 318, 60, 16));
+    lAutor =
+        placedLabel(tsOProgramie, "lAutor", QStringLiteral("Autor: "), QRect(168, 318, 60, 16));
     lAutor->adjustSize();
-    lAutorN = placedLabel(tsOProgramie, "lAutorN", QStringLiteral("Halverd"), QRect(0, 318, 80, 16));
+    lAutorN =
+        placedLabel(tsOProgramie, "lAutorN", QStringLiteral("Halverd"), QRect(0, 318, 80, 16));
     QFont bold = lAutorN->font();
     bold.setBold(true);
     lAutorN->setFont(bold);

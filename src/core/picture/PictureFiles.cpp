@@ -1,0 +1,71 @@
+#include "picture/PictureFiles.h"
+
+#include "util/TavelinError.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace tavelin {
+
+namespace {
+
+std::string lowerExtension(const std::filesystem::path& name) {
+    std::string extension = name.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+constexpr std::string_view browserList[] = {".jpg", ".jpeg", ".gif", ".png",
+                                            ".psd", ".bmp",  ".pcx", ".tif"};
+
+} // namespace
+
+std::optional<PictureFormat> PictureFiles::pictureFormatFor(const std::filesystem::path& name) {
+    const std::string extension = lowerExtension(name);
+    if (extension == ".jpg" || extension == ".jpeg") {
+        return PictureFormat::Jpeg;
+    }
+    if (extension == ".png") {
+        return PictureFormat::Png;
+    }
+    if (extension == ".gif") {
+        return PictureFormat::Gif;
+    }
+    if (extension == ".bmp") {
+        return PictureFormat::Bmp;
+    }
+    return std::nullopt;
+}
+
+PictureFormat PictureFiles::regionFormatFor(const std::filesystem::path& name) {
+    return pictureFormatFor(name).value_or(PictureFormat::Bmp);
+}
+
+void PictureFiles::savePicture(const Bitmap& picture, const std::filesystem::path& name,
+                               int jpegQuality) {
+    const std::optional<PictureFormat> format = pictureFormatFor(name);
+    if (!format) {
+        throw TavelinError(std::string(unsupportedFormatMessage));
+    }
+    PictureWriter::write(picture.view(), name, *format, jpegQuality);
+}
+
+void PictureFiles::saveRegion(const Bitmap& picture, int left, int top, int width, int height,
+                              const std::filesystem::path& name, int jpegQuality) {
+    const Bitmap region = picture.copyRect(left, top, left + width, top + height, 0x00FFFFFF);
+    PictureWriter::write(region.view(), name, regionFormatFor(name), jpegQuality);
+}
+
+std::span<const std::string_view> PictureFiles::browserExtensions() {
+    return browserList;
+}
+
+bool PictureFiles::isBrowserPicture(const std::filesystem::path& name) {
+    const std::string extension = lowerExtension(name);
+    return std::find(std::begin(browserList), std::end(browserList), extension) !=
+           std::end(browserList);
+}
+
+} // namespace tavelin

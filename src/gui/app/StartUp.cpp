@@ -1,0 +1,186 @@
+#include "app/StartUp.h"
+
+#include "app/ProgramFolders.h"
+#include "app/TavelinApplication.h"
+#include "app/TfWizytowka.h"
+#include "config/DataFolders.h"
+#include "config/IniFile.h"
+#include "config/InstanceMarker.h"
+#include "config/MessageHelpers.h"
+#include "config/ProgramVersion.h"
+#include "config/WindowSettings.h"
+#include "document/TfGlowny.h"
+#include "picture/PictureReader.h"
+#include "util/Random.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <clocale>
+#include <memory>
+
+namespace tavelin {
+
+namespace {
+
+IniFile entryGlobalIni() {
+    return IniFile(DataFolders::EntryGlobalIni(ProgramFolders::programFolder(),
+                                               ProgramFolders::documentsLookup()));
+}
+
+void showProgress(const char* text) {
+    if (TfWizytowka* splash = TfWizytowka::current()) {
+        splash->setProgressText(QString::fromUtf8(text));
+    }
+}
+
+void reportStartUpProblem(const char* text) {
+    ShowMessageBox(QString::fromUtf8(text), QStringLiteral("Uwaga"), MbOk | MbIconError,
+                   QString::fromUtf8("Nieokreślone błędy"));
+}
+
+} // namespace
+
+CommandLine StartUp::commandLine(const QStringList& arguments) {
+    std::vector<std::string> list;
+    for (const QString& argument : arguments) {
+        list.push_back(argument.toStdString());
+    }
+    return CommandLine(std::move(list));
+}
+
+bool StartUp::admitted() {
+    // Kept until the process ends; the lock goes with it.
+    static InstanceMarker marker;
+    if (!marker.OtherExists()) {
+        return true;
+    }
+    try {
+        return !entryGlobalIni().ReadBool("Tavelin", "Uruchamianie", false);
+    } catch (...) {
+        return true;
+    }
+}
+
+void StartUp::showSplash(const CommandLine& line) {
+    if (line.IsSlideshow()) {
+        return;
+    }
+    try {
+        const IniFile global = entryGlobalIni();
+        auto* splash = new TfWizytowka;
+        splash->setFading(global.ReadBool("Tavelin", "AlphaBlend", true));
+        splash->setProgressVisible(global.ReadBool("Tavelin", "WizytowkaPostep", false));
+        splash->show();
+        splash->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } catch (...) {
+        if (TfWizytowka* splash = TfWizytowka::current()) {
+            splash->deleteLater();
+        }
+    }
+}
+
+QStringList StartUp::slideshowPictures(const QString& folder) {
+    QStringList pictures;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& entry : entries) {
+        if (PictureReader::isSupportedExtension(entry.suffix().toStdString())) {
+            pictures << entry.absoluteFilePath();
+        }
+    }
+    return pictures;
+}
+
+bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
+    // Numbers are written with "." whatever the user's regional settings; Qt takes the
+    // user's locale into the C library at start, so it is put back for numbers.
+    window.ShowOnlyMode = false;
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    Random::global().seedFromClock();
+    QFont font = window.font();
+    UseIconTitleFont(font);
+    window.setFont(font);
+
+    showProgress("Wczytywanie...");
+    auto* settings = new WindowSettings(window);
+    settings->chooseFolders();
+
+    const QString title = QString::fromStdString(ProgramVersion::TitleText());
+    if (window.panelStart) {
+        window.panelStart->setText(title);
+    }
+    window.setWindowTitle(title);
+    if (window.PC2 && window.tsStart) {
+        window.PC2->setCurrentWidget(window.tsStart);
+    }
+
+    settings->openStores();
+
+    // The 500 ms timer: its first tick starts the splash's fade.
+    QTimer* tTimerM = window.findChild<QTimer*>("tTimerM");
+    if (!tTimerM) {
+        tTimerM = new QTimer(&window);
+        tTimerM->setObjectName("tTimerM");
+        tTimerM->setInterval(500);
+    }
+    QObject::connect(tTimerM, &QTimer::timeout, &window, [] {
+        if (TfWizytowka* splash = TfWizytowka::current(); splash && splash->Tag == 1) {
+            splash->Tag = 2;
+        }
+    });
+    tTimerM->start();
+
+    try {
+        settings->SetDefaultSettings();
+        settings->LoadSettings();
+    } catch (...) {
+        reportStartUpProblem("Wystąpiły problemy podczas wczytywania konfiguracji.");
+    }
+
+    try {
+        showProgress("Stosowanie konfiguracji...");
+        settings->ApplySettings(true);
+        showProgress("Finalizacja...");
+    } catch (...) {
+        reportStartUpProblem("Wystąpiły problemy przy uruchamianiu programu.");
+        if (TfWizytowka* splash = TfWizytowka::current()) {
+            splash->close();
+        }
+        return true;
+    }
+
+    const std::filesystem::path current = QDir::currentPath().toStdString();
+    if (line.IsSlideshow()) {
+        const QString folder = QString::fromStdString(line.SlideshowFolder(current).string());
+        QCoreApplication::instance()->setProperty("tavelinSlideshowFolder", folder);
+        QGuiApplication::setApplicationDisplayName(QString());
+        window.ShowOnlyMode = true;
+        window.BrowserFolder = folder;
+        const QStringList pictures = slideshowPictures(folder);
+        if (pictures.size() < 2) {
+            return false;
+        }
+        if (window.ListaRysunkow) {
+            window.ListaRysunkow->clear();
+            window.ListaRysunkow->addItems(pictures);
+        }
+        TavelinApplication::runGuarded([&window] { window.acPokazSlajdowExecute(); });
+    }
+
+    const std::filesystem::path file = line.FileToOpen(current);
+    if (!file.empty() && QFileInfo(QString::fromStdString(file.string())).isFile()) {
+        const QString name = QString::fromStdString(file.string());
+        TavelinApplication::runGuarded([&window, name] { window.OtworzPlik(name, true, true); });
+    }
+    return true;
+}
+
+} // namespace tavelin

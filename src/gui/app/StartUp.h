@@ -1,0 +1,35 @@
+#pragma once
+
+#include "config/CommandLine.h"
+
+#include <QStringList>
+
+namespace tavelin {
+
+class TfGlowny;
+
+// The program entry and the main window's creation sequence, between the start of the
+// process and the running window.
+class StartUp {
+public:
+    static CommandLine commandLine(const QStringList& arguments);
+
+    // The single-instance rule: every copy holds the marker for the life of the process.
+    // False when another copy runs and the entry's global.ini says "Uruchamianie" = 1.
+    static bool admitted();
+    // Shows the splash (unless "/3d") with its fading and progress-line options from
+    // the entry's global.ini. Any failure just leaves the program without a splash.
+    static void showSplash(const CommandLine& line);
+
+    // The window's creation sequence after the window has assembled its parts: formats,
+    // random seed, font, folders, version and title, settings, timer, defaults, load,
+    // apply, the page mode, "/3d" and the file named on the command line. Returns false
+    // when the program is to end at once (a slideshow folder with fewer than two
+    // pictures).
+    static bool FormCreate(TfGlowny& window, const CommandLine& line);
+
+    // The pictures of a folder that the slideshow shows, sorted by name.
+    static QStringList slideshowPictures(const QString& folder);
+};
+
+} // namespace tavelin

@@ -1,0 +1,65 @@
+#include "app/TavelinApplication.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+#include <new>
+#include <stdexcept>
+
+namespace tavelin {
+
+TavelinApplication::TavelinApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("Tavelin");
+    setApplicationDisplayName("Tavelin");
+}
+
+bool TavelinApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        showError(std::current_exception());
+        return false;
+    }
+}
+
+void TavelinApplication::showError(const std::exception_ptr& error) {
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        text = QString::fromUtf8("Za mało pamięci do wykonania tej operacji.");
+    } catch (const std::exception& e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QString::fromUtf8("Nieznany błąd.");
+    }
+    QMessageBox box(QMessageBox::Critical, "Tavelin", text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+bool TavelinApplication::runGuarded(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (...) {
+        showError(std::current_exception());
+        return false;
+    }
+}
+
+void TavelinApplication::installPolishTranslations() {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_pl", "qt_pl"}) {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QString::fromLatin1(name), folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+} // namespace tavelin

@@ -1,0 +1,30 @@
+#include <QStringList>
+
+#include "app/StartUp.h"
+#include "app/TavelinApplication.h"
+#include "document/TfGlowny.h"
+
+int main(int argc, char** argv) {
+    // "/none" ends the program before anything is shown or written, even before the
+    // connection to the display.
+    QStringList early;
+    for (int i = 1; i < argc; ++i)
+        early << QString::fromLocal8Bit(argv[i]);
+    if (tavelin::StartUp::commandLine(early).EndsAtOnce())
+        return 0;
+
+    tavelin::TavelinApplication app(argc, argv);
+    if (!tavelin::StartUp::admitted())
+        return 0;
+    tavelin::TavelinApplication::installPolishTranslations();
+
+    const tavelin::CommandLine line = tavelin::StartUp::commandLine(app.arguments().mid(1));
+    tavelin::StartUp::showSplash(line);
+
+    tavelin::TfGlowny window;
+    if (!tavelin::StartUp::FormCreate(window, line))
+        return 0;
+    if (!window.ShowOnlyMode)
+        window.show();
+    return app.exec();
+}

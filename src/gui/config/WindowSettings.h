@@ -1,0 +1,92 @@
+#pragma once
+
+#include "config/TavelinSettings.h"
+#include "config/ThemeSwitcher.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+class QAction;
+class QToolBar;
+
+namespace tavelin {
+
+class TfGlowny;
+class WindowSnapping;
+
+// The main window's settings: the folders, the settings files, window placement,
+// toolbar layout, theme, snapping, dropped files and the recent-files list. It reads
+// and writes the window's state through the window's public parts; the files and keys
+// themselves are the core's TavelinSettings.
+class WindowSettings : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowSettings(TfGlowny& window);
+    // Writes both INI files once more (the window's teardown).
+    ~WindowSettings() override;
+
+    // The settings object of a window, when it has one.
+    static WindowSettings* of(const TfGlowny& window);
+
+    // Folders, each ending with a separator.
+    QString ProgramFolder;
+    QString DataFolder;
+    QString ProfileName;
+    QString ProfileFolder;
+
+    // Chooses ProgramFolder and DataFolder (creating "data" and "data/profile").
+    void chooseFolders();
+    // Opens GlobalIni and ProfileIni and reads the profile name.
+    void openStores();
+
+    void SetDefaultSettings();
+    void LoadSettings();
+    void ApplySettings(bool layout);
+    void SaveSettings();
+    // Stops the timer, writes GlobalIni and ProfileIni; errors are ignored.
+    void FormDestroy();
+
+    ToolbarLayout toolbarLayout(QToolBar* toolbar) const;
+    void SaveToolbar(IniFile& ini, QToolBar* toolbar);
+    void LoadToolbar(const IniFile& ini, QToolBar* toolbar);
+    // Puts a toolbar where a layout says: dock, row and position, floating, visibility.
+    void applyToolbarLayout(QToolBar* toolbar, const ToolbarLayout& layout);
+
+    RecentFiles& MRULista();
+    // Adds an opened file (as a full path) and shows the list again.
+    void addRecentFile(const QString& name);
+    void acWyczyscListeExecute();
+    // Moves the entry first and opens it; a file that is gone is not opened.
+    void MRUListaClick(const QString& fileName);
+    // Shows the list in "Ostatnio otwarte" and the drop-down of "Otwórz".
+    void refreshRecentMenus();
+
+    ThemeSwitcher& TBXSwitcher() { return themes_; }
+    WindowSnapping* snapping() const { return snapping_; }
+    TavelinSettings* settings() const { return settings_.get(); }
+
+    // A toolbar's own visibility flag (true in the window's design).
+    static bool Widocznosc(const QToolBar* toolbar);
+    static void setWidocznosc(QToolBar* toolbar, bool value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WindowPlacement placement() const;
+    std::vector<NamedToolbar> toolbars() const;
+    void placeWindow(const AppliedSettings& applied);
+
+    TfGlowny& window_;
+    std::unique_ptr<TavelinSettings> settings_;
+    ThemeSwitcher themes_;
+    WindowSnapping* snapping_ = nullptr;
+    QList<QAction*> recentActions_;
+    bool written_ = false;
+};
+
+} // namespace tavelin

@@ -1,0 +1,93 @@
+#include "document/PictureView.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "slicing/GridOverlay.h"
+#include "slicing/SampleMap.h"
+
+namespace tavelin {
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureView::setZoomedSize(QSize size) {
+    zoomedSize_ = size;
+    if (!fitted_)
+        resize(size);
+    update();
+}
+
+void PictureView::setFitted(bool fitted) {
+    fitted_ = fitted;
+    if (!fitted_)
+        resize(zoomedSize_);
+    update();
+}
+
+QRect PictureView::pictureRect() const {
+    if (bitmap_.empty())
+        return {};
+    if (!fitted_)
+        return QRect(QPoint(0, 0), zoomedSize_);
+    const QSize natural(bitmap_.width(), bitmap_.height());
+    QSize shown = natural;
+    if (natural.width() > width() || natural.height() > height())
+        shown = natural.scaled(size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio)
+                    .expandedTo(QSize(1, 1));
+    return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
+QSize PictureView::sizeHint() const {
+    return fitted_ ? QWidget::sizeHint() : zoomedSize_;
+}
+
+void PictureView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect picture = pictureRect();
+    const QRect exposed = event->rect();
+    // Outside the picture: black around the fitted picture, the button face otherwise.
+    const QColor background = fitted_ ? QColor(Qt::black) : palette().color(QPalette::Button);
+    const QRect region = exposed & picture;
+    if (region != exposed) {
+        QRegion rest(exposed);
+        rest -= QRegion(region);
+        for (const QRect& r : rest)
+            painter.fillRect(r, background);
+    }
+    if (region.isEmpty())
+        return;
+
+    QImage buffer(region.size(), QImage::Format_RGB32);
+    lastRenderSize_ = region.size();
+    const QRect viewRect = region.translated(-picture.topLeft());
+    const SampleMap map =
+        SampleMap::forView(viewRect.x(), viewRect.y(), viewRect.width(), viewRect.height(),
+                           bitmap_.width(), bitmap_.height(), picture.width(), picture.height());
+    const auto stride = static_cast<std::size_t>(buffer.bytesPerLine());
+    GridOverlay::render(bitmap_, nullptr, map, buffer.bits(), stride);
+    if (drawOverlay)
+        drawOverlay(buffer.bits(), stride, map);
+    painter.drawImage(region.topLeft(), buffer);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event);
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(event);
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit mouseDoubleClicked(event);
+}
+
+} // namespace tavelin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "pixels/Bitmap.h"
+#include "slicing/SampleMap.h"
+
+namespace tavelin {
+
+// The picture view: shows its bitmap stretched by nearest neighbour, either at the
+// zoomed size with the widget exactly that large (plain layout), or centred and shrunk
+// to fit the widget (fitted layout). Each view pixel shows the picture pixel under its
+// centre. Only the exposed part is ever scaled, so a zoomed
+// picture is never held in memory.
+class PictureView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureView(QWidget* parent = nullptr);
+
+    // The view bitmap. Call update() after changing its pixels.
+    Bitmap& bitmap() { return bitmap_; }
+    const Bitmap& bitmap() const { return bitmap_; }
+
+    // Size of the picture in the plain layout.
+    void setZoomedSize(QSize size);
+    QSize zoomedSize() const { return zoomedSize_; }
+
+    void setFitted(bool fitted);
+    bool isFitted() const { return fitted_; }
+    // Where the picture is drawn, in widget coordinates.
+    QRect pictureRect() const;
+
+    // Draws over each rendered block of view pixels before it is shown (32 bits per
+    // pixel, rows stride bytes apart); map tells which picture pixels the block shows.
+    std::function<void(std::uint8_t* target, std::size_t stride, const SampleMap& map)> drawOverlay;
+
+    // Size of the largest buffer the last paint used.
+    QSize lastRenderSize() const { return lastRenderSize_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void mousePressed(QMouseEvent* event);
+    void mouseMoved(QMouseEvent* event);
+    void mouseReleased(QMouseEvent* event);
+    void mouseDoubleClicked(QMouseEvent* event);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Bitmap bitmap_;
+    QSize zoomedSize_;
+    bool fitted_ = false;
+    QSize lastRenderSize_;
+};
+
+} // namespace tavelin

@@ -1,0 +1,1137 @@
+#include "document/TfGlowny.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/TavelinApplication.h"
+#include "config/WindowSettings.h"
+#include "document/ActionTable.h"
+#include "document/CommandIcons.h"
+#include "document/FileNames.h"
+#include "document/Notice.h"
+#include "document/PictureFileDialog.h"
+#include "document/PictureView.h"
+#include "document/StatusPanel.h"
+#include "document/TfZapiszJPEGJakosc.h"
+#include "online/TfAbout.h"
+#include "picture/PictureReader.h"
+#include "picture/PictureWriter.h"
+#include "pixels/ViewZoom.h"
+#include "slicing/SampleMap.h"
+
+namespace tavelin {
+
+namespace {
+
+const char* const noText = "---";
+const char* const jpegQualityKey = "Tavelin_JPEGJakosc";
+const char* const homePageKey = "Tavelin_StronaDomowa";
+const char* const defaultHomePage = "https://tavelin.pl/";
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Files of a dropped folder, sub-folders included, in name order.
+void collectFiles(const QString& folder, QStringList& files) {
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            collectFiles(entry.filePath(), files);
+        else if (entry.isFile())
+            files << entry.filePath();
+    }
+}
+
+} // namespace
+
+TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("TfGlowny");
+    setWindowTitle("Tavelin");
+    setWindowIcon(CommandIcons::icon("acNarzedzieCiecie"));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    Grid.setOwner(this);
+    Grid.ClearGrid();
+
+    setupActions();
+    setupCentre();
+    setupDocks();
+    setupMenus();
+    setupToolbars();
+    setupStatusBar();
+    resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
+                    statusBar()->sizeHint().height());
+
+    setAcceptDrops(dropFilesEnabled_);
+    qApp->installEventFilter(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TfGlowny::clipboardChanged);
+    clipboardChanged();
+
+    PC2->setCurrentWidget(tsStart);
+    OdswiezStatus();
+    acUsunCieciaUpdate();
+}
+
+TfGlowny::~TfGlowny() {
+    qApp->removeEventFilter(this);
+}
+
+// ---- Assembly ---------------------------------------------------------------------
+
+void TfGlowny::setupActions() {
+    for (const ActionDefinition& def : ActionTable::actions()) {
+        auto* action = new QAction(utf8(def.caption), this);
+        action->setObjectName(def.name);
+        action->setProperty("category", utf8(def.category));
+        action->setShortcuts(QKeySequence::listFromString(def.shortcuts));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(def.checkable);
+        action->setIcon(CommandIcons::icon(def.name));
+        this->*def.member = action;
+        actions_.insert(def.name, action);
+        addAction(action); // keys work while the menus and toolbars are hidden
+        const auto execute = def.execute;
+        connect(action, &QAction::triggered, this, [this, action, execute] {
+            // Checkable commands invert their own state; undo Qt's toggle first.
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            runCommand(action, execute);
+        });
+    }
+}
+
+void TfGlowny::setupCentre() {
+    auto* centre = new QWidget(this);
+    centre->setObjectName("centre");
+    centre->setAutoFillBackground(true);
+    QPalette white = centre->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    centre->setPalette(white);
+    auto* layout = new QHBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PC = new QStackedWidget(centre);
+    PC->setObjectName("PC");
+    Grafika = new QWidget(PC);
+    Grafika->setObjectName("Grafika");
+    auto* pageLayout = new QVBoxLayout(Grafika);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    Panel = new QScrollArea(Grafika);
+    Panel->setObjectName("Panel");
+    Panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Panel->setFrameShape(QFrame::NoFrame);
+    Image = new PictureView;
+    Image->setObjectName("Image");
+    Panel->setWidget(Image);
+    Panel->setWidgetResizable(false);
+    Panel->viewport()->setAutoFillBackground(true);
+    pageLayout->addWidget(Panel);
+    PC->addWidget(Grafika);
+    PC->hide();
+    layout->addWidget(PC, 1);
+
+    Back = new QLabel(centre);
+    Back->setObjectName("Back");
+    Back->setPixmap(CommandIcons::startLogo());
+    Back->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Back->setMinimumSize(1, 1);
+    layout->addWidget(Back, 1);
+    setCentralWidget(centre);
+    centre->installEventFilter(this);
+    Back->installEventFilter(this);
+
+    connect(Image, &PictureView::mouseMoved, this, &TfGlowny::ImageMouseMove);
+    connect(Image, &PictureView::mousePressed, this, &TfGlowny::ImageMouseDown);
+    connect(Image, &PictureView::mouseReleased, this, &TfGlowny::ImageMouseUp);
+    connect(Image, &PictureView::mouseDoubleClicked, this, &TfGlowny::ImageDblClick);
+    setFittedLayout(false);
+}
+
+void TfGlowny::setupDocks() {
+    xPanelNarzedzi = new QDockWidget(utf8("Panel narzędzi"), this);
+    xPanelNarzedzi->setObjectName("xPanelNarzedzi");
+    xPanelNarzedzi->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    xPanelNarzedzi->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                QDockWidget::DockWidgetFloatable);
+    auto* scroller = new QScrollArea(xPanelNarzedzi);
+    scroller->setObjectName("scroller");
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setMinimumSize(218, 100);
+
+    PC2 = new QStackedWidget;
+    PC2->setObjectName("PC2");
+    tsDokument = new QWidget(PC2);
+    tsDokument->setObjectName("tsDokument");
+    tsDokument->setWindowTitle("Dokument");
+    tsStart = new QWidget(PC2);
+    tsStart->setObjectName("tsStart");
+    tsStart->setWindowTitle("Start");
+    auto* startLayout = new QVBoxLayout(tsStart);
+    panelStart = new QLabel(QString("Tavelin v%1.%2.%3")
+                                .arg(TAVELIN_VERSION_MAJOR)
+                                .arg(TAVELIN_VERSION_MINOR)
+                                .arg(TAVELIN_VERSION_PATCH),
+                            tsStart);
+    panelStart->setObjectName("panelStart");
+    QFont startFont("Tahoma");
+    startFont.setPixelSize(21);
+    startFont.setBold(true);
+    panelStart->setFont(startFont);
+    panelStart->setStyleSheet("color: #c0c0c0;");
+    panelStart->setAlignment(Qt::AlignCenter);
+    panelStart->setWordWrap(true);
+    startLayout->addWidget(panelStart, 1);
+    tsPreview = new QWidget(PC2);
+    tsPreview->setObjectName("tsPreview");
+    tsPreview->setWindowTitle(utf8("Przeglądarka"));
+    auto* previewLayout = new QVBoxLayout(tsPreview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    ListaRysunkow = new QListWidget(tsPreview);
+    ListaRysunkow->setObjectName("ListaRysunkow");
+    previewLayout->addWidget(ListaRysunkow);
+    connect(ListaRysunkow->model(), &QAbstractItemModel::rowsInserted, this,
+            &TfGlowny::requestActionUpdate);
+    connect(ListaRysunkow->model(), &QAbstractItemModel::rowsRemoved, this,
+            &TfGlowny::requestActionUpdate);
+    connect(ListaRysunkow->model(), &QAbstractItemModel::modelReset, this,
+            &TfGlowny::requestActionUpdate);
+    PC2->addWidget(tsDokument);
+    PC2->addWidget(tsStart);
+    PC2->addWidget(tsPreview);
+    scroller->setWidget(PC2);
+    xPanelNarzedzi->setWidget(scroller);
+    addDockWidget(Qt::RightDockWidgetArea, xPanelNarzedzi);
+    resizeDocks({xPanelNarzedzi}, {218}, Qt::Horizontal);
+    connect(xPanelNarzedzi, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating)
+            xPanelNarzedzi->resize(218, 320);
+    });
+}
+
+void TfGlowny::setupMenus() {
+    menuBarWidget = new QMenuBar;
+    menuBarWidget->setObjectName("menuBar");
+    menuBarWidget->setNativeMenuBar(false);
+    for (const MenuDefinition& def : ActionTable::menus()) {
+        QMenu* menu = menuBarWidget->addMenu(utf8(def.title));
+        menu->setObjectName(def.objectName);
+        connect(menu, &QMenu::aboutToShow, this, &TfGlowny::acUsunCieciaUpdate);
+        for (const char* item : def.items) {
+            const QString name = item;
+            if (name == "-") {
+                menu->addSeparator();
+            } else if (name == "@recent") {
+                mnOstatnioOtwarte = menu->addMenu(utf8("Ostatnio otwarte"));
+                mnOstatnioOtwarte->setObjectName("mnOstatnioOtwarte");
+                recentSeparator = mnOstatnioOtwarte->addSeparator();
+                mnOstatnioOtwarte->addAction(acWyczyscListe);
+            } else if (name == "@effects") {
+                mnEfekty = menu;
+                for (const EffectItemDefinition& effect : ActionTable::effectItems()) {
+                    auto* item = menu->addAction(utf8(effect.caption));
+                    item->setObjectName(QString("mnEfekt%1").arg(effect.tag));
+                    item->setShortcut(QKeySequence(effect.shortcut));
+                    item->setData(effect.tag);
+                    addAction(item);
+                    const int tag = effect.tag;
+                    connect(item, &QAction::triggered, this, [this, tag] {
+                        if (!isBusy())
+                            TavelinApplication::runGuarded([this, tag] { EfektyClick(tag); });
+                    });
+                }
+            } else {
+                menu->addAction(action(name));
+            }
+        }
+    }
+    tbMenu = new QToolBar(utf8("Pasek Menu"), this);
+    tbMenu->setObjectName("tbMenu");
+    tbMenu->setMovable(true);
+    tbMenu->setFloatable(true);
+    tbMenu->addWidget(menuBarWidget);
+    addToolBar(Qt::TopToolBarArea, tbMenu);
+    addToolBarBreak(Qt::TopToolBarArea);
+}
+
+void TfGlowny::setupToolbars() {
+    tbToolNarzedzia = new QToolBar(utf8("Narzędzia"), this);
+    tbToolNarzedzia->setObjectName("tbToolNarzedzia");
+    tbToolNarzedzia->setMovable(true);
+    tbToolNarzedzia->setFloatable(true);
+    tbToolNarzedzia->setIconSize(QSize(24, 24));
+    openDropDown = new QMenu(this);
+    openDropDown->setObjectName("openDropDown");
+    mnKolor1Menu = new QMenu(this);
+    mnKolor1Menu->setObjectName("mnKolor1Menu");
+    mnKolor2Menu = new QMenu(this);
+    mnKolor2Menu->setObjectName("mnKolor2Menu");
+    mnKolor1 = new QAction(utf8("Kolor linii"), this);
+    mnKolor1->setObjectName("mnKolor1");
+    mnKolor1->setMenu(mnKolor1Menu);
+    mnKolor1->setIcon(CommandIcons::colourSwatch(Qt::black));
+    mnKolor2 = new QAction(utf8("Kolor zaznaczenia"), this);
+    mnKolor2->setObjectName("mnKolor2");
+    mnKolor2->setMenu(mnKolor2Menu);
+    mnKolor2->setIcon(CommandIcons::colourSwatch(Qt::yellow));
+
+    for (const char* item : ActionTable::toolbar()) {
+        const QString name = item;
+        if (name == "-") {
+            tbToolNarzedzia->addSeparator();
+        } else if (name == "@kolor1" || name == "@kolor2") {
+            QAction* colour = name == "@kolor1" ? mnKolor1 : mnKolor2;
+            tbToolNarzedzia->addAction(colour);
+            if (auto* button = qobject_cast<QToolButton*>(tbToolNarzedzia->widgetForAction(colour)))
+                button->setPopupMode(QToolButton::InstantPopup);
+        } else {
+            QAction* command = action(name);
+            tbToolNarzedzia->addAction(command);
+            if (command == acOtworzPlik) {
+                openButton_ = qobject_cast<QToolButton*>(tbToolNarzedzia->widgetForAction(command));
+                if (openButton_) {
+                    openButton_->setMenu(openDropDown);
+                    openButton_->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+            }
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, tbToolNarzedzia);
+}
+
+void TfGlowny::setupStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("sbStatus");
+    statusPanels[0] = new StatusPanel(145, Qt::ElideRight, false, bar);
+    statusPanels[1] = new StatusPanel(100, Qt::ElideRight, false, bar);
+    statusPanels[2] = new StatusPanel(100, Qt::ElideRight, false, bar);
+    statusPanels[3] = new StatusPanel(80, Qt::ElideMiddle, true, bar);
+    statusPanels[3]->setIcon(CommandIcons::icon("openFile"));
+    for (int i = 0; i < 4; ++i) {
+        statusPanels[i]->setObjectName(QString("sbStatusPanel%1").arg(i));
+        statusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        statusPanels[i]->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(statusPanels[i], i == 3 ? 1 : 0);
+    }
+    busyBar_ = new QProgressBar(bar);
+    busyBar_->setObjectName("busyBar");
+    busyBar_->setRange(0, 0);
+    busyBar_->setMaximumWidth(120);
+    busyBar_->setMaximumHeight(14);
+    busyBar_->hide();
+    bar->addPermanentWidget(busyBar_);
+}
+
+// ---- State ------------------------------------------------------------------------
+
+TfGlowny::TToolMode TfGlowny::ToolMode() const {
+    if (acNarzedzieCiecie->isChecked())
+        return ToolCut;
+    if (acNarzedzieKadrowanie->isChecked())
+        return ToolCrop;
+    if (acNarzedziePrzegladarka->isChecked())
+        return ToolBrowser;
+    return ToolNone;
+}
+
+Bitmap& TfGlowny::viewBitmap() {
+    return Image->bitmap();
+}
+
+QString TfGlowny::statusText(int panel) const {
+    return panel >= 0 && panel < 4 ? statusPanels[panel]->text() : QString();
+}
+
+QString TfGlowny::dockName(Qt::ToolBarArea area) {
+    switch (area) {
+    case Qt::TopToolBarArea:
+        return "tbGlownyPanel";
+    case Qt::LeftToolBarArea:
+        return "mdLewyPanel";
+    case Qt::RightToolBarArea:
+        return "mdPrawyPanel";
+    case Qt::BottomToolBarArea:
+        return "mdDolnyPanel2";
+    default:
+        return QString();
+    }
+}
+
+Qt::ToolBarArea TfGlowny::dockArea(const QString& name) {
+    for (Qt::ToolBarArea area :
+         {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea})
+        if (dockName(area) == name)
+            return area;
+    return Qt::NoToolBarArea;
+}
+
+void TfGlowny::SetDrag(int dragLine, int dragMode) {
+    DragLine = dragLine;
+    DragMode = dragMode;
+}
+
+void TfGlowny::MarkModified() {
+    Modified = true;
+}
+
+int TfGlowny::jpegQualitySetting() const {
+    return SettingsStore.GetInt(jpegQualityKey, TfZapiszJPEGJakosc::defaultQuality);
+}
+
+void TfGlowny::setJpegQualitySetting(int quality) {
+    SettingsStore.SetInt(jpegQualityKey, quality);
+}
+
+QString TfGlowny::homePageAddress() const {
+    return QString::fromStdString(SettingsStore.GetString(homePageKey, defaultHomePage));
+}
+
+// ---- Commands and their enabling --------------------------------------------------
+
+void TfGlowny::runCommand(QAction* command, void (TfGlowny::*execute)()) {
+    if (isBusy())
+        return;
+    acUsunCieciaUpdate();
+    if (!command->isEnabled())
+        return;
+    TavelinApplication::runGuarded([this, execute] { (this->*execute)(); });
+    acUsunCieciaUpdate();
+}
+
+void TfGlowny::requestActionUpdate() {
+    if (updatePending_)
+        return;
+    updatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        updatePending_ = false;
+        acUsunCieciaUpdate();
+    });
+}
+
+void TfGlowny::acUsunCieciaUpdate() {
+    const bool open = hasDocument();
+    const bool cut = ToolMode() == ToolCut;
+    acUsunCiecia->setEnabled(cut && Grid.CountX > 0);
+    acGenerujStrone->setEnabled(cut && Grid.CountX > 0);
+    acUsunLinie->setEnabled(cut && Grid.CanRemoveLine());
+    acPrzywrocLinie->setEnabled(cut && Grid.CanRestoreLine());
+    for (QAction* a :
+         {acWczytajPonownie, acPowieksz, acPomniejsz, acNarzedzieCiecie, acNarzedzieKadrowanie,
+          acNarzedziePrzegladarka, acZapiszProjekt, acZapiszProjektJako, acZapiszJako,
+          acKopiujDoSchowka, acWielkosc, mnKolor1, mnKolor2})
+        a->setEnabled(open);
+    mnEfekty->menuAction()->setVisible(open);
+    for (QAction* effect : mnEfekty->actions())
+        effect->setEnabled(open);
+    acZapisz->setEnabled(FileNames::canSaveWholePicture(PictureFileName));
+    const bool folderHasPictures = ListaRysunkow->count() > 1;
+    acPokazSlajdow->setEnabled(folderHasPictures);
+    acNextPhoto->setEnabled(folderHasPictures);
+    acPrevPhoto->setEnabled(folderHasPictures);
+    acWklejZeSchowka->setEnabled(clipboardHasImage_);
+}
+
+void TfGlowny::clipboardChanged() {
+    // Asked once per change: the update handler runs often, and on some systems each
+    // question goes to the program that owns the clipboard.
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    clipboardHasImage_ = clip != nullptr && clip->hasImage();
+    requestActionUpdate();
+}
+
+void TfGlowny::switchTool(QAction* toolAction) {
+    const bool nowChecked = !toolAction->isChecked();
+    for (QAction* tool : {acNarzedzieCiecie, acNarzedzieKadrowanie, acNarzedziePrzegladarka})
+        if (tool != toolAction)
+            tool->setChecked(false);
+    toolAction->setChecked(nowChecked);
+
+    if ((toolAction != acNarzedzieKadrowanie || !nowChecked) && Kadrowanie)
+        Kadrowanie->hide();
+
+    if (toolAction == acNarzedzieCiecie)
+        PC2->setCurrentWidget(nowChecked ? tsDokument : tsStart);
+    else if (toolAction == acNarzedziePrzegladarka)
+        PC2->setCurrentWidget(nowChecked ? tsPreview : tsStart);
+    else
+        PC2->setCurrentWidget(tsStart);
+
+    // The layout follows the action, whatever its new state.
+    setFittedLayout(toolAction == acNarzedziePrzegladarka);
+    Image->unsetCursor();
+    if (Kadrowanie)
+        Kadrowanie->unsetCursor();
+    RedrawPicture();
+    OdswiezStatus();
+}
+
+void TfGlowny::acNarzedzieCiecieExecute() {
+    switchTool(acNarzedzieCiecie);
+}
+
+void TfGlowny::acNarzedzieKadrowanieExecute() {
+    switchTool(acNarzedzieKadrowanie);
+}
+
+void TfGlowny::acNarzedziePrzegladarkaExecute() {
+    switchTool(acNarzedziePrzegladarka);
+}
+
+bool TfGlowny::isFittedLayout() const {
+    return Image->isFitted();
+}
+
+void TfGlowny::setFittedLayout(bool fitted) {
+    Panel->setWidgetResizable(fitted);
+    Image->setFitted(fitted);
+    if (fitted) {
+        Panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        Panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        Panel->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        Image->resize(Image->zoomedSize());
+    }
+    QPalette colours = Panel->viewport()->palette();
+    colours.setColor(QPalette::Window,
+                     fitted ? QColor(Qt::black) : palette().color(QPalette::Button));
+    Panel->viewport()->setPalette(colours);
+}
+
+// ---- Status bar -------------------------------------------------------------------
+
+void TfGlowny::OdswiezStatus() {
+    if (!hasDocument()) {
+        for (StatusPanel* panel : statusPanels)
+            panel->setText(noText);
+        return;
+    }
+    const Bitmap& picture = Image->bitmap();
+    statusPanels[1]->setText(QString("%1 x %2").arg(picture.width()).arg(picture.height()));
+    switch (ToolMode()) {
+    case ToolCut:
+        statusPanels[2]->setText(acNarzedzieCiecie->text());
+        break;
+    case ToolCrop:
+        statusPanels[2]->setText(acNarzedzieKadrowanie->text());
+        break;
+    case ToolBrowser:
+        statusPanels[2]->setText(acNarzedziePrzegladarka->text());
+        break;
+    case ToolNone:
+        statusPanels[2]->setText(noText);
+        break;
+    }
+    QString shown = QDir::toNativeSeparators(PictureFileName);
+    if (!ProjectFileName.isEmpty())
+        shown += " [" + QFileInfo(ProjectFileName).fileName() + "]";
+    statusPanels[3]->setText(shown);
+}
+
+// ---- Picture and view -------------------------------------------------------------
+
+void TfGlowny::InstallPicture() {
+    const Bitmap& picture = Image->bitmap();
+    Grid.ClearGrid();
+    Grid.PictureWidth = picture.width();
+    Grid.PictureHeight = picture.height();
+    WorkBitmap = picture;
+    OverlayBitmap = picture;
+    ApplyZoom();
+}
+
+void TfGlowny::RedrawPicture() {
+    // The grid overlay draws into OverlayBitmap in the cut tool; without it the view shows
+    // the clean picture.
+    OverlayBitmap = WorkBitmap;
+    Image->bitmap() = OverlayBitmap;
+    Image->update();
+}
+
+void TfGlowny::ChooseAutoColors() {
+    // The overlay picks the line, selection and page colours for a new picture.
+}
+
+void TfGlowny::ApplyZoom() {
+    const Bitmap& picture = Image->bitmap();
+    if (picture.empty()) {
+        ScaleX = ScaleY = InvScaleX = InvScaleY = 1.0;
+        Image->setZoomedSize(QSize(0, 0));
+        return;
+    }
+    const int w = picture.width();
+    const int h = picture.height();
+    const ViewZoom::Size size = ViewZoom::zoomedSize(w, h, ViewScale);
+    ScaleX = static_cast<double>(size.width) / w;
+    InvScaleX = static_cast<double>(w) / size.width;
+    ScaleY = static_cast<double>(size.height) / h;
+    InvScaleY = static_cast<double>(h) / size.height;
+    Image->setZoomedSize(QSize(size.width, size.height));
+    if (Kadrowanie && Kadrowanie->isVisible())
+        Kadrowanie->setGeometry(ViewZoom::roundToInt(CropRect.left() * ScaleX),
+                                ViewZoom::roundToInt(CropRect.top() * ScaleY),
+                                ViewZoom::roundToInt(CropRect.width() * ScaleX),
+                                ViewZoom::roundToInt(CropRect.height() * ScaleY));
+}
+
+namespace {
+
+// Keeps the picture point at the centre of the visible area in place across a zoom.
+class CentreKeeper {
+public:
+    CentreKeeper(QScrollArea* area, const TfGlowny& window) : area_(area) {
+        const QSize viewport = area->viewport()->size();
+        centreX_ =
+            (area->horizontalScrollBar()->value() + viewport.width() / 2.0) * window.InvScaleX;
+        centreY_ =
+            (area->verticalScrollBar()->value() + viewport.height() / 2.0) * window.InvScaleY;
+    }
+    void restore(const TfGlowny& window) {
+        const QSize viewport = area_->viewport()->size();
+        area_->widget()->resize(area_->widget()->size()); // scroll ranges follow the new size
+        area_->horizontalScrollBar()->setValue(
+            static_cast<int>(centreX_ * window.ScaleX - viewport.width() / 2.0));
+        area_->verticalScrollBar()->setValue(
+            static_cast<int>(centreY_ * window.ScaleY - viewport.height() / 2.0));
+    }
+
+private:
+    QScrollArea* area_;
+    double centreX_ = 0;
+    double centreY_ = 0;
+};
+
+} // namespace
+
+void TfGlowny::acPowiekszExecute() {
+    const Bitmap& picture = Image->bitmap();
+    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale + 1))
+        return;
+    CentreKeeper centre(Panel, *this);
+    ++ViewScale;
+    ApplyZoom();
+    centre.restore(*this);
+}
+
+void TfGlowny::acPomniejszExecute() {
+    const Bitmap& picture = Image->bitmap();
+    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale - 1))
+        return;
+    CentreKeeper centre(Panel, *this);
+    --ViewScale;
+    ApplyZoom();
+    centre.restore(*this);
+}
+
+void TfGlowny::updatePointerStatus(const QPoint& viewPosition) {
+    if (Image->isFitted()) {
+        // The fitted view shows the picture at its own scale: report the pixel under the
+        // pointer, or nothing outside the picture.
+        const QRect shown = Image->pictureRect();
+        if (!shown.contains(viewPosition)) {
+            statusPanels[0]->setText(noText);
+            return;
+        }
+        const QPoint inside = viewPosition - shown.topLeft();
+        const SampleMap map =
+            SampleMap::forView(inside.x(), inside.y(), 1, 1, Image->bitmap().width(),
+                               Image->bitmap().height(), shown.width(), shown.height());
+        if (map.width() == 1 && map.height() == 1)
+            statusPanels[0]->setText(
+                QString("%1 : %2").arg(map.columns[0] + 1).arg(map.rows[0] + 1));
+        return;
+    }
+    statusPanels[0]->setText(QString("%1 : %2").arg(PointerX + 1).arg(PointerY + 1));
+}
+
+void TfGlowny::ImageMouseMove(QMouseEvent* event) {
+    if (!hasDocument())
+        return;
+    const QPoint position = event->position().toPoint();
+    PointerX = ViewZoom::roundToInt(position.x() * InvScaleX);
+    PointerY = ViewZoom::roundToInt(position.y() * InvScaleY);
+    // The crop tool and the cut tool take the move here.
+    updatePointerStatus(position);
+}
+
+void TfGlowny::ImageMouseDown(QMouseEvent* event) {
+    Q_UNUSED(event);
+    // The crop tool and the cut tool take the press here.
+}
+
+void TfGlowny::ImageMouseUp(QMouseEvent* event) {
+    Q_UNUSED(event);
+}
+
+void TfGlowny::ImageDblClick(QMouseEvent* event) {
+    Q_UNUSED(event);
+    // The cut tool saves the selected area through SaveRegionFile.
+}
+
+// ---- Keyboard ---------------------------------------------------------------------
+
+void TfGlowny::FormKeyDown(QKeyEvent* event) {
+    if (!hasDocument())
+        return;
+    const int key = event->key();
+    if (event->modifiers() == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        Kadrowanie && Kadrowanie->isVisible()) {
+        // The crop tool crops the picture to the rectangle here.
+    }
+    if (Grid.HitKind == HitNone)
+        return;
+    bool handled = true;
+    if (Grid.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const int step = key == Qt::Key_Left ? -1 : 1;
+        if (Grid.MoveLine(DragVertical, Grid.HitCol, Grid.CutsX[Grid.HitCol] + step))
+            MarkModified();
+    } else if (Grid.HitKind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        const int step = key == Qt::Key_Up ? -1 : 1;
+        if (Grid.MoveLine(DragHorizontal, Grid.HitRow, Grid.CutsY[Grid.HitRow] + step))
+            MarkModified();
+    } else if (key == Qt::Key_Delete) {
+        Grid.RemoveLine();
+    } else {
+        handled = false;
+    }
+    if (handled) {
+        RedrawPicture();
+        requestActionUpdate();
+    }
+}
+
+void TfGlowny::FormKeyPress(QKeyEvent* event) {
+    Q_UNUSED(event);
+    // A running slideshow ends on any character key.
+}
+
+bool TfGlowny::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Key preview: the key reaches the window first, once, then the focused control.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != this)
+            break;
+        QWidget* focus = QApplication::focusWidget();
+        if (widget != (focus != nullptr ? focus : this))
+            break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        TavelinApplication::runGuarded([this, key] {
+            FormKeyDown(key);
+            if (!key->text().isEmpty())
+                FormKeyPress(key);
+        });
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+        requestActionUpdate();
+        break;
+    case QEvent::MouseButtonDblClick:
+        // A double click on an empty part of the window opens a picture.
+        if ((watched == centralWidget() || watched == Back) && !isBusy()) {
+            acOtworzPlik->trigger();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfGlowny::acPelnyEkranExecute() {
+    const bool on = !acPelnyEkran->isChecked();
+    acPelnyEkran->setChecked(on);
+    const auto setDocksVisible = [this](bool visible) {
+        for (QToolBar* bar : findChildren<QToolBar*>()) {
+            const Qt::ToolBarArea area = toolBarArea(bar);
+            if (!bar->isFloating() && (area == Qt::TopToolBarArea || area == Qt::LeftToolBarArea))
+                bar->setVisible(visible ? bar->property("visibleBeforeFullScreen").toBool()
+                                        : false);
+        }
+    };
+    if (on) {
+        for (QToolBar* bar : findChildren<QToolBar*>())
+            bar->setProperty("visibleBeforeFullScreen", bar->isVisible());
+        setDocksVisible(false);
+        fullScreenPanelVisible_ = xPanelNarzedzi->isVisible();
+        if (fullScreenPanelVisible_)
+            xPanelNarzedzi->hide();
+        statusBar()->hide();
+        fullScreenMaximized_ = isMaximized();
+        showFullScreen();
+    } else {
+        setDocksVisible(true);
+        if (fullScreenPanelVisible_)
+            xPanelNarzedzi->show();
+        statusBar()->show();
+        if (fullScreenMaximized_)
+            showMaximized();
+        else
+            showNormal();
+    }
+}
+
+// ---- Opening ----------------------------------------------------------------------
+
+void TfGlowny::runBusy(const std::function<void()>& work) {
+    ++busy_;
+    std::exception_ptr error;
+    QFuture<void> future = QtConcurrent::run([&work, &error] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (!future.isFinished()) {
+        QFutureWatcher<void> watcher;
+        QEventLoop loop;
+        connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        // Quick work shows no busy sign; longer work shows a busy pointer and bar.
+        QTimer sign;
+        sign.setSingleShot(true);
+        bool signShown = false;
+        connect(&sign, &QTimer::timeout, this, [this, &signShown] {
+            signShown = true;
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            busyBar_->show();
+        });
+        sign.start(150);
+        if (!future.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        future.waitForFinished();
+        if (signShown) {
+            busyBar_->hide();
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    --busy_;
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TfGlowny::closeFailedDocument() {
+    PictureFileName.clear();
+    ProjectFileName.clear();
+    Image->bitmap() = Bitmap();
+    WorkBitmap = Bitmap();
+    OverlayBitmap = Bitmap();
+    Grid.ClearGrid();
+    Grid.PictureWidth = 0;
+    Grid.PictureHeight = 0;
+    ApplyZoom();
+    Image->update();
+    OdswiezStatus();
+    acUsunCieciaUpdate();
+}
+
+bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
+    if (!QFileInfo(name).isFile())
+        return false;
+    if (!CloseDocument())
+        return false;
+    PictureFileName = name;
+    try {
+        Bitmap decoded;
+        const std::filesystem::path path = FileNames::toPath(name);
+        runBusy([&decoded, &path] { decoded = PictureReader::readFile(path); });
+        Image->bitmap() = std::move(decoded);
+    } catch (...) {
+        // Nothing may later be saved under the name of a picture that did not open.
+        closeFailedDocument();
+        throw;
+    }
+    emit pictureOpened(name);
+    InstallPicture();
+    if (resetView) {
+        ChooseAutoColors();
+        OdswiezStatus();
+    }
+    if (loadProject) {
+        const QString project = FileNames::siblingProject(PictureFileName);
+        if (QFileInfo(project).isFile())
+            LoadProject(project, false);
+    }
+    RedrawPicture();
+    // The browser refreshes its folder list here (ListFolderPictures).
+    acUsunCieciaUpdate();
+    return true;
+}
+
+bool TfGlowny::CloseDocument() {
+    if (Modified) {
+        const int answer = Notice::askYesNoCancel(
+            this, utf8("Zmiany"), utf8("W projekcie wystąpiły zmiany. Czy chcesz je zachować?"));
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes) {
+            acZapiszProjektExecute();
+            if (Modified)
+                return false;
+        }
+    }
+    PictureFileName.clear();
+    PageFileName.clear();
+    ProjectFileName.clear();
+    ViewScale = 0;
+    Grid.ClearGrid();
+    Modified = false;
+    if (Kadrowanie) {
+        Kadrowanie->hide();
+        Kadrowanie->unsetCursor();
+    }
+    Image->unsetCursor();
+    Back->hide();
+    PC->show();
+    return true;
+}
+
+bool TfGlowny::LoadProject(const QString& path, bool openPicture) {
+    Q_UNUSED(path);
+    Q_UNUSED(openPicture);
+    // The project file reader restores the grid and the page options here.
+    return false;
+}
+
+void TfGlowny::acOtworzPlikExecute() {
+    const QString name = PictureFileDialog::getOpenPictureName(this, documentFolder());
+    if (name.isEmpty())
+        return;
+    if (FileNames::isProject(name))
+        LoadProject(name, true);
+    else
+        OtworzPlik(name, true, true);
+}
+
+void TfGlowny::acWczytajPonownieExecute() {
+    if (!PictureFileName.isEmpty() && QFileInfo(PictureFileName).isFile())
+        OtworzPlik(PictureFileName, false, true);
+}
+
+void TfGlowny::setDropFilesEnabled(bool enabled) {
+    dropFilesEnabled_ = enabled;
+    setAcceptDrops(enabled);
+}
+
+void TfGlowny::dragEnterEvent(QDragEnterEvent* event) {
+    if (dropFilesEnabled_ && !isBusy() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfGlowny::dropEvent(QDropEvent* event) {
+    if (!dropFilesEnabled_ || isBusy())
+        return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Open after the drop has finished, so that questions and errors do not block the
+    // program the files were dragged from.
+    QTimer::singleShot(0, this, [this, paths] { DropFilesDropFiles(paths); });
+}
+
+void TfGlowny::DropFilesDropFiles(const QStringList& paths) {
+    raise();
+    activateWindow();
+    QStringList files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            collectFiles(path, files);
+        else
+            files << path;
+    }
+    for (const QString& file : files)
+        if (QFileInfo(file).isFile())
+            TavelinApplication::runGuarded([this, &file] { OtworzPlik(file, true, true); });
+    acUsunCieciaUpdate();
+}
+
+// ---- Saving -----------------------------------------------------------------------
+
+void TfGlowny::acZapiszExecute() {
+    if (ToolMode() == ToolCut)
+        acZapiszProjektExecute();
+    if (!PictureFileName.isEmpty() && !PictureFileName.startsWith(':'))
+        SavePictureFile(PictureFileName);
+    else
+        acZapiszJakoExecute();
+}
+
+QString TfGlowny::documentFolder() const {
+    // The pseudo-name of a pasted picture has no folder.
+    if (PictureFileName.isEmpty() || PictureFileName.startsWith(':'))
+        return QString();
+    return QFileInfo(PictureFileName).absolutePath();
+}
+
+QString TfGlowny::askPictureSaveName() {
+    return PictureFileDialog::getSavePictureName(this, documentFolder());
+}
+
+void TfGlowny::acZapiszJakoExecute() {
+    const QString name = askPictureSaveName();
+    if (name.isEmpty())
+        return;
+    PictureFileName = name;
+    try {
+        SavePictureFile(PictureFileName);
+    } catch (...) {
+        OdswiezStatus();
+        throw;
+    }
+    OdswiezStatus();
+}
+
+int TfGlowny::askJpegQuality() {
+    TfZapiszJPEGJakosc dialog(jpegQualitySetting(), this);
+    dialog.setPalette(PC2->palette());
+    dialog.exec();
+    // Whatever closed the dialog, the quality shown is kept and used.
+    setJpegQualitySetting(dialog.quality());
+    return dialog.quality();
+}
+
+void TfGlowny::SavePictureFile(const QString& name) {
+    const std::optional<PictureFormat> format = FileNames::wholePictureFormat(name);
+    if (!format) {
+        Notice::show(this, utf8("Nieobsługiwany format pliku graficznego."));
+        return;
+    }
+    const int quality = *format == PictureFormat::Jpeg ? askJpegQuality() : 0;
+    const std::filesystem::path path = FileNames::toPath(name);
+    const PixelView pixels = WorkBitmap.view();
+    runBusy([&] { PictureWriter::write(pixels, path, *format, quality); });
+}
+
+void TfGlowny::SaveRegionFile(const QRect& rectangle) {
+    SaveDialogRegionSaved = true;
+    const QString name = askPictureSaveName();
+    if (name.isEmpty())
+        return;
+    const PictureFormat format = FileNames::regionFormat(name);
+    const Bitmap region =
+        WorkBitmap.copyRect(rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
+                            rectangle.top() + rectangle.height());
+    const int quality = format == PictureFormat::Jpeg ? askJpegQuality() : 0;
+    const std::filesystem::path path = FileNames::toPath(name);
+    runBusy([&] { PictureWriter::write(region.view(), path, format, quality); });
+}
+
+// ---- Commands built elsewhere -----------------------------------------------------
+// These call sites belong to the project file, clipboard, resize, browser, effects and
+// about features; their commands stay in the list with their enabling rules.
+
+void TfGlowny::acOtworzProjektExecute() {}
+void TfGlowny::acZapiszProjektExecute() {}
+void TfGlowny::acZapiszProjektJakoExecute() {}
+void TfGlowny::acWyczyscListeExecute() {
+    if (WindowSettings* settings = WindowSettings::of(*this))
+        settings->acWyczyscListeExecute();
+}
+void TfGlowny::acKopiujDoSchowkaExecute() {}
+void TfGlowny::acWklejZeSchowkaExecute() {}
+void TfGlowny::acWklejZrzutExecute() {}
+void TfGlowny::acWielkoscExecute() {}
+void TfGlowny::acNextPhotoExecute() {}
+void TfGlowny::acPrevPhotoExecute() {}
+void TfGlowny::acPokazSlajdowExecute() {}
+void TfGlowny::acOProgramieExecute() {
+    const WindowSettings* settings = WindowSettings::of(*this);
+    TfAbout about(settings ? settings->ProgramFolder : QCoreApplication::applicationDirPath(),
+                  PC2->palette().color(QPalette::Window), this);
+    about.exec();
+}
+void TfGlowny::EfektyClick(int tag) {
+    Q_UNUSED(tag);
+}
+
+void TfGlowny::acUsunCieciaExecute() {
+    Grid.ClearGrid();
+    MarkModified();
+    RedrawPicture();
+}
+
+void TfGlowny::acUsunLinieExecute() {
+    Grid.RemoveLine();
+    RedrawPicture();
+}
+
+void TfGlowny::acPrzywrocLinieExecute() {
+    Grid.RestoreLine();
+    RedrawPicture();
+}
+
+void TfGlowny::acGenerujStroneExecute() {}
+
+// ---- Help and exit ----------------------------------------------------------------
+
+void TfGlowny::acPomocExecute() {
+    const QString programFolder = QCoreApplication::applicationDirPath() + "/";
+    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
+        const QString path = programFolder + help;
+        if (QFileInfo(path).isFile()) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            return;
+        }
+    }
+    QDesktopServices::openUrl(QUrl(homePageAddress()));
+}
+
+void TfGlowny::acStronaDomowaExecute() {
+    QDesktopServices::openUrl(QUrl(homePageAddress()));
+}
+
+void TfGlowny::acZakonczExecute() {
+    close();
+}
+
+void TfGlowny::closeEvent(QCloseEvent* event) {
+    if (isBusy() || !CloseDocument()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace tavelin

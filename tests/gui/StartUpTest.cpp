@@ -1,0 +1,356 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include "app/StartUp.h"
+#include "app/TfWizytowka.h"
+#include "config/DataFolders.h"
+#include "config/IniFile.h"
+#include "config/MessageHelpers.h"
+#include "config/WindowSettings.h"
+#include "config/WindowSnapping.h"
+#include "document/TfGlowny.h"
+#include "online/TfAbout.h"
+
+using namespace tavelin;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+} // namespace
+
+// Start-up, settings and the windows around them, with the program and documents
+// folders in temporary folders.
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir root_;
+    QString program_;
+    QString documents_;
+
+    QString globalIni() const { return program_ + "/data/profile/global.ini"; }
+    QString configIni() const { return program_ + "/data/profile/Quendivora/config.ini"; }
+
+    // A main window through its whole creation sequence.
+    std::unique_ptr<TfGlowny> startWindow(const QStringList& arguments = {}) {
+        auto window = std::make_unique<TfGlowny>();
+        StartUp::FormCreate(*window, StartUp::commandLine(arguments));
+        return window;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(root_.isValid());
+        const QString name = QTest::currentTestFunction();
+        program_ = root_.filePath(name + "/program");
+        documents_ = root_.filePath(name + "/documents");
+        QDir().mkpath(program_);
+        QDir().mkpath(documents_);
+        qputenv(DataFolders::ProgramFolderVariable, program_.toUtf8());
+        qputenv(DataFolders::DocumentsFolderVariable, documents_.toUtf8());
+        SetTaskDialogStandIn([](const TaskDialogRequest&) { return int(IdOk); });
+    }
+
+    void cleanup() { SetTaskDialogStandIn({}); }
+
+    void noneEndsAtOnceWithNothingWritten_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("/NONE") << QStringList{"/NONE"};
+        QTest::newRow("-NoNe with a file") << QStringList{"-NoNe", "a.png"};
+    }
+    void noneEndsAtOnceWithNothingWritten() {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY"); // it must end before it needs a display
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        process.setProcessEnvironment(environment);
+        process.start(TAVELIN_EXECUTABLE, arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(filesUnder(program_), QStringList());
+        QCOMPARE(filesUnder(documents_), QStringList());
+    }
+
+    void firstStartWritesTheSettingsAndCentresTheWindow() {
+        auto window = startWindow();
+        auto* settings = WindowSettings::of(*window);
+        QVERIFY(settings);
+        QCOMPARE(settings->DataFolder, QDir::toNativeSeparators(program_) + QDir::separator());
+        QVERIFY(QFile::exists(globalIni()));
+        QVERIFY(QFile::exists(configIni()));
+        QVERIFY(!window->windowState().testFlag(Qt::WindowMaximized));
+        QVERIFY(
+            window->windowTitle().contains(QRegularExpression("^Tavelin v\\d+\\.\\d+\\.\\d+$")));
+        QCOMPARE(settings->TBXSwitcher().currentTheme(), QString("Quendivora"));
+    }
+
+    void aProgramFolderThatCannotBeWrittenMovesTheData() {
+        // Not even root can create the probe where a folder of its name stands.
+        QDir().mkpath(program_ + "/data/temp.dat");
+        auto window = startWindow();
+        const QString perUser = documents_ + "/QuendivoraData";
+        QCOMPARE(WindowSettings::of(*window)->DataFolder,
+                 QDir::toNativeSeparators(perUser) + QDir::separator());
+        QVERIFY(QFile::exists(perUser + "/data/profile/global.ini"));
+        QVERIFY(QFile::exists(perUser + "/data/profile/Quendivora/config.ini"));
+        QVERIFY(!QFile::exists(globalIni()));
+    }
+
+    void windowStateIsSavedAndRestored() {
+        writeFile(configIni(), "[Tavelin]\r\nMaksymalizuj=0\r\nZawszeNaSrodku=0\r\n");
+        writeFile(globalIni(), "");
+        {
+            auto window = startWindow();
+            window->move(40, 30);
+            window->resize(700, 520);
+            QVERIFY(window->close());
+        }
+        const IniFile config(configIni().toStdString());
+        QCOMPARE(config.ReadInteger("Tavelin", "Szerokosc", 0), 700);
+        QCOMPARE(config.ReadInteger("Tavelin", "Lewa", -1), 40);
+        QCOMPARE(config.ReadInteger("Tavelin", "Gora", -1), 30);
+        auto window = startWindow();
+        QCOMPARE(window->size(), QSize(700, 520));
+        QCOMPARE(window->pos(), QPoint(40, 30));
+
+        writeFile(configIni(), "[Tavelin]\r\nMaksymalizuj=1\r\nLewa=5\r\n");
+        auto maximised = startWindow();
+        QVERIFY(maximised->windowState().testFlag(Qt::WindowMaximized));
+    }
+
+    void theToolbarStaysHiddenByItsVisibilityFlag() {
+        writeFile(globalIni(), "");
+        writeFile(configIni(), "[TavelinToolbars]\r\ntbToolNarzedzia_Visible=1\r\n"
+                               "tbToolNarzedzia_VisibleClick=0\r\n");
+        {
+            auto window = startWindow();
+            window->show();
+            QVERIFY(window->tbToolNarzedzia->isHidden());
+            QVERIFY(!window->tbMenu->isHidden());
+            window->close();
+        }
+        const IniFile config(configIni().toStdString());
+        QCOMPARE(config.ReadString("TavelinToolbars", "tbToolNarzedzia_VisibleClick", ""),
+                 std::string("0"));
+        QCOMPARE(config.ReadString("TavelinToolbars", "tbMenu_Panel", ""),
+                 std::string("tbGlownyPanel"));
+    }
+
+    void toolbarsReturnToTheirDockRowAndFloat() {
+        writeFile(globalIni(), "");
+        writeFile(configIni(), "");
+        {
+            auto window = startWindow();
+            window->show();
+            auto* settings = WindowSettings::of(*window);
+            ToolbarLayout left = settings->toolbarLayout(window->tbToolNarzedzia);
+            left.panel = "mdLewyPanel";
+            settings->applyToolbarLayout(window->tbToolNarzedzia, left);
+            ToolbarLayout floating = settings->toolbarLayout(window->tbMenu);
+            floating.panel.clear();
+            floating.floatingLeft = 300;
+            floating.floatingTop = 200;
+            settings->applyToolbarLayout(window->tbMenu, floating);
+            QVERIFY(window->tbMenu->isFloating());
+            window->close();
+        }
+        auto window = startWindow();
+        QCOMPARE(window->toolBarArea(window->tbToolNarzedzia), Qt::LeftToolBarArea);
+        QVERIFY(window->tbMenu->isFloating());
+        QCOMPARE(window->tbMenu->pos(), QPoint(300, 200));
+    }
+
+    void recentFilesShowInBothMenus() {
+        writeFile(globalIni(), "[MRU_Tavelin]\r\nMRU1=/zdj\xc4\x99"
+                               "cia/R&D.png\r\nMRU2=/b.png\r\n");
+        writeFile(configIni(), "");
+        auto window = startWindow();
+        QStringList captions;
+        for (QAction* action : window->mnOstatnioOtwarte->actions())
+            captions << (action->isSeparator() ? QString("-") : action->text());
+        QCOMPARE(captions, (QStringList{QString::fromUtf8("&1 /zdjęcia/R&&D.png"), "&2 /b.png", "-",
+                                        QString::fromUtf8("Wyczyść listę")}));
+        QCOMPARE(window->openDropDown->actions().size(), 2);
+
+        // A chosen file that is gone moves first and opens nothing.
+        WindowSettings::of(*window)->MRUListaClick("/b.png");
+        QCOMPARE(WindowSettings::of(*window)->MRULista().Items().front(), std::string("/b.png"));
+        QVERIFY(window->PictureFileName.isEmpty());
+
+        WindowSettings::of(*window)->acWyczyscListeExecute();
+        QCOMPARE(window->openDropDown->actions().size(), 0);
+    }
+
+    void themesByName_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("offered") << QByteArray("[Tavelin]\r\nTematyNazwa=Eos\r\n") << "Eos";
+        QTest::newRow("not offered")
+            << QByteArray("[Tavelin]\r\nTematyNazwa=Neon\r\n") << "Default";
+        QTest::newRow("themes off")
+            << QByteArray("[Tavelin]\r\nTematyObsluga=0\r\nTematyNazwa=Eos\r\n") << "Default";
+    }
+    void themesByName() {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, theme);
+        writeFile(globalIni(), "");
+        writeFile(configIni(), config);
+        auto window = startWindow();
+        QCOMPARE(WindowSettings::of(*window)->TBXSwitcher().currentTheme(), theme);
+        WindowSettings::of(*window)->TBXSwitcher().setTheme("Default");
+    }
+
+    void themeNamesAreTheSeventeenOffered() {
+        QCOMPARE(ThemeSwitcher::themeNames().size(), 17);
+        for (const QString& name : ThemeSwitcher::themeNames())
+            QCOMPARE(ThemeSwitcher::styleSheetFor(name).isEmpty(), name == "Default");
+    }
+
+    void slideshowWithFewerThanTwoPicturesEnds() {
+        const QString folder = root_.filePath("pokaz");
+        QDir().mkpath(folder);
+        writeFile(folder + "/jeden.png", "");
+        writeFile(folder + "/opis.txt", "");
+        auto window = std::make_unique<TfGlowny>();
+        QVERIFY(!StartUp::FormCreate(*window, StartUp::commandLine({"/3d", folder})));
+        QVERIFY(window->ShowOnlyMode);
+        writeFile(folder + "/dwa.JPG", "");
+        QCOMPARE(StartUp::slideshowPictures(folder).size(), 2);
+    }
+
+    void startUpFailuresUseTheTaskDialog() {
+        TaskDialogRequest seen;
+        SetTaskDialogStandIn([&seen](const TaskDialogRequest& request) {
+            seen = request;
+            return int(IdOk);
+        });
+        QCOMPARE(ShowMessageBox("Wiersz 1\r\nwiersz 2", "Uwaga", MbOk | MbIconWarning,
+                                QString::fromUtf8("Nieokreślone błędy")),
+                 int(IdOk));
+        QCOMPARE(seen.title, QString("Uwaga"));
+        QCOMPARE(seen.mainInstruction, QString::fromUtf8("Nieokreślone błędy"));
+        QCOMPARE(seen.content, QString("Wiersz 1 wiersz 2"));
+        QCOMPARE(seen.icon, TaskDialogIcon::Warning);
+        QCOMPARE(seen.buttons, unsigned(TdOk));
+        QCOMPARE(TaskDialogButtonsFor(MbYesNoCancel | MbIconQuestion),
+                 unsigned(TdYes | TdNo | TdCancel));
+        QCOMPARE(TaskDialogIconFor(MbYesNo | MbIconError), TaskDialogIcon::Error);
+    }
+
+    void taskDialogButtonsArePolish() {
+        SetTaskDialogStandIn({});
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QStringList captions;
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            captions.sort();
+            QCOMPARE(captions, (QStringList{"&Nie", "&Tak", "Anuluj"}));
+            box->button(QMessageBox::No)->click();
+        });
+        QCOMPARE(ShowTaskDialog(nullptr, "Zmiany", "Zapisać?", "Projekt zmieniony.",
+                                TdYes | TdNo | TdCancel, TaskDialogIcon::Question),
+                 int(IdNo));
+    }
+
+    void splashFadesAndFreesItself() {
+        QPointer<TfWizytowka> splash = new TfWizytowka;
+        splash->setProgressVisible(true);
+        splash->show();
+        QCOMPARE(TfWizytowka::current(), splash.data());
+        QCOMPARE(splash->Opis->text(), QString("Wczytywanie programu..."));
+        QTest::qWait(30);
+        QCOMPARE(splash->opacity(), 255); // nothing happens while Tag is 1
+        const int opisTop = splash->Opis->y();
+        QTest::mouseClick(splash->Image, Qt::LeftButton);
+        QCOMPARE(splash->Tag, 2);
+        for (int tick = 0; tick < 3; ++tick)
+            splash->Timer1Timer();
+        QCOMPARE(splash->opacity(), 255 - 3 * 5);
+        QVERIFY(splash->Opis->y() < opisTop);
+        QTRY_VERIFY(splash.isNull());
+        QCOMPARE(TfWizytowka::current(), nullptr);
+
+        QPointer<TfWizytowka> plain = new TfWizytowka;
+        plain->setFading(false);
+        QVERIFY(!plain->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        plain->show();
+        plain->Tag = 2;
+        QTRY_VERIFY(plain.isNull()); // closes on the first tick without fading
+    }
+
+    void aboutWindowPagesVersionAndKeys() {
+        {
+            TfAbout about(program_, QColor());
+            QCOMPARE(about.JvZakladki->count(), 2);
+            QVERIFY(
+                about.Label2->text().contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")));
+            QVERIFY(about.Label1->text().startsWith("v"));
+        }
+        writeFile(program_ + "/licencja.txt", "Umowa licencyjna\n");
+        TfAbout about(program_, QColor(Qt::white));
+        QCOMPARE(about.JvZakladki->count(), 3);
+        QCOMPARE(about.JvZakladki->tabText(2), QString("Licencja"));
+        QCOMPARE(about.mLicencja->toPlainText(), QString("Umowa licencyjna\n"));
+        about.show();
+        QCOMPARE(about.Lista->horizontalHeaderItem(3)->text(), QString("Adres"));
+        QCOMPARE(about.lAutorN->x(), about.lAutor->x() + about.lAutor->width() + 5);
+
+        QStringList opened;
+        TfAbout::setAddressOpener([&opened](const QString& address) { opened << address; });
+        about.Lista->clearSelection();
+        about.ListaDblClick();
+        QVERIFY(opened.isEmpty());
+        about.Lista->selectRow(0);
+        about.ListaDblClick();
+        QCOMPARE(opened, QStringList{about.Lista->item(0, 3)->text()});
+        TfAbout::setAddressOpener({});
+
+        about.JvZakladki->setCurrentIndex(2);
+        about.mLicencja->setFocus();
+        QTest::keyClick(about.mLicencja, Qt::Key_Escape);
+        QVERIFY(!about.isVisible());
+    }
+
+    void snappingPullsAFrameToTheNearEdges() {
+        const QRect area(0, 0, 1000, 800);
+        QCOMPARE(WindowSnapping::snapped(QRect(8, 300, 200, 100), area), QPoint(0, 300));
+        QCOMPARE(WindowSnapping::snapped(QRect(795, 695, 200, 100), area), QPoint(800, 700));
+        QCOMPARE(WindowSnapping::snapped(QRect(100, 100, 200, 100), area), QPoint(100, 100));
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "StartUpTest.moc"

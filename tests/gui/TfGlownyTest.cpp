@@ -1,0 +1,543 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <functional>
+
+#include "app/TavelinApplication.h"
+#include "document/PictureView.h"
+#include "document/TfGlowny.h"
+#include "document/TfZapiszJPEGJakosc.h"
+#include "picture/PictureReader.h"
+#include "picture/PictureWriter.h"
+
+using namespace tavelin;
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, with few enough colours
+// for an exact GIF.
+Bitmap testPicture(int width, int height) {
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, ((x * 40) & 0xFF) << 16 | ((y * 60) & 0xFF) << 8 | 0x30);
+    return picture;
+}
+
+QString writePng(const QString& path, int width, int height) {
+    PictureWriter::writePng(testPicture(width, height).view(),
+                            QFile::encodeName(path).toStdString());
+    return path;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+// Answers the modal windows that commands open: runs `answer` on each new one.
+class ModalAnswerer : public QObject {
+public:
+    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            // A mark on the object itself: a later dialog may reuse the address.
+            if (modal != nullptr && modal->isVisible() && !modal->property("answered").toBool()) {
+                modal->setProperty("answered", true);
+                ++count;
+                answer_(modal);
+            }
+        });
+        timer_.start();
+    }
+    int count = 0;
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QTimer timer_;
+};
+
+// The view is larger than its scroll box: deliver the move to the view itself.
+void movePointer(QWidget* view, QPoint position) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), view->mapToGlobal(QPointF(position)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+}
+
+void closeMessageBox(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        box->accept();
+}
+
+} // namespace
+
+class TfGlownyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TavelinApplication::installPolishTranslations(); }
+    void init() {
+        window_ = new TfGlowny;
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+    }
+    void cleanup() {
+        window_->Modified = false;
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void startsWithNoDocument() {
+        TfGlowny& w = *window_;
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w.statusText(i), QString("---"));
+        QVERIFY(w.Back->isVisible());
+        QVERIFY(!w.PC->isVisible());
+        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
+        QVERIFY(!w.mnEfekty->menuAction()->isVisible());
+        const QStringList enabled = {"acOtworzPlik",   "acOtworzProjekt", "acWklejZrzut",
+                                     "acPelnyEkran",   "acPomoc",         "acOProgramie",
+                                     "acStronaDomowa", "acWyczyscListe",  "acZakoncz"};
+        const QStringList disabled = {"acPowieksz",
+                                      "acPomniejsz",
+                                      "acZapisz",
+                                      "acZapiszJako",
+                                      "acWczytajPonownie",
+                                      "acNarzedzieCiecie",
+                                      "acNarzedzieKadrowanie",
+                                      "acNarzedziePrzegladarka",
+                                      "acWielkosc",
+                                      "acKopiujDoSchowka",
+                                      "acZapiszProjekt",
+                                      "acZapiszProjektJako",
+                                      "acUsunCiecia",
+                                      "acUsunLinie",
+                                      "acPrzywrocLinie",
+                                      "acGenerujStrone",
+                                      "acPokazSlajdow",
+                                      "acNextPhoto",
+                                      "acPrevPhoto"};
+        for (const QString& name : enabled)
+            QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
+        for (const QString& name : disabled)
+            QVERIFY2(!w.action(name)->isEnabled(), qPrintable(name));
+        QVERIFY(!w.mnKolor1->isEnabled());
+        QVERIFY(!w.mnKolor2->isEnabled());
+    }
+
+    void menusAndToolbarFollowTheActionList() {
+        TfGlowny& w = *window_;
+        const auto layout = [](const QList<QAction*>& actions) {
+            QStringList items;
+            for (QAction* a : actions)
+                items << (a->isSeparator()                                    ? QString("-")
+                          : a->menu() != nullptr && a->objectName().isEmpty() ? a->text()
+                                                                              : a->objectName());
+            return items.join(' ');
+        };
+        auto* file = w.menuBarWidget->findChild<QMenu*>("mnPlik");
+        QCOMPARE(layout(file->actions()),
+                 QString("acOtworzPlik Ostatnio otwarte - acZapisz acZapiszJako - "
+                         "acWczytajPonownie - acOtworzProjekt acZapiszProjekt "
+                         "acZapiszProjektJako - acZakoncz"));
+        QCOMPARE(layout(w.mnOstatnioOtwarte->actions()), QString("- acWyczyscListe"));
+        QCOMPARE(layout(w.menuBarWidget->findChild<QMenu*>("mnWidok")->actions()),
+                 QString("acPowieksz acPomniejsz - acPelnyEkran - acNextPhoto acPrevPhoto - "
+                         "acPokazSlajdow"));
+        QCOMPARE(layout(w.tbToolNarzedzia->actions()),
+                 QString("acOtworzPlik acZapisz - acPowieksz acPomniejsz - acGenerujStrone "
+                         "acUsunCiecia - acUsunLinie acPrzywrocLinie - acNarzedziePrzegladarka "
+                         "acNarzedzieCiecie acNarzedzieKadrowanie - mnKolor1 mnKolor2 - "
+                         "acPokazSlajdow"));
+        QCOMPARE(w.acPowieksz->text(), QString::fromUtf8("Powiększ"));
+        QCOMPARE(w.acPelnyEkran->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
+        QCOMPARE(w.acNarzedzieCiecie->property("category").toString(), QString("Narzedzia"));
+        QCOMPARE(w.mnEfekty->actions().size(), 7);
+        QCOMPARE(w.mnEfekty->actions().at(6)->text(), QString("Saturacja"));
+        QCOMPARE(w.mnEfekty->actions().at(6)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+        QCOMPARE(w.tbMenu->windowTitle(), QString("Pasek Menu"));
+        QCOMPARE(w.tbToolNarzedzia->windowTitle(), QString::fromUtf8("Narzędzia"));
+        QCOMPARE(w.xPanelNarzedzi->windowTitle(), QString::fromUtf8("Panel narzędzi"));
+    }
+
+    void enablingFollowsTheDocumentAndItsName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("jpeg in capitals") << "/pictures/A.JPEG" << true;
+        QTest::newRow("png") << "/pictures/a.png" << true;
+        QTest::newRow("bmp") << "/pictures/a.bmp" << true;
+        QTest::newRow("tif") << "/pictures/a.tif" << false;
+        QTest::newRow("psd") << "/pictures/a.psd" << false;
+        QTest::newRow("pcx") << "/pictures/a.pcx" << false;
+        QTest::newRow("pasted") << "::memory::" << false;
+    }
+    void enablingFollowsTheDocumentAndItsName() {
+        QFETCH(QString, name);
+        QFETCH(bool, canSave);
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = testPicture(20, 10);
+        w.InstallPicture();
+        w.PictureFileName = name;
+        w.OdswiezStatus();
+        w.acUsunCieciaUpdate();
+        QCOMPARE(w.acZapisz->isEnabled(), canSave);
+        for (QAction* a :
+             {w.acZapiszJako, w.acPowieksz, w.acPomniejsz, w.acWczytajPonownie, w.acNarzedzieCiecie,
+              w.acZapiszProjekt, w.acKopiujDoSchowka, w.acWielkosc, w.mnKolor1})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w.mnEfekty->menuAction()->isVisible());
+        // Cut commands need the cut tool and a grid.
+        QVERIFY(!w.acUsunCiecia->isEnabled());
+        QCOMPARE(w.statusText(1), QString("20 x 10"));
+        QCOMPARE(w.statusText(2), QString("---"));
+        QCOMPARE(w.statusText(3), name);
+    }
+
+    void toolsSwitchSidePagesAndLayouts() {
+        TfGlowny& w = *window_;
+        w.viewBitmap() = testPicture(50, 40);
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "::memory::";
+        w.InstallPicture();
+        w.acUsunCieciaUpdate();
+
+        QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
+        QCOMPARE(w.PC2->currentWidget(), w.tsDokument);
+        QCOMPARE(w.statusText(2), QString::fromUtf8("Cięcie grafiki"));
+        QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
+        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QCOMPARE(w.statusText(2), QString("---"));
+
+        w.acNarzedzieKadrowanie->trigger();
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCrop);
+        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+
+        // The browser tool replaces the crop tool directly and fits the picture.
+        w.acNarzedziePrzegladarka->trigger();
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolBrowser);
+        QVERIFY(!w.acNarzedzieKadrowanie->isChecked());
+        QCOMPARE(w.PC2->currentWidget(), w.tsPreview);
+        QVERIFY(w.isFittedLayout());
+        w.acNarzedziePrzegladarka->trigger();
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
+        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QVERIFY(w.isFittedLayout()); // the layout of the tool switched off last stays
+        w.acNarzedzieCiecie->trigger();
+        QVERIFY(!w.isFittedLayout());
+        QCOMPARE(w.Image->size(), QSize(50, 40));
+    }
+
+    void zoomFollowsTheWorkedExampleAndMapsThePointer() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = testPicture(640, 480);
+        w.PictureFileName = "::memory::";
+        w.InstallPicture();
+        w.acUsunCieciaUpdate();
+        QCOMPARE(w.Image->size(), QSize(640, 480));
+        QCOMPARE(w.ScaleX, 1.0);
+
+        const struct {
+            int step;
+            QSize size;
+        } steps[] = {{1, {960, 720}},
+                     {2, {1280, 960}},
+                     {-1, {512, 384}},
+                     {-2, {410, 307}},
+                     {-3, {328, 246}}};
+        for (const auto& s : steps) {
+            w.ViewScale = s.step;
+            w.ApplyZoom();
+            QCOMPARE(w.Image->size(), s.size);
+        }
+        w.ViewScale = 0;
+        w.ApplyZoom();
+        for (int i = 0; i < 3; ++i)
+            w.acPomniejsz->trigger();
+        for (int i = 0; i < 3; ++i)
+            w.acPowieksz->trigger();
+        QCOMPARE(w.Image->size(), QSize(640, 480));
+
+        w.acPowieksz->trigger();
+        QCOMPARE(w.ViewScale, 1);
+        QCOMPARE(w.Image->size(), QSize(960, 720));
+        QCOMPARE(w.InvScaleX, 640.0 / 960.0);
+        QCOMPARE(w.ScaleY, 1.5);
+        movePointer(w.Image, QPoint(959, 3));
+        QCOMPARE(w.statusText(0), QString("640 : 3"));
+        QCOMPARE(w.PointerX, 639);
+        movePointer(w.Image, QPoint(0, 0));
+        QCOMPARE(w.statusText(0), QString("1 : 1"));
+    }
+
+    void zoomingALargePictureDrawsOnlyTheVisiblePart() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = Bitmap(6000, 4000);
+        w.PictureFileName = "::memory::";
+        w.InstallPicture();
+        w.RedrawPicture();
+        w.acUsunCieciaUpdate();
+        for (int i = 0; i < 6; ++i)
+            w.acPowieksz->trigger();
+        QCOMPARE(w.ViewScale, 6);
+        QCOMPARE(w.Image->size(), QSize(24000, 16000));
+        w.Panel->viewport()->repaint();
+        const QSize rendered = w.Image->lastRenderSize();
+        QVERIFY(!rendered.isEmpty());
+        QVERIFY(rendered.width() <= w.Panel->viewport()->width());
+        QVERIFY(rendered.height() <= w.Panel->viewport()->height());
+    }
+
+    void opensAndSavesPicturesInEveryFormat() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        const QString source = writePng(dir.filePath("source.png"), 13, 7);
+        QVERIFY(w.OtworzPlik(source, true, true));
+        QCOMPARE(w.PictureFileName, source);
+        QVERIFY(samePixels(w.WorkBitmap, testPicture(13, 7)));
+        QVERIFY(!w.Back->isVisible());
+        QVERIFY(w.PC->isVisible());
+        QCOMPARE(w.statusText(1), QString("13 x 7"));
+        QVERIFY(w.acZapisz->isEnabled());
+
+        for (const char* ext : {"bmp", "png", "gif"}) {
+            if (!PictureReader::isSupportedExtension(ext))
+                continue;
+            const QString target = dir.filePath(QString("copy.%1").arg(ext));
+            w.SavePictureFile(target);
+            const Bitmap back = PictureReader::readFile(QFile::encodeName(target).toStdString());
+            QVERIFY2(samePixels(back, w.WorkBitmap), ext);
+        }
+        QCOMPARE(w.PictureFileName, source); // saving a copy keeps the document's name
+
+        // JPEG asks for the quality; Escape closes the dialog and still saves.
+        w.SettingsStore.SetString("Tavelin_JPEGJakosc", "abc");
+        int shownQuality = 0;
+        ModalAnswerer escape([&shownQuality](QWidget* modal) {
+            auto* dialog = qobject_cast<TfZapiszJPEGJakosc*>(modal);
+            QVERIFY(dialog != nullptr);
+            shownQuality = dialog->quality();
+            dialog->TrackBar->setValue(71);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        w.SavePictureFile(dir.filePath("copy.jpg"));
+        QCOMPARE(escape.count, 1);
+        QCOMPARE(shownQuality, 90); // a stored text that is not a number
+        QVERIFY(QFileInfo(dir.filePath("copy.jpg")).size() > 0);
+        QCOMPARE(w.SettingsStore.GetString("Tavelin_JPEGJakosc", ""), std::string("71"));
+        w.SavePictureFile(dir.filePath("second.jpeg"));
+        QCOMPARE(escape.count, 2);
+        QCOMPARE(shownQuality, 71);
+
+        // Reload keeps the name and reads the file again.
+        w.acWczytajPonownie->trigger();
+        QCOMPARE(w.PictureFileName, source);
+        QVERIFY(samePixels(w.WorkBitmap, testPicture(13, 7)));
+    }
+
+    void saveAsToAnUnsupportedExtensionWritesNothing() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 4, 4), true, true));
+        const QString target = dir.filePath("picture.tif");
+        QString notice;
+        ModalAnswerer answers([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(target);
+                static_cast<QDialog*>(dialog)->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                notice = box->text();
+                box->accept();
+            }
+        });
+        w.acZapiszJako->trigger();
+        QCOMPARE(notice, QString::fromUtf8("Nieobsługiwany format pliku graficznego."));
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(w.PictureFileName, target);
+        QCOMPARE(w.statusText(3), target);
+        QVERIFY(!w.acZapisz->isEnabled());
+    }
+
+    void regionSaveWritesABitmapForAnyOtherExtension() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 10, 8), true, true));
+        const QString target = dir.filePath("part.tif");
+        ModalAnswerer answers([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(target);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        w.SaveRegionFile(QRect(2, 3, 5, 4));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(2), QByteArray("BM"));
+        QVERIFY(w.SaveDialogRegionSaved);
+        QCOMPARE(w.PictureFileName, dir.filePath("a.png"));
+    }
+
+    void aPictureThatCannotBeDecodedClosesTheDocument() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("good.png"), 6, 6), true, true));
+        QFile bad(dir.filePath("bad.png"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture at all");
+        bad.close();
+        QVERIFY_THROWS_EXCEPTION(std::exception, w.OtworzPlik(bad.fileName(), true, true));
+        QVERIFY(w.PictureFileName.isEmpty());
+        QVERIFY(w.WorkBitmap.empty());
+        w.acUsunCieciaUpdate();
+        QVERIFY(!w.acZapisz->isEnabled());
+        QVERIFY(!w.acZapiszJako->isEnabled());
+        QCOMPARE(w.statusText(3), QString("---"));
+        QVERIFY(!w.OtworzPlik(dir.filePath("missing.png"), true, true));
+    }
+
+    void droppedFoldersOpenEveryFileInTurn() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("drop/inner"));
+        writePng(dir.filePath("drop/a.png"), 3, 3);
+        writePng(dir.filePath("drop/inner/z.png"), 5, 2);
+        QFile notes(dir.filePath("drop/b.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("notes");
+        notes.close();
+        ModalAnswerer errors(closeMessageBox);
+        w.DropFilesDropFiles({dir.filePath("drop")});
+        QCOMPARE(errors.count, 1); // the text file cannot be opened; the walk goes on
+        QCOMPARE(w.PictureFileName, dir.filePath("drop/inner/z.png"));
+        QCOMPARE(w.statusText(1), QString("5 x 2"));
+    }
+
+    void keysReachTheGridWhileAnEditHasTheFocus() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = testPicture(200, 100);
+        w.PictureFileName = "::memory::";
+        w.InstallPicture();
+        w.acNarzedzieCiecie->trigger();
+        w.Grid.AddCut(40, 25);
+        w.Grid.HitTest(40, 60); // the vertical segment of line 2 in the second row
+        QCOMPARE(w.Grid.HitKind, HitVertical);
+        auto* edit = new QLineEdit(w.tsDokument);
+        edit->show();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->setText("abc");
+        edit->setCursorPosition(0);
+
+        QTest::keyClick(edit, Qt::Key_Right);
+        QCOMPARE(w.Grid.CutsX[2], 41);
+        QCOMPARE(edit->cursorPosition(), 1); // the edit still gets the key
+        QVERIFY(w.Modified);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(w.Grid.SegmentState[2][3], 1);
+        QCOMPARE(edit->text(), QString("ac"));
+    }
+
+    void fullScreenRemembersThePanelAndTheWindowState() {
+        TfGlowny& w = *window_;
+        w.xPanelNarzedzi->hide();
+        QVERIFY(w.statusBar()->isVisible());
+        QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
+        QVERIFY(w.acPelnyEkran->isChecked());
+        QVERIFY(!w.statusBar()->isVisible());
+        QVERIFY(!w.tbToolNarzedzia->isVisible());
+        QVERIFY(!w.tbMenu->isVisible());
+        QVERIFY(!w.fullScreenWasMaximized());
+        QVERIFY(!w.fullScreenPanelWasVisible());
+        w.acPelnyEkran->trigger(); // its key works while the menus are hidden as well
+        QVERIFY(!w.acPelnyEkran->isChecked());
+        QVERIFY(w.statusBar()->isVisible());
+        QVERIFY(w.tbToolNarzedzia->isVisible());
+        QVERIFY(!w.xPanelNarzedzi->isVisible()); // closed before, stays closed
+    }
+
+    void fullScreenFromAMaximizedWindowStaysMaximized() {
+        TfGlowny& w = *window_;
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        w.acPelnyEkran->trigger();
+        QVERIFY(w.fullScreenWasMaximized());
+        QVERIFY(w.fullScreenPanelWasVisible());
+        QVERIFY(!w.xPanelNarzedzi->isVisible());
+        w.acPelnyEkran->trigger();
+        QTRY_VERIFY(w.isMaximized());
+        QVERIFY(w.xPanelNarzedzi->isVisible());
+    }
+
+    void busyWorkKeepsTheWindowRunningAndRefusesCommands() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = testPicture(40, 30);
+        w.PictureFileName = "::memory::";
+        w.InstallPicture();
+        w.acUsunCieciaUpdate();
+        int ticks = 0;
+        bool sawBusy = false;
+        QTimer timer;
+        timer.setInterval(20);
+        connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            sawBusy = sawBusy || w.isBusy();
+            w.acPowieksz->trigger(); // refused while the work runs
+        });
+        timer.start();
+        w.runBusy([] { QThread::msleep(400); });
+        timer.stop();
+        QVERIFY(ticks >= 5);
+        QVERIFY(sawBusy);
+        QCOMPARE(w.ViewScale, 0);
+        QVERIFY(!w.isBusy());
+        // The work's error comes back to the caller.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 w.runBusy([] { throw std::runtime_error("broken"); }));
+        QVERIFY(!w.isBusy());
+    }
+
+    void standardButtonsReadPolish() {
+        QMessageBox box(QMessageBox::Question, "Zmiany", "?",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove('&'), QString("Tak"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove('&'), QString("Nie"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove('&'), QString("Anuluj"));
+    }
+
+private:
+    TfGlowny* window_ = nullptr;
+};
+
+QTEST_MAIN(TfGlownyTest)
+#include "TfGlownyTest.moc"
