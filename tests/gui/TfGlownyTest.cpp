@@ -485,6 +485,48 @@ private slots:
         QVERIFY(!w.xPanelNarzedzi->isVisible()); // closed before, stays closed
     }
 
+    void fullScreenFromAMaximizedWindowStaysMaximized() {
+        TfGlowny& w = *window_;
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        w.acPelnyEkran->trigger();
+        QVERIFY(w.fullScreenWasMaximized());
+        QVERIFY(w.fullScreenPanelWasVisible());
+        QVERIFY(!w.xPanelNarzedzi->isVisible());
+        w.acPelnyEkran->trigger();
+        QTRY_VERIFY(w.isMaximized());
+        QVERIFY(w.xPanelNarzedzi->isVisible());
+    }
+
+    void busyWorkKeepsTheWindowRunningAndRefusesCommands() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = testPicture(40, 30);
+        w.PictureFileName = "::memory::";
+        w.InstallPicture();
+        w.acUsunCieciaUpdate();
+        int ticks = 0;
+        bool sawBusy = false;
+        QTimer timer;
+        timer.setInterval(20);
+        connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            sawBusy = sawBusy || w.isBusy();
+            w.acPowieksz->trigger(); // refused while the work runs
+        });
+        timer.start();
+        w.runBusy([] { QThread::msleep(400); });
+        timer.stop();
+        QVERIFY(ticks >= 5);
+        QVERIFY(sawBusy);
+        QCOMPARE(w.ViewScale, 0);
+        QVERIFY(!w.isBusy());
+        // The work's error comes back to the caller.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 w.runBusy([] { throw std::runtime_error("broken"); }));
+        QVERIFY(!w.isBusy());
+    }
+
     void standardButtonsReadPolish() {
         QMessageBox box(QMessageBox::Question, "Zmiany", "?",
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -931,7 +931,7 @@ bool TfGlowny::LoadProject(const QString& path, bool openPicture) {
 }
 
 void TfGlowny::acOtworzPlikExecute() {
-    const QString name = PictureFileDialog::getOpenPictureName(this);
+    const QString name = PictureFileDialog::getOpenPictureName(this, documentFolder());
     if (name.isEmpty())
         return;
     if (FileNames::isProject(name))
@@ -998,8 +998,15 @@ void TfGlowny::acZapiszExecute() {
         acZapiszJakoExecute();
 }
 
+QString TfGlowny::documentFolder() const {
+    // The pseudo-name of a pasted picture has no folder.
+    if (PictureFileName.isEmpty() || PictureFileName.startsWith(':'))
+        return QString();
+    return QFileInfo(PictureFileName).absolutePath();
+}
+
 QString TfGlowny::askPictureSaveName() {
-    return PictureFileDialog::getSavePictureName(this);
+    return PictureFileDialog::getSavePictureName(this, documentFolder());
 }
 
 void TfGlowny::acZapiszJakoExecute() {
