@@ -44,7 +44,8 @@ row() { # label peer file -- peer command...
   read -r tw tc < <(best_of "$@")
   printf '%-5s ours %6d ms wall %6d ms cpu | %-8s %6d ms wall %6d ms cpu | ratio wall %.2f cpu %.2f\n' \
       "$label" "$ow" "$oc" "$peer" "$tw" "$tc" \
-      "$(echo "$ow / $tw" | bc -l)" "$(echo "$oc / ($tc + 0.0001)" | bc -l)"
+      "$(awk -v a="$ow" -v b="$tw" 'BEGIN { print a / (b > 0 ? b : 1) }')" \
+      "$(awk -v a="$oc" -v b="$tc" 'BEGIN { print a / (b > 0 ? b : 1) }')"
 }
 
 echo "6000 x 4000, best of $runs runs, load average $(cut -d' ' -f1 /proc/loadavg)"

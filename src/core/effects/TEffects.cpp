@@ -20,6 +20,9 @@ std::uint8_t clampByte(int v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
+// Range indices are 24-bit colours below white (ScanRange refuses more cells).
+constexpr std::int64_t MaxRangeSlots = 0xFFFFFF;
+
 bool validChannel(int channel) {
     return channel >= 0 && channel < 4;
 }
@@ -965,7 +968,11 @@ bool TEffects::Pixelate(Bitmap& bitmap, TChannelSet Channels, TSize CellSize) {
     }
     const std::int64_t columns = (bitmap.width() + CellSize.Width - 1) / CellSize.Width;
     const std::int64_t rows = (bitmap.height() + CellSize.Height - 1) / CellSize.Height;
-    const int slots = static_cast<int>(columns * rows + (TransparentRange ? 0 : 1));
+    const std::int64_t slotCount = columns * rows + (TransparentRange ? 0 : 1);
+    if (slotCount > MaxRangeSlots) {
+        return false;
+    }
+    const int slots = static_cast<int>(slotCount);
     TPixelateData data;
     data.Channels = Channels;
     data.Pass = 0;
@@ -1007,8 +1014,12 @@ bool TEffects::RoughBlur(Bitmap& bitmap, TChannelSet Channels, TSize CellSize, s
     data.Rows = (bitmap.height() + CellSize.Height - 1) / CellSize.Height;
     data.Radius = Radius;
     data.RowStep = RowStep ? 1 : 0;
-    data.Slots = static_cast<int>(static_cast<std::int64_t>(data.Columns) * data.Rows +
-                                  (TransparentRange ? 0 : 1));
+    const std::int64_t slotCount =
+        static_cast<std::int64_t>(data.Columns) * data.Rows + (TransparentRange ? 0 : 1);
+    if (slotCount > MaxRangeSlots) {
+        return false;
+    }
+    data.Slots = static_cast<int>(slotCount);
     if (!GatherRanges(bitmap, Channels, CellSize, data.Sums, data.Counts, data.Slots)) {
         return false;
     }

@@ -42,7 +42,7 @@ QStringList PictureFileDialog::nameFilters(const QString& filter) {
 }
 
 PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                     const QString& filter)
+                                     const QString& filter, const QString& folder)
     : QFileDialog(parent) {
     setObjectName(mode == AcceptOpen ? "OpenDialog" : "SaveDialog");
     setOption(QFileDialog::DontUseNativeDialog);
@@ -52,7 +52,9 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setNameFilters(nameFilters(filter));
     setWindowTitle(mode == AcceptOpen ? QString::fromUtf8("Otwórz")
                                       : QString::fromUtf8("Zapisz jako"));
-    if (!lastFolder.isEmpty())
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        setDirectory(folder);
+    else if (!lastFolder.isEmpty())
         setDirectory(lastFolder);
 
     auto* previewBox = new QWidget(this);
@@ -76,7 +78,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
         setDefaultSuffix("jpg");
         connect(this, &QFileDialog::filterSelected, this, &PictureFileDialog::followFilter);
     }
-    resize(760, 440);
+    resize(900, 500);
 }
 
 void PictureFileDialog::followFilter(const QString& nameFilter) {
@@ -106,16 +108,16 @@ void PictureFileDialog::showPreview(const QString& path) {
         preview_->setPixmap(QPixmap::fromImage(image));
 }
 
-QString PictureFileDialog::getOpenPictureName(QWidget* parent) {
-    PictureFileDialog dialog(parent, AcceptOpen, QString::fromUtf8(openFilter));
+QString PictureFileDialog::getOpenPictureName(QWidget* parent, const QString& folder) {
+    PictureFileDialog dialog(parent, AcceptOpen, QString::fromUtf8(openFilter), folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     lastFolder = dialog.directory().absolutePath();
     return dialog.selectedFiles().first();
 }
 
-QString PictureFileDialog::getSavePictureName(QWidget* parent) {
-    PictureFileDialog dialog(parent, AcceptSave, QString::fromUtf8(saveFilter));
+QString PictureFileDialog::getSavePictureName(QWidget* parent, const QString& folder) {
+    PictureFileDialog dialog(parent, AcceptSave, QString::fromUtf8(saveFilter), folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     lastFolder = dialog.directory().absolutePath();

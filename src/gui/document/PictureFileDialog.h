@@ -17,15 +17,17 @@ public:
     static const char* const openFilter;
     static const char* const saveFilter;
 
-    PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter);
+    PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter,
+                      const QString& folder = QString());
 
     // Qt name filters for a "description|patterns|..." text; patterns match in either
     // letter case.
     static QStringList nameFilters(const QString& filter);
 
-    // Empty when cancelled.
-    static QString getOpenPictureName(QWidget* parent);
-    static QString getSavePictureName(QWidget* parent);
+    // Empty when cancelled. The dialogs start in folder, or where the last one ended
+    // when folder is empty or missing.
+    static QString getOpenPictureName(QWidget* parent, const QString& folder = QString());
+    static QString getSavePictureName(QWidget* parent, const QString& folder = QString());
 
 private:
     void showPreview(const QString& path);

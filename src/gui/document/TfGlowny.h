@@ -261,6 +261,7 @@ private:
     void showNoPicture();
     void closeFailedDocument();
     QString askPictureSaveName();
+    QString documentFolder() const;
     // The chosen JPEG quality, through the quality dialog.
     int askJpegQuality();
     void updatePointerStatus(const QPoint& viewPosition);

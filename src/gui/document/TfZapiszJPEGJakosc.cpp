@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -57,6 +58,12 @@ int TfZapiszJPEGJakosc::quality() const {
 
 void TfZapiszJPEGJakosc::reject() {
     accept();
+}
+
+void TfZapiszJPEGJakosc::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QScreen* screen = this->screen()) // centred on the screen
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfZapiszJPEGJakosc::keyPressEvent(QKeyEvent* event) {

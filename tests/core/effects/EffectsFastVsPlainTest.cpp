@@ -170,6 +170,30 @@ TEST(EffectsFastVsPlain, LargePictureSplitAcrossCoresMatches) {
     ASSERT_TRUE(fast.Contrast(a, AllChannels, {200, -50, 30, 0}));
     ASSERT_TRUE(plain::Contrast(plainFx, b, AllChannels, {200, -50, 30, 0}));
     EXPECT_EQ(a, b);
+    ASSERT_TRUE(fast.SharpenEdges(a, fastOut, {1, 0, 1, 1}, 2, 10, 40.0L, 0));
+    ASSERT_TRUE(plain::SharpenEdges(plainFx, b, plainOut, {1, 0, 1, 1}, 2, 10, 40.0L, 0));
+    EXPECT_EQ(fastOut, plainOut);
+
+    // Each band of noise starts where the draws of the rows above it end, masked pixels
+    // drawing nothing.
+    for (TEffects* fx : {&fast, &plainFx}) {
+        fx->Masked = true;
+        fx->MaskBitmap = randomBitmap(700, 300, 10);
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 700; ++x) {
+                if ((x * 7 + y * 3) % 5 < 2) {
+                    fx->MaskBitmap.setPixel(x, y, 0xFFFFFFFFu);
+                }
+            }
+        }
+    }
+    Random::global().setSeed(77);
+    ASSERT_TRUE(fast.Noise(a, {1, 1, 0, 1}, 90));
+    const std::uint32_t fastState = Random::global().seed();
+    Random::global().setSeed(77);
+    ASSERT_TRUE(plain::Noise(plainFx, b, {1, 1, 0, 1}, 90));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(fastState, Random::global().seed());
 }
 
 } // namespace
