@@ -40,8 +40,8 @@
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "online/TfAbout.h"
+#include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
-#include "picture/PictureWriter.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/SampleMap.h"
 
@@ -1009,13 +1009,13 @@ int TfGlowny::askJpegQuality() {
 void TfGlowny::SavePictureFile(const QString& name) {
     const std::optional<PictureFormat> format = FileNames::wholePictureFormat(name);
     if (!format) {
-        Notice::show(this, utf8("Nieobsługiwany format pliku graficznego."));
+        Notice::show(this, QString::fromUtf8(PictureFiles::unsupportedFormatMessage.data(),
+                                             PictureFiles::unsupportedFormatMessage.size()));
         return;
     }
     const int quality = *format == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
-    const PixelView pixels = WorkBitmap.view();
-    runBusy([&] { PictureWriter::write(pixels, path, *format, quality); });
+    runBusy([&] { PictureFiles::savePicture(WorkBitmap, path, quality); });
 }
 
 void TfGlowny::SaveRegionFile(const QRect& rectangle) {
@@ -1023,13 +1023,12 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
     const QString name = askPictureSaveName();
     if (name.isEmpty())
         return;
-    const PictureFormat format = FileNames::regionFormat(name);
-    const Bitmap region =
-        WorkBitmap.copyRect(rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
-                            rectangle.top() + rectangle.height());
-    const int quality = format == PictureFormat::Jpeg ? askJpegQuality() : 0;
+    const int quality = FileNames::regionFormat(name) == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
-    runBusy([&] { PictureWriter::write(region.view(), path, format, quality); });
+    runBusy([&] {
+        PictureFiles::saveRegion(WorkBitmap, rectangle.left(), rectangle.top(), rectangle.width(),
+                                 rectangle.height(), path, quality);
+    });
 }
 
 // ---- Commands built elsewhere -----------------------------------------------------
