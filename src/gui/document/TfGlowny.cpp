@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,11 +27,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "app/TavelinApplication.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
+#include "document/BusyWork.h"
 #include "document/CommandIcons.h"
 #include "document/FileNames.h"
 #include "document/Notice.h"
@@ -152,6 +151,8 @@ void TfGlowny::setupCentre() {
     Panel->setObjectName("Panel");
     Panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel->setFrameShape(QFrame::NoFrame);
+    // The arrow keys belong to the grid selection; the scroll box never takes the focus.
+    Panel->setFocusPolicy(Qt::NoFocus);
     Image = new PictureView;
     Image->setObjectName("Image");
     Panel->setWidget(Image);
@@ -811,40 +812,13 @@ void TfGlowny::acPelnyEkranExecute() {
 
 void TfGlowny::runBusy(const std::function<void()>& work) {
     ++busy_;
-    std::exception_ptr error;
-    QFuture<void> future = QtConcurrent::run([&work, &error] {
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (!future.isFinished()) {
-        QFutureWatcher<void> watcher;
-        QEventLoop loop;
-        connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        // Quick work shows no busy sign; longer work shows a busy pointer and bar.
-        QTimer sign;
-        sign.setSingleShot(true);
-        bool signShown = false;
-        connect(&sign, &QTimer::timeout, this, [this, &signShown] {
-            signShown = true;
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-            busyBar_->show();
-        });
-        sign.start(150);
-        if (!future.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        future.waitForFinished();
-        if (signShown) {
-            busyBar_->hide();
-            QApplication::restoreOverrideCursor();
-        }
+    try {
+        BusyWork::run(work, busyBar_);
+    } catch (...) {
+        --busy_;
+        throw;
     }
     --busy_;
-    if (error)
-        std::rethrow_exception(error);
 }
 
 void TfGlowny::closeFailedDocument() {
