@@ -52,7 +52,8 @@ namespace {
 const char* const noText = "---";
 const char* const jpegQualityKey = "Tavelin_JPEGJakosc";
 const char* const homePageKey = "Tavelin_StronaDomowa";
-const char* const defaultHomePage = "https://tavelin.pl/";
+// The maker's address is a setting; the default is a placeholder of the reserved domain.
+const char* const defaultHomePage = "https://www.tavelin.example/";
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -128,6 +129,9 @@ void TfGlowny::setupActions() {
             runCommand(action, execute);
         });
     }
+    // Next and previous picture share one handler in the browser, told apart by the tag.
+    acNextPhoto->setData(0);
+    acPrevPhoto->setData(1);
 }
 
 void TfGlowny::setupCentre() {
