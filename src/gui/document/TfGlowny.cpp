@@ -40,8 +40,8 @@
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "online/TfAbout.h"
+#include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
-#include "picture/PictureWriter.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/SampleMap.h"
 
@@ -52,7 +52,8 @@ namespace {
 const char* const noText = "---";
 const char* const jpegQualityKey = "Tavelin_JPEGJakosc";
 const char* const homePageKey = "Tavelin_StronaDomowa";
-const char* const defaultHomePage = "https://tavelin.pl/";
+// The maker's address is a setting; the default is a placeholder of the reserved domain.
+const char* const defaultHomePage = "https://www.tavelin.example/";
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -128,6 +129,9 @@ void TfGlowny::setupActions() {
             runCommand(action, execute);
         });
     }
+    // Next and previous picture share one handler in the browser, told apart by the tag.
+    acNextPhoto->setData(0);
+    acPrevPhoto->setData(1);
 }
 
 void TfGlowny::setupCentre() {
@@ -1009,13 +1013,13 @@ int TfGlowny::askJpegQuality() {
 void TfGlowny::SavePictureFile(const QString& name) {
     const std::optional<PictureFormat> format = FileNames::wholePictureFormat(name);
     if (!format) {
-        Notice::show(this, utf8("Nieobsługiwany format pliku graficznego."));
+        Notice::show(this, QString::fromUtf8(PictureFiles::unsupportedFormatMessage.data(),
+                                             PictureFiles::unsupportedFormatMessage.size()));
         return;
     }
     const int quality = *format == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
-    const PixelView pixels = WorkBitmap.view();
-    runBusy([&] { PictureWriter::write(pixels, path, *format, quality); });
+    runBusy([&] { PictureFiles::savePicture(WorkBitmap, path, quality); });
 }
 
 void TfGlowny::SaveRegionFile(const QRect& rectangle) {
@@ -1023,13 +1027,12 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
     const QString name = askPictureSaveName();
     if (name.isEmpty())
         return;
-    const PictureFormat format = FileNames::regionFormat(name);
-    const Bitmap region =
-        WorkBitmap.copyRect(rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
-                            rectangle.top() + rectangle.height());
-    const int quality = format == PictureFormat::Jpeg ? askJpegQuality() : 0;
+    const int quality = FileNames::regionFormat(name) == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
-    runBusy([&] { PictureWriter::write(region.view(), path, format, quality); });
+    runBusy([&] {
+        PictureFiles::saveRegion(WorkBitmap, rectangle.left(), rectangle.top(), rectangle.width(),
+                                 rectangle.height(), path, quality);
+    });
 }
 
 // ---- Commands built elsewhere -----------------------------------------------------
