@@ -24,6 +24,8 @@
 #include "config/WindowSnapping.h"
 #include "document/TfGlowny.h"
 #include "online/TfAbout.h"
+#include "picture/PictureWriter.h"
+#include "pixels/Bitmap.h"
 
 using namespace tavelin;
 
@@ -100,6 +102,47 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(filesUnder(program_), QStringList());
         QCOMPARE(filesUnder(documents_), QStringList());
+    }
+
+    void aSecondCopyEndsWhenOnlyOneMayRun() {
+        writeFile(globalIni(), "[Tavelin]\r\nUruchamianie=1\r\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", root_.filePath(QTest::currentTestFunction()));
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(TAVELIN_EXECUTABLE, QStringList{"/3D"});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(configIni()), 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(TAVELIN_EXECUTABLE, QStringList());
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        writeFile(globalIni(), "[Tavelin]\r\nUruchamianie=0\r\n");
+        QProcess third;
+        third.setProcessEnvironment(environment);
+        third.start(TAVELIN_EXECUTABLE, QStringList());
+        QVERIFY(third.waitForStarted());
+        QVERIFY(!third.waitForFinished(1500)); // both copies run
+        third.kill();
+        first.kill();
+        third.waitForFinished();
+        first.waitForFinished();
+    }
+
+    void theSplashShowsTheStartUpProgress() {
+        QPointer<TfWizytowka> splash = new TfWizytowka;
+        splash->setProgressVisible(true);
+        auto window = startWindow();
+        QVERIFY(splash);
+        QCOMPARE(splash->Opis->text(), QString("Finalizacja..."));
+        // The window's timer starts the fade on its first tick.
+        QTRY_COMPARE_WITH_TIMEOUT(splash ? splash->Tag : 2, 2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
     }
 
     void firstStartWritesTheSettingsAndCentresTheWindow() {
@@ -208,7 +251,14 @@ private slots:
         QCOMPARE(WindowSettings::of(*window)->MRULista().Items().front(), std::string("/b.png"));
         QVERIFY(window->PictureFileName.isEmpty());
 
-        WindowSettings::of(*window)->acWyczyscListeExecute();
+        // An opened picture goes first, named by its full path.
+        const QString picture = root_.filePath("kot.png");
+        PictureWriter::writePng(Bitmap(4, 3).view(), picture.toStdString());
+        QVERIFY(window->OtworzPlik(picture, true, true));
+        QCOMPARE(window->openDropDown->actions().first()->text(), "&1 " + picture);
+        QCOMPARE(window->mnOstatnioOtwarte->actions().size(), 3 + 2);
+
+        window->acWyczyscListe->trigger();
         QCOMPARE(window->openDropDown->actions().size(), 0);
     }
 

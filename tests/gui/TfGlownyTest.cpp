@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStackedWidget>
@@ -22,6 +23,7 @@
 
 #include "app/TavelinApplication.h"
 #include "document/PictureView.h"
+#include "document/StatusPanel.h"
 #include "document/TfGlowny.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "picture/PictureReader.h"
@@ -422,6 +424,66 @@ private slots:
         QVERIFY(!w.acZapiszJako->isEnabled());
         QCOMPARE(w.statusText(3), QString("---"));
         QVERIFY(!w.OtworzPlik(dir.filePath("missing.png"), true, true));
+    }
+
+    void aFailingCommandShowsItsErrorAndTheProgramGoesOn() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        const QString name = writePng(dir.filePath("changing.png"), 6, 6);
+        QVERIFY(w.OtworzPlik(name, true, true));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("damaged");
+        file.close();
+        QString title, text;
+        ModalAnswerer answers([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        w.acWczytajPonownie->trigger();
+        QCOMPARE(answers.count, 1);
+        QCOMPARE(title, QString("Tavelin"));
+        QVERIFY2(text.contains("changing.png"), qPrintable(text));
+        QVERIFY(w.PictureFileName.isEmpty());
+        QVERIFY(!w.acWczytajPonownie->isEnabled());
+        QVERIFY(w.acOtworzPlik->isEnabled());
+    }
+
+    void dropsAreTakenOnlyWhenTheSettingAllowsThem() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        const QString name = writePng(dir.filePath("dropped.png"), 7, 3);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(name)});
+        const QPoint centre = w.rect().center();
+        for (bool enabled : {false, true}) {
+            w.setDropFilesEnabled(enabled);
+            QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &enter);
+            QCOMPARE(enter.isAccepted(), enabled);
+            QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&w, &drop);
+            QTest::qWait(50); // files open once the drop has finished
+            QCOMPARE(w.PictureFileName, enabled ? name : QString());
+        }
+    }
+
+    void statusPanelsCutLongTexts() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.viewBitmap() = testPicture(5, 5);
+        const QString path =
+            "/first/" + QString("very-long-folder-name/").repeated(12) + "last.png";
+        w.PictureFileName = path;
+        w.InstallPicture();
+        w.OdswiezStatus();
+        QCOMPARE(w.statusText(3), path);
+        const QString shown = w.statusPanels[3]->shownText();
+        QVERIFY(shown.size() < path.size());
+        QVERIFY2(shown.startsWith("/first/") && shown.endsWith("last.png"), qPrintable(shown));
     }
 
     void droppedFoldersOpenEveryFileInTurn() {

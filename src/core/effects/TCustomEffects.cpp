@@ -171,6 +171,14 @@ bool TCustomEffects::ScanRange(Bitmap& bitmap, TSize CellSize, void* Data, Bitma
     const int width = bitmap.width(), height = bitmap.height();
     Bitmap* map = Map;
     if (map == nullptr || map->width() != width || map->height() != height) {
+        // Indices are colours of 24 bits and white means no range: beyond that many
+        // cells they would run into each other.
+        const std::int64_t cells =
+            static_cast<std::int64_t>((width + CellSize.Width - 1) / CellSize.Width) *
+            ((height + CellSize.Height - 1) / CellSize.Height);
+        if (cells + (TransparentRange ? 0 : 1) > NoRange) {
+            return false;
+        }
         map = &RangeMap;
         RangeMap.reset(width, height);
         RangeMap.setDepth(24);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "effects/BoxFilters.h"
@@ -19,6 +20,9 @@ using Table = std::array<std::uint8_t, 256>;
 std::uint8_t clampByte(int v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
+
+// Range indices are 24-bit colours below white (ScanRange refuses more cells).
+constexpr std::int64_t MaxRangeSlots = 0xFFFFFF;
 
 bool validChannel(int channel) {
     return channel >= 0 && channel < 4;
@@ -37,6 +41,21 @@ Table identityTable() {
     }
     return t;
 }
+
+// Looks every byte of a pixel up in its channel's table, the pixel read and written as
+// one word.
+struct TableKernel {
+    const std::array<Table, 4>& tables;
+    void operator()(std::uint8_t* p) const {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        const std::uint32_t r = static_cast<std::uint32_t>(tables[0][v & 0xFF]) |
+                                static_cast<std::uint32_t>(tables[1][(v >> 8) & 0xFF]) << 8 |
+                                static_cast<std::uint32_t>(tables[2][(v >> 16) & 0xFF]) << 16 |
+                                static_cast<std::uint32_t>(tables[3][v >> 24]) << 24;
+        std::memcpy(p, &r, 4);
+    }
+};
 
 // The contrast rule for one byte: the distance from 127 grows or shrinks by level / 255.
 std::uint8_t contrastByte(int v, int level) {
@@ -390,14 +409,7 @@ bool TEffects::Negative(Bitmap& bitmap, TChannelSet Channels) {
             }
         }
     }
-    return RunPixelKernel(
-        bitmap,
-        [&tables](std::uint8_t* p) {
-            for (int c = 0; c < 4; ++c) {
-                p[c] = tables[c][p[c]];
-            }
-        },
-        true);
+    return RunPixelKernel(bitmap, TableKernel{tables}, true);
 }
 
 bool TEffects::AddChannel(Bitmap& bitmap, int Channel, std::int16_t Offset, bool Wrap) {
@@ -427,14 +439,7 @@ bool TEffects::AddChannels(Bitmap& bitmap, TChannelSet Channels, TChannelSet Wra
                                         : clampByte(v + Offsets[c]);
         }
     }
-    return RunPixelKernel(
-        bitmap,
-        [&tables](std::uint8_t* p) {
-            for (int c = 0; c < 4; ++c) {
-                p[c] = tables[c][p[c]];
-            }
-        },
-        true);
+    return RunPixelKernel(bitmap, TableKernel{tables}, true);
 }
 
 bool TEffects::ContrastChannel(Bitmap& bitmap, int Channel, std::int16_t Level) {
@@ -460,14 +465,7 @@ bool TEffects::Contrast(Bitmap& bitmap, TChannelSet Channels, TChannelDeltas Lev
             tables[c][v] = contrastByte(v, Levels[c]);
         }
     }
-    return RunPixelKernel(
-        bitmap,
-        [&tables](std::uint8_t* p) {
-            for (int c = 0; c < 4; ++c) {
-                p[c] = tables[c][p[c]];
-            }
-        },
-        true);
+    return RunPixelKernel(bitmap, TableKernel{tables}, true);
 }
 
 bool TEffects::SaturationChannel(Bitmap& bitmap, int Channel, std::uint8_t Level) {
@@ -491,6 +489,19 @@ bool TEffects::Saturation(Bitmap& bitmap, TChannelSet Channels, std::uint8_t Lev
     std::array<int, 511> pull;
     for (int d = -255; d <= 255; ++d) {
         pull[static_cast<std::size_t>(d + 255)] = d * Level / 255;
+    }
+    if (selected == 4) {
+        // What the effects dialog asks for, without the per-channel tests.
+        return RunPixelKernel(
+            bitmap,
+            [&pull](std::uint8_t* p) {
+                const int mean = (p[0] + p[1] + p[2] + p[3]) / 4;
+                const int* around = pull.data() + 255 - mean;
+                for (int c = 0; c < 4; ++c) {
+                    p[c] = static_cast<std::uint8_t>(mean + around[p[c]]);
+                }
+            },
+            true);
     }
     return RunPixelKernel(
         bitmap,
@@ -552,14 +563,8 @@ bool TEffects::Posterize(Bitmap& bitmap, TChannelSet Channels, std::uint8_t Step
     for (int v = 0; v < 256; ++v) {
         table[static_cast<std::size_t>(v)] = clampByte(roundDivide(v, step) * step);
     }
-    return RunPixelKernel(
-        bitmap,
-        [&table](std::uint8_t* p) {
-            for (int c = 0; c < 4; ++c) {
-                p[c] = table[p[c]];
-            }
-        },
-        true);
+    const std::array<Table, 4> tables = {table, table, table, table};
+    return RunPixelKernel(bitmap, TableKernel{tables}, true);
 }
 
 bool TEffects::NoiseChannel(Bitmap& bitmap, std::uint8_t Amount, int Channel) {
@@ -739,7 +744,7 @@ bool TEffects::Blur(Bitmap& source, Bitmap& target, TChannelSet Channels, std::u
     }
     const int width = src.width();
     const int lastColumn = width - 1, lastRow = src.height() - 1;
-    HandlerSwap<TScanPairEvent> swap(OnScanPair, [this, Channels, Radius, lastColumn,
+    HandlerSwap<TScanPairEvent> swap(OnScanPair, [Channels, Radius, lastColumn,
                                                   lastRow](TPixelRef PixelRef, int& HorzIndex,
                                                            int& VertIndex, const TLines& Lines,
                                                            void*, bool&) {
@@ -965,7 +970,11 @@ bool TEffects::Pixelate(Bitmap& bitmap, TChannelSet Channels, TSize CellSize) {
     }
     const std::int64_t columns = (bitmap.width() + CellSize.Width - 1) / CellSize.Width;
     const std::int64_t rows = (bitmap.height() + CellSize.Height - 1) / CellSize.Height;
-    const int slots = static_cast<int>(columns * rows + (TransparentRange ? 0 : 1));
+    const std::int64_t slotCount = columns * rows + (TransparentRange ? 0 : 1);
+    if (slotCount > MaxRangeSlots) {
+        return false;
+    }
+    const int slots = static_cast<int>(slotCount);
     TPixelateData data;
     data.Channels = Channels;
     data.Pass = 0;
@@ -1007,8 +1016,12 @@ bool TEffects::RoughBlur(Bitmap& bitmap, TChannelSet Channels, TSize CellSize, s
     data.Rows = (bitmap.height() + CellSize.Height - 1) / CellSize.Height;
     data.Radius = Radius;
     data.RowStep = RowStep ? 1 : 0;
-    data.Slots = static_cast<int>(static_cast<std::int64_t>(data.Columns) * data.Rows +
-                                  (TransparentRange ? 0 : 1));
+    const std::int64_t slotCount =
+        static_cast<std::int64_t>(data.Columns) * data.Rows + (TransparentRange ? 0 : 1);
+    if (slotCount > MaxRangeSlots) {
+        return false;
+    }
+    data.Slots = static_cast<int>(slotCount);
     if (!GatherRanges(bitmap, Channels, CellSize, data.Sums, data.Counts, data.Slots)) {
         return false;
     }

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "picture/PictureFiles.h"
+
 namespace tavelin {
 
 std::filesystem::path FileNames::toPath(const QString& name) {
@@ -26,24 +28,15 @@ bool FileNames::isProject(const QString& name) {
 }
 
 bool FileNames::canSaveWholePicture(const QString& name) {
-    return wholePictureFormat(name).has_value();
+    return PictureFiles::canSaveUnderName(toPath(name));
 }
 
 std::optional<PictureFormat> FileNames::wholePictureFormat(const QString& name) {
-    const QString ext = lowerExtension(name);
-    if (ext == ".jpg" || ext == ".jpeg")
-        return PictureFormat::Jpeg;
-    if (ext == ".png")
-        return PictureFormat::Png;
-    if (ext == ".gif")
-        return PictureFormat::Gif;
-    if (ext == ".bmp")
-        return PictureFormat::Bmp;
-    return std::nullopt;
+    return PictureFiles::pictureFormatFor(toPath(name));
 }
 
 PictureFormat FileNames::regionFormat(const QString& name) {
-    return wholePictureFormat(name).value_or(PictureFormat::Bmp);
+    return PictureFiles::regionFormatFor(toPath(name));
 }
 
 } // namespace tavelin

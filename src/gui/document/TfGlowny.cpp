@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,11 +27,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "app/TavelinApplication.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
+#include "document/BusyWork.h"
 #include "document/CommandIcons.h"
 #include "document/FileNames.h"
 #include "document/Notice.h"
@@ -41,8 +40,8 @@
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "online/TfAbout.h"
+#include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
-#include "picture/PictureWriter.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/CutTool.h"
 #include "slicing/PageCommand.h"
@@ -57,7 +56,8 @@ namespace {
 const char* const noText = "---";
 const char* const jpegQualityKey = "Tavelin_JPEGJakosc";
 const char* const homePageKey = "Tavelin_StronaDomowa";
-const char* const defaultHomePage = "https://tavelin.pl/";
+// The maker's address is a setting; the default is a placeholder of the reserved domain.
+const char* const defaultHomePage = "https://www.tavelin.example/";
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -141,6 +141,9 @@ void TfGlowny::setupActions() {
             runCommand(action, execute);
         });
     }
+    // Next and previous picture share one handler in the browser, told apart by the tag.
+    acNextPhoto->setData(0);
+    acPrevPhoto->setData(1);
 }
 
 void TfGlowny::setupCentre() {
@@ -164,6 +167,8 @@ void TfGlowny::setupCentre() {
     Panel->setObjectName("Panel");
     Panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel->setFrameShape(QFrame::NoFrame);
+    // The arrow keys belong to the grid selection; the scroll box never takes the focus.
+    Panel->setFocusPolicy(Qt::NoFocus);
     Image = new PictureView;
     Image->setObjectName("Image");
     Panel->setWidget(Image);
@@ -808,40 +813,13 @@ void TfGlowny::acPelnyEkranExecute() {
 
 void TfGlowny::runBusy(const std::function<void()>& work) {
     ++busy_;
-    std::exception_ptr error;
-    QFuture<void> future = QtConcurrent::run([&work, &error] {
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (!future.isFinished()) {
-        QFutureWatcher<void> watcher;
-        QEventLoop loop;
-        connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-        watcher.setFuture(future);
-        // Quick work shows no busy sign; longer work shows a busy pointer and bar.
-        QTimer sign;
-        sign.setSingleShot(true);
-        bool signShown = false;
-        connect(&sign, &QTimer::timeout, this, [this, &signShown] {
-            signShown = true;
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-            busyBar_->show();
-        });
-        sign.start(150);
-        if (!future.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        future.waitForFinished();
-        if (signShown) {
-            busyBar_->hide();
-            QApplication::restoreOverrideCursor();
-        }
+    try {
+        BusyWork::run(work, busyBar_);
+    } catch (...) {
+        --busy_;
+        throw;
     }
     --busy_;
-    if (error)
-        std::rethrow_exception(error);
 }
 
 void TfGlowny::closeFailedDocument() {
@@ -1030,13 +1008,13 @@ int TfGlowny::askJpegQuality() {
 void TfGlowny::SavePictureFile(const QString& name) {
     const std::optional<PictureFormat> format = FileNames::wholePictureFormat(name);
     if (!format) {
-        Notice::show(this, utf8("Nieobsługiwany format pliku graficznego."));
+        Notice::show(this, QString::fromUtf8(PictureFiles::unsupportedFormatMessage.data(),
+                                             PictureFiles::unsupportedFormatMessage.size()));
         return;
     }
     const int quality = *format == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
-    const PixelView pixels = WorkBitmap.view();
-    runBusy([&] { PictureWriter::write(pixels, path, *format, quality); });
+    runBusy([&] { PictureFiles::savePicture(WorkBitmap, path, quality); });
 }
 
 void TfGlowny::SaveRegionFile(const QRect& rectangle) {
@@ -1044,13 +1022,12 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
     const QString name = askPictureSaveName();
     if (name.isEmpty())
         return;
-    const PictureFormat format = FileNames::regionFormat(name);
-    const Bitmap region =
-        WorkBitmap.copyRect(rectangle.left(), rectangle.top(), rectangle.left() + rectangle.width(),
-                            rectangle.top() + rectangle.height());
-    const int quality = format == PictureFormat::Jpeg ? askJpegQuality() : 0;
+    const int quality = FileNames::regionFormat(name) == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
-    runBusy([&] { PictureWriter::write(region.view(), path, format, quality); });
+    runBusy([&] {
+        PictureFiles::saveRegion(WorkBitmap, rectangle.left(), rectangle.top(), rectangle.width(),
+                                 rectangle.height(), path, quality);
+    });
 }
 
 // ---- Commands built elsewhere -----------------------------------------------------

@@ -36,6 +36,8 @@ constexpr Component components[] = {
     {"zlib", "J. Gailly, M. Adler", "zlib", "https://zlib.net/"},
     {"giflib", "E. S. Raymond i inni", "MIT", "https://giflib.sourceforge.net/"},
     {"libimagequant", "K. Lesiński", "GPL-3.0", "https://pngquant.org/lib/"},
+    {"LibTIFF", "S. Leffler i inni", "libtiff (BSD)", "http://www.libtiff.org/"},
+    {"GraphicsMagick", "GraphicsMagick Group", "MIT", "http://www.graphicsmagick.org/"},
 };
 
 std::function<void(const QString&)>& addressOpener() {
@@ -126,6 +128,9 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     Lista->setShowGrid(true);
     Lista->verticalHeader()->hide();
+    Lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Lista->verticalHeader()->setDefaultSectionSize(Lista->fontMetrics().height() + 6);
+    Lista->setWordWrap(false);
     Lista->horizontalHeader()->setHighlightSections(false);
     int row = 0;
     for (const Component& c : components) {

@@ -170,6 +170,9 @@ TEST(EffectsFastVsPlain, LargePictureSplitAcrossCoresMatches) {
     ASSERT_TRUE(fast.Contrast(a, AllChannels, {200, -50, 30, 0}));
     ASSERT_TRUE(plain::Contrast(plainFx, b, AllChannels, {200, -50, 30, 0}));
     EXPECT_EQ(a, b);
+    ASSERT_TRUE(fast.Saturation(a, AllChannels, 77));
+    ASSERT_TRUE(plain::Saturation(plainFx, b, AllChannels, 77));
+    EXPECT_EQ(a, b);
     ASSERT_TRUE(fast.SharpenEdges(a, fastOut, {1, 0, 1, 1}, 2, 10, 40.0L, 0));
     ASSERT_TRUE(plain::SharpenEdges(plainFx, b, plainOut, {1, 0, 1, 1}, 2, 10, 40.0L, 0));
     EXPECT_EQ(fastOut, plainOut);

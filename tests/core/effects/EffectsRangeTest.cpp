@@ -92,6 +92,17 @@ TEST(EffectsScanRange, EveryShapeStaysInsideItsCell) {
     }
 }
 
+TEST(EffectsScanRange, MoreCellsThanIndexColoursAreRefused) {
+    // 4096 x 4096 cells of one pixel: one more than the 24-bit indices below white.
+    TEffects fx;
+    Bitmap b(4096, 4096);
+    int calls = 0;
+    fx.OnScanRange = [&calls](TPixelRef, int&, int&, int, TRect, void*, bool&) { ++calls; };
+    EXPECT_FALSE(fx.ScanRange(b, {1, 1}, nullptr));
+    EXPECT_FALSE(fx.Pixelate(b, AllChannels, {1, 1}));
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(EffectsScanRange, FrameCoversTheBorderOnly) {
     TEffects fx;
     fx.RangeType = TRangeType::rtFrame;
