@@ -235,7 +235,7 @@ private slots:
         click(199, 20, Qt::LeftButton);
         QCOMPARE(g.HitKind, int(HitVertical));
         QVERIFY(!w.acUsunLinie->isEnabled());
-        QTest::keyClick(w.Image, Qt::Key_Delete);
+        QTest::keyClick(focused(), Qt::Key_Delete);
         QCOMPARE(g.SegmentState[3][2], 0);
         QCOMPARE(g.HitKind, int(HitNone));
 
@@ -608,6 +608,12 @@ private:
         for (int i = 1; i <= count; ++i)
             out << cuts[i];
         return out;
+    }
+
+    // Where the window system delivers keys: the focused widget, else the window.
+    QWidget* focused() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : window_;
     }
 
     void setZoom(int step) {
