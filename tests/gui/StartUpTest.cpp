@@ -216,6 +216,9 @@ private slots:
         {
             auto window = startWindow();
             window->show();
+            // Without a stored layout the designed rows stay: the menu above the tools.
+            QVERIFY(window->toolBarBreak(window->tbToolNarzedzia));
+            QVERIFY(window->tbMenu->y() < window->tbToolNarzedzia->y());
             auto* settings = WindowSettings::of(*window);
             ToolbarLayout left = settings->toolbarLayout(window->tbToolNarzedzia);
             left.panel = "mdLewyPanel";

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace tavelin {
 
@@ -281,57 +282,39 @@ void WindowSettings::applyToolbarLayout(QToolBar* toolbar, const ToolbarLayout& 
         if (toolbar->isWindow()) {
             toolbar->setWindowFlags(Qt::Widget);
         }
-        if (window_.layout()) {
-            window_.layout()->activate();
-        }
-        // The toolbar goes into its row at its position among the toolbars already there.
-        const bool side = area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea;
-        std::map<int, std::vector<QToolBar*>> lines;
+        // Every toolbar of the dock keeps its row and position as it stands now; this one
+        // takes the row and position it was given, ahead of one already there.
+        struct Place {
+            int row;
+            int pos;
+            int order;
+            QToolBar* toolbar;
+        };
+        std::vector<Place> places{{layout.row, layout.pos, 0, toolbar}};
         for (QToolBar* other : window_.findChildren<QToolBar*>()) {
             if (other != toolbar && !other->isWindow() && window_.toolBarArea(other) == area) {
-                lines[lineCoordinate(other, area)].push_back(other);
+                const ToolbarLayout current = toolbarLayout(other);
+                places.push_back({current.row, current.pos, 1, other});
             }
         }
-        std::vector<std::vector<QToolBar*>> rows;
-        for (auto& [coordinate, members] : lines) {
-            std::sort(members.begin(), members.end(), [area](QToolBar* a, QToolBar* b) {
-                return alongCoordinate(a, area) < alongCoordinate(b, area);
-            });
-            rows.push_back(members);
-        }
-        const std::size_t row = static_cast<std::size_t>(std::max(0, layout.row));
-        if (row >= rows.size()) {
-            rows.resize(row + 1);
-        }
-        auto& members = rows[row];
-        const std::size_t pos =
-            std::min(static_cast<std::size_t>(std::max(0, layout.pos)), members.size());
-        members.insert(members.begin() + static_cast<std::ptrdiff_t>(pos), toolbar);
+        std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+            return std::tie(a.row, a.pos, a.order) < std::tie(b.row, b.pos, b.order);
+        });
         // Rebuild the dock line by line; removing hides a toolbar, so visibility is kept.
         std::vector<std::pair<QToolBar*, bool>> shown;
-        for (const auto& line : rows) {
-            for (QToolBar* member : line) {
-                shown.emplace_back(member, !member->isHidden());
-                window_.removeToolBar(member);
-            }
+        for (const Place& place : places) {
+            shown.emplace_back(place.toolbar, !place.toolbar->isHidden());
+            window_.removeToolBar(place.toolbar);
         }
-        bool first = true;
-        for (const auto& line : rows) {
-            if (line.empty()) {
-                continue;
-            }
-            if (!first) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (i > 0 && places[i].row != places[i - 1].row) {
                 window_.addToolBarBreak(area);
             }
-            first = false;
-            for (QToolBar* member : line) {
-                window_.addToolBar(area, member);
-            }
+            window_.addToolBar(area, places[i].toolbar);
         }
         for (const auto& [member, visible] : shown) {
-            member->setVisible(member == toolbar ? layout.visible : visible);
+            member->setVisible(visible);
         }
-        Q_UNUSED(side);
     }
     toolbar->setVisible(layout.visible);
 }
