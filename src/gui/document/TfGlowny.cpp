@@ -463,7 +463,9 @@ void TfGlowny::acUsunCieciaUpdate() {
     const bool open = hasDocument();
     const bool cut = ToolMode() == ToolCut;
     acUsunCiecia->setEnabled(cut && Grid.CountX > 0);
-    acGenerujStrone->setEnabled(cut && Grid.CountX > 0);
+    // One page generation at a time.
+    acGenerujStrone->setEnabled(cut && Grid.CountX > 0 &&
+                                !(slicing && slicing->pageCommand().isRunning()));
     acUsunLinie->setEnabled(cut && Grid.CanRemoveLine());
     acPrzywrocLinie->setEnabled(cut && Grid.CanRestoreLine());
     for (QAction* a :

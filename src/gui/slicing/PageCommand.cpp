@@ -77,6 +77,7 @@ void PageCommand::acGenerujStroneExecute() {
 void PageCommand::done() {
     panel_.showProgress(0, 0);
     const QString error = watcher_.result();
+    window_.acUsunCieciaUpdate();
     if (!error.isEmpty()) {
         Notice::show(&window_, error);
     }
