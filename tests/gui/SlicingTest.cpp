@@ -442,6 +442,7 @@ private slots:
         }
         QCOMPARE(w.PageFileName, pagePath);
         QCOMPARE(page.eNazwa->text(), pagePath);
+        QVERIFY(page.pbGeneruj->isHidden()); // the progress bar goes when the page is done
         const QByteArray fromWindow = readAll(pagePath);
         QVERIFY(fromWindow.contains(table ? "<table" : "<div style=\"width:199px;\">"));
         QVERIFY(QFile::exists(QFileInfo(pagePath).dir().filePath("2-1.jpg")));

@@ -49,7 +49,7 @@ void PageCommand::acGenerujStroneExecute() {
     const std::string caption = ProgramVersion::TitleText();
     QPointer<PagePanel> panel(&panel_);
 
-    panel_.showProgress(0, 1);
+    panel_.showProgress(0, -1);
     // Progress reaches the panel through this object's thread; the destructor waits for
     // the worker, so `this` outlives every call.
     watcher_.setFuture(QtConcurrent::run([this, grid, picture, settings, page, caption, panel] {

@@ -155,8 +155,12 @@ void PagePanel::setPageFileName(const QString& path) {
 }
 
 void PagePanel::showProgress(int done, int total) {
-    pbGeneruj->setVisible(total > 0);
-    pbGeneruj->setMaximum(std::max(total, 1));
+    pbGeneruj->setVisible(total != 0);
+    if (total < 0) {
+        pbGeneruj->setRange(0, 0); // busy, the count not known yet
+        return;
+    }
+    pbGeneruj->setRange(0, std::max(total, 1));
     pbGeneruj->setValue(std::clamp(done, 0, std::max(total, 1)));
 }
 

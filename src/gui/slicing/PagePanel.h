@@ -41,7 +41,8 @@ public:
     // Sets eNazwa without reporting; the window sets its page file itself.
     void setPageFileName(const QString& path);
 
-    // Shows the progress of a generation; total 0 hides the bar.
+    // Shows the progress of a generation: done of total slices; total -1 while the count
+    // is not known yet, 0 hides the bar.
     void showProgress(int done, int total);
 
     // Where the page file dialog starts while no page file is chosen.
