@@ -300,6 +300,21 @@ private slots:
         QVERIFY(window->ShowOnlyMode);
         writeFile(folder + "/dwa.JPG", "");
         QCOMPARE(StartUp::slideshowPictures(folder).size(), 2);
+
+        // With two pictures the slideshow runs; the main window is never shown.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess slideshow;
+        slideshow.setProcessEnvironment(environment);
+        slideshow.start(TAVELIN_EXECUTABLE, QStringList{"/3d", folder});
+        const bool finished = slideshow.waitForFinished(15000);
+        if (!finished) {
+            slideshow.kill();
+            slideshow.waitForFinished();
+        }
+        QVERIFY(finished);
+        QCOMPARE(slideshow.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(slideshow.exitCode(), 0);
     }
 
     void startUpFailuresUseTheTaskDialog() {
