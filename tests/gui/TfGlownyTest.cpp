@@ -509,7 +509,9 @@ private slots:
         w.viewBitmap() = testPicture(200, 100);
         w.PictureFileName = "::memory::";
         w.InstallPicture();
+        w.acUsunCieciaUpdate(); // the tool actions are enabled once a picture is open
         w.acNarzedzieCiecie->trigger();
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCut); // the grid keys act in the cut tool only
         w.Grid.AddCut(40, 25);
         w.Grid.HitTest(40, 60); // the vertical segment of line 2 in the second row
         QCOMPARE(w.Grid.HitKind, HitVertical);

@@ -43,7 +43,11 @@
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
+#include "slicing/CutTool.h"
+#include "slicing/PageCommand.h"
+#include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
+#include "slicing/SlicingWorkspace.h"
 
 namespace tavelin {
 
@@ -89,6 +93,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupMenus();
     setupToolbars();
     setupStatusBar();
+    slicing = new SlicingWorkspace(*this);
     resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
                     statusBar()->sizeHint().height());
 
@@ -105,6 +110,13 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
 
 TfGlowny::~TfGlowny() {
     qApp->removeEventFilter(this);
+    // First, while the panels and the view still exist: it waits for a running page
+    // generation.
+    delete slicing;
+    slicing = nullptr;
+    // The picture list's model resets while the list is destroyed, after this object has
+    // stopped being a TfGlowny.
+    ListaRysunkow->model()->disconnect(this);
 }
 
 // ---- Assembly ---------------------------------------------------------------------
@@ -584,11 +596,13 @@ void TfGlowny::RedrawPicture() {
     // the clean picture.
     OverlayBitmap = WorkBitmap;
     Image->bitmap() = OverlayBitmap;
+    if (slicing)
+        slicing->RedrawGrid();
     Image->update();
 }
 
 void TfGlowny::ChooseAutoColors() {
-    // The overlay picks the line, selection and page colours for a new picture.
+    slicing->ChooseAutoColors();
 }
 
 void TfGlowny::ApplyZoom() {
@@ -690,21 +704,22 @@ void TfGlowny::ImageMouseMove(QMouseEvent* event) {
     PointerX = ViewZoom::roundToInt(position.x() * InvScaleX);
     PointerY = ViewZoom::roundToInt(position.y() * InvScaleY);
     // The crop tool and the cut tool take the move here.
+    slicing->cutTool().ImageMouseMove(event);
     updatePointerStatus(position);
 }
 
 void TfGlowny::ImageMouseDown(QMouseEvent* event) {
-    Q_UNUSED(event);
     // The crop tool and the cut tool take the press here.
+    slicing->cutTool().ImageMouseDown(event);
 }
 
 void TfGlowny::ImageMouseUp(QMouseEvent* event) {
-    Q_UNUSED(event);
+    slicing->cutTool().ImageMouseUp(event);
 }
 
 void TfGlowny::ImageDblClick(QMouseEvent* event) {
-    Q_UNUSED(event);
     // The cut tool saves the selected area through SaveRegionFile.
+    slicing->cutTool().ImageDblClick(event);
 }
 
 // ---- Keyboard ---------------------------------------------------------------------
@@ -717,26 +732,8 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
         Kadrowanie && Kadrowanie->isVisible()) {
         // The crop tool crops the picture to the rectangle here.
     }
-    if (Grid.HitKind == HitNone)
-        return;
-    bool handled = true;
-    if (Grid.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-        const int step = key == Qt::Key_Left ? -1 : 1;
-        if (Grid.MoveLine(DragVertical, Grid.HitCol, Grid.CutsX[Grid.HitCol] + step))
-            MarkModified();
-    } else if (Grid.HitKind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        const int step = key == Qt::Key_Up ? -1 : 1;
-        if (Grid.MoveLine(DragHorizontal, Grid.HitRow, Grid.CutsY[Grid.HitRow] + step))
-            MarkModified();
-    } else if (key == Qt::Key_Delete) {
-        Grid.RemoveLine();
-    } else {
-        handled = false;
-    }
-    if (handled) {
-        RedrawPicture();
+    if (slicing->cutTool().FormKeyDown(event))
         requestActionUpdate();
-    }
 }
 
 void TfGlowny::FormKeyPress(QKeyEvent* event) {
@@ -896,16 +893,14 @@ bool TfGlowny::CloseDocument() {
         Kadrowanie->unsetCursor();
     }
     Image->unsetCursor();
+    slicing->documentClosed();
     Back->hide();
     PC->show();
     return true;
 }
 
 bool TfGlowny::LoadProject(const QString& path, bool openPicture) {
-    Q_UNUSED(path);
-    Q_UNUSED(openPicture);
-    // The project file reader restores the grid and the page options here.
-    return false;
+    return slicing->projectCommands().LoadProject(path, openPicture);
 }
 
 void TfGlowny::acOtworzPlikExecute() {
@@ -1039,9 +1034,15 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
 // These call sites belong to the project file, clipboard, resize, browser, effects and
 // about features; their commands stay in the list with their enabling rules.
 
-void TfGlowny::acOtworzProjektExecute() {}
-void TfGlowny::acZapiszProjektExecute() {}
-void TfGlowny::acZapiszProjektJakoExecute() {}
+void TfGlowny::acOtworzProjektExecute() {
+    slicing->projectCommands().acOtworzProjektExecute();
+}
+void TfGlowny::acZapiszProjektExecute() {
+    slicing->projectCommands().acZapiszProjektExecute();
+}
+void TfGlowny::acZapiszProjektJakoExecute() {
+    slicing->projectCommands().acZapiszProjektJakoExecute();
+}
 void TfGlowny::acWyczyscListeExecute() {
     if (WindowSettings* settings = WindowSettings::of(*this))
         settings->acWyczyscListeExecute();
@@ -1079,7 +1080,9 @@ void TfGlowny::acPrzywrocLinieExecute() {
     RedrawPicture();
 }
 
-void TfGlowny::acGenerujStroneExecute() {}
+void TfGlowny::acGenerujStroneExecute() {
+    slicing->pageCommand().acGenerujStroneExecute();
+}
 
 // ---- Help and exit ----------------------------------------------------------------
 

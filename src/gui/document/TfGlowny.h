@@ -29,6 +29,7 @@ class QToolButton;
 namespace tavelin {
 
 class PictureView;
+class SlicingWorkspace;
 class StatusPanel;
 struct ActionDefinition;
 
@@ -59,6 +60,9 @@ public:
     int PointerY = 0;
     bool Modified = false;
     TTabela Grid;
+    // Slicing in the window: the page "Dokument", the grid overlay, the cut tool, the
+    // page and project commands.
+    SlicingWorkspace* slicing = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;

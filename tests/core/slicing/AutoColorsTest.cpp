@@ -31,9 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, AutoColorsChoice,
     ::testing::Values(AutoColorCase{"White", 0x00FFFFFF, WinColor::Black, WinColor::Red},
                       AutoColorCase{"Black", 0x00000000, WinColor::White, WinColor::Yellow},
-                      // Green counts a third: a pure green picture reads as dark (255 / 3 = 85).
+                      // Lightness is the mean of the channels: pure colours are dark (85).
                       AutoColorCase{"PureGreen", 0x0000FF00, WinColor::White, WinColor::Yellow},
-                      AutoColorCase{"PureBlue", 0x000000FF, WinColor::Black, WinColor::Red},
+                      AutoColorCase{"PureBlue", 0x000000FF, WinColor::White, WinColor::Yellow},
+                      AutoColorCase{"DarkGrey", 0x00646464, WinColor::White, WinColor::Yellow},
+                      AutoColorCase{"LightGrey", 0x00A0A0A0, WinColor::Black, WinColor::Red},
                       // The fourth byte is data and never counts.
                       AutoColorCase{"BlackWithFourthByte", 0xFF000000, WinColor::White,
                                     WinColor::Yellow}),
@@ -50,6 +52,21 @@ TEST(AutoColors, BackgroundIsTheMeanOfTheTopAndBottomEdges) {
     const AutoColorChoice c = AutoColors::choose(b, random);
     ASSERT_TRUE(c.background);
     EXPECT_EQ(*c.background, (0x280000u + 0x000014u) / 2);
+}
+
+// A light blue sky over dark green grass: each channel is averaged on its own, so no
+// carry from one channel's sum into the next turns the mean purple.
+TEST(AutoColors, BackgroundMeansEachChannelOnItsOwn) {
+    Bitmap b(20, 20);
+    b.fill(0x00F1E9E2);            // sky: red 0xF1, green 0xE9, blue 0xE2
+    for (int x = 0; x < 20; ++x) { // grass along the bottom row
+        b.setPixel(x, 19, 0x000F1E0A);
+    }
+    Random random;
+    const AutoColorChoice c = AutoColors::choose(b, random);
+    ASSERT_TRUE(c.background);
+    EXPECT_EQ(*c.background,
+              WinColor::fromRgb((0xF1 + 0x0F) / 2, (0xE9 + 0x1E) / 2, (0xE2 + 0x0A) / 2));
 }
 
 TEST(AutoColors, SmallPictureKeepsTheBackground) {

@@ -1,0 +1,105 @@
+#include "slicing/AreaPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "slicing/ColorButton.h"
+#include "slicing/FormatList.h"
+
+namespace tavelin {
+
+namespace {
+
+QLineEdit* sizeBox(QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setAlignment(Qt::AlignCenter);
+    e->setReadOnly(true);
+    e->setEnabled(false);
+    return e;
+}
+
+} // namespace
+
+AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), parent) {
+    setObjectName(QStringLiteral("gbObszar"));
+    lNPlik = new QLabel(QStringLiteral("Nazwa pliku:"), this);
+    eNazwaPliku = new QLineEdit(this);
+    eNazwaPliku->setObjectName(QStringLiteral("eNazwaPliku"));
+    lFormat = new QLabel(QStringLiteral("Format pliku:"), this);
+    cbFormatPlik = new QComboBox(this);
+    cbFormatPlik->setObjectName(QStringLiteral("cbFormatPlik"));
+    cbFormatPlik->addItems(FormatList::items());
+    cbKolorWypelnienia = new ColorButton(clNone, this);
+    cbKolorWypelnienia->setObjectName(QStringLiteral("cbKolorWypelnienia"));
+    cbNieGeneruj = new QCheckBox(QStringLiteral("Nie generuj rysunku"), this);
+    cbNieGeneruj->setObjectName(QStringLiteral("cbNieGeneruj"));
+    eWidth = sizeBox(this);
+    eWidth->setObjectName(QStringLiteral("eWidth"));
+    eHeight = sizeBox(this);
+    eHeight->setObjectName(QStringLiteral("eHeight"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lNPlik, 0, 0, 1, 2);
+    grid->addWidget(eNazwaPliku, 1, 0, 1, 2);
+    grid->addWidget(lFormat, 2, 0, 1, 2);
+    grid->addWidget(cbFormatPlik, 3, 0, 1, 2);
+    grid->addWidget(cbKolorWypelnienia, 3, 0, 1, 2); // shares the format's place
+    grid->addWidget(cbNieGeneruj, 4, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Szerokość:"), this), 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Wysokość:"), this), 5, 1);
+    grid->addWidget(eWidth, 6, 0);
+    grid->addWidget(eHeight, 6, 1);
+
+    connect(cbNieGeneruj, &QCheckBox::clicked, this, &AreaPanel::cbNieGenerujClick);
+    connect(cbFormatPlik, &QComboBox::currentIndexChanged, this, &AreaPanel::ZmianaOpcjiFormat);
+    connect(eNazwaPliku, &QLineEdit::textChanged, this, &AreaPanel::ZmianaOpcjiInne);
+    connect(cbKolorWypelnienia, &ColorButton::colorPicked, this, &AreaPanel::ZmianaOpcjiInne);
+    applyVisibility();
+    hide();
+}
+
+void AreaPanel::fill(const TOpis& record, int pageFormat, int width, int height) {
+    filling_ = true;
+    eNazwaPliku->setText(QString::fromStdString(record.FileName));
+    cbFormatPlik->setCurrentIndex(record.Format >= 0 ? record.Format : pageFormat);
+    cbKolorWypelnienia->setColor(record.FillColor);
+    cbNieGeneruj->setChecked(record.NoImage);
+    applyVisibility();
+    show();
+    eWidth->setText(QString::number(width) + QStringLiteral(" px"));
+    eHeight->setText(QString::number(height) + QStringLiteral(" px"));
+    filling_ = false;
+}
+
+void AreaPanel::applyVisibility() {
+    const bool noImage = cbNieGeneruj->isChecked();
+    cbFormatPlik->setVisible(!noImage);
+    lNPlik->setVisible(!noImage);
+    eNazwaPliku->setVisible(!noImage);
+    lFormat->setText(noImage ? QStringLiteral("Kolor:") : QStringLiteral("Format pliku:"));
+    cbKolorWypelnienia->setVisible(noImage);
+}
+
+void AreaPanel::cbNieGenerujClick() {
+    applyVisibility();
+    if (!filling_) {
+        emit noImageClicked(cbNieGeneruj->isChecked());
+    }
+}
+
+void AreaPanel::ZmianaOpcjiFormat() {
+    if (!filling_ && cbFormatPlik->currentIndex() >= 0) {
+        emit formatChosen(cbFormatPlik->currentIndex());
+    }
+}
+
+void AreaPanel::ZmianaOpcjiInne() {
+    if (!filling_) {
+        emit nameOrColorEdited(eNazwaPliku->text(), cbKolorWypelnienia->color());
+    }
+}
+
+} // namespace tavelin

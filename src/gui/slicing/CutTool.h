@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace tavelin {
+
+class TfGlowny;
+
+// The cut tool: turns mouse and keys on the picture view into edits of the window's grid.
+// The right button cuts, the left or middle button selects and arms a drag, dragging with
+// the left button alone moves the armed line, the arrow keys nudge the selected segment's
+// line and Delete removes it. Lines never pass their neighbours or leave the picture.
+class CutTool {
+public:
+    // gridChanged shows the grid after an edit or a new selection.
+    CutTool(TfGlowny& window, std::function<void()> gridChanged);
+
+    // Each handler runs after the window has taken the pointer position into PointerX and
+    // PointerY; the press acts at that last position.
+    void ImageMouseMove(QMouseEvent* event);
+    void ImageMouseDown(QMouseEvent* event);
+    void ImageMouseUp(QMouseEvent* event);
+    // Saves the selected area as a picture of its own.
+    void ImageDblClick(QMouseEvent* event);
+    // The window's key preview; returns whether the key acted on the grid (it still
+    // reaches the focused control).
+    bool FormKeyDown(QKeyEvent* event);
+
+    // How near the pointer must be to a line for the split cursor; a press selects a
+    // segment within SelectionReach (HitTest).
+    static constexpr int HoverReach = 4;
+
+private:
+    bool active() const;
+    void setHoverCursor();
+
+    TfGlowny& window_;
+    std::function<void()> gridChanged_;
+};
+
+} // namespace tavelin

@@ -1,0 +1,52 @@
+#include "slicing/OverlayColors.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "slicing/ColorPalette.h"
+#include "slicing/WinColor.h"
+
+namespace tavelin {
+
+OverlayColors::OverlayColors(QMenu* lineMenu, QAction* lineAction, QMenu* selectionMenu,
+                             QAction* selectionAction, QObject* parent)
+    : QObject(parent), lineAction_(lineAction), selectionAction_(selectionAction) {
+    clLinia = new ColorPalette(lineMenu, WinColor::Black, this);
+    clLiniaSel = new ColorPalette(selectionMenu, WinColor::Yellow, this);
+    for (ColorPalette* palette : {clLinia, clLiniaSel}) {
+        connect(palette, &ColorPalette::colorChanged, this, [this] {
+            if (!setting_) {
+                clLiniaChange();
+            }
+        });
+    }
+    clLiniaChange();
+}
+
+std::uint32_t OverlayColors::line() const {
+    return clLinia->color();
+}
+std::uint32_t OverlayColors::selection() const {
+    return clLiniaSel->color();
+}
+
+void OverlayColors::setColors(std::uint32_t line, std::uint32_t selection) {
+    setting_ = true;
+    clLinia->setColor(line);
+    clLiniaSel->setColor(selection);
+    setting_ = false;
+    clLiniaChange();
+}
+
+void OverlayColors::clLiniaChange() {
+    DynamiczneIkony = {ColorPalette::swatch(line()), ColorPalette::swatch(selection())};
+    if (lineAction_) {
+        lineAction_->setIcon(DynamiczneIkony[0]);
+    }
+    if (selectionAction_) {
+        selectionAction_->setIcon(DynamiczneIkony[1]);
+    }
+    emit changed();
+}
+
+} // namespace tavelin

@@ -1,0 +1,86 @@
+#include "slicing/PageCommand.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <memory>
+
+#include "config/ProgramVersion.h"
+#include "document/FileNames.h"
+#include "document/Notice.h"
+#include "document/TfGlowny.h"
+#include "slicing/FileDialog.h"
+#include "slicing/PageGenerator.h"
+#include "slicing/PagePanel.h"
+
+namespace tavelin {
+
+PageCommand::PageCommand(TfGlowny& window, PagePanel& panel, QObject* parent)
+    : QObject(parent), window_(window), panel_(panel) {
+    connect(&watcher_, &QFutureWatcher<QString>::finished, this, &PageCommand::done);
+}
+
+PageCommand::~PageCommand() {
+    watcher_.waitForFinished();
+}
+
+void PageCommand::acGenerujStroneExecute() {
+    if (isRunning() || !window_.Grid.HasGrid()) {
+        return;
+    }
+    if (window_.PageFileName.isEmpty()) {
+        const QString path = FileDialog::save(
+            &window_, QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
+            QStringLiteral("htm"));
+        if (path.isEmpty()) {
+            return;
+        }
+        window_.PageFileName = path;
+    }
+    panel_.setPageFileName(window_.PageFileName);
+
+    // The worker gets its own copies: the user may go on editing meanwhile.
+    auto grid = std::make_shared<TTabela>(window_.Grid);
+    grid->setOwner(nullptr);
+    auto picture = std::make_shared<Bitmap>(window_.WorkBitmap);
+    const PageSettings settings = panel_.settings();
+    const std::filesystem::path page = FileNames::toPath(window_.PageFileName);
+    const std::string caption = ProgramVersion::TitleText();
+    QPointer<PagePanel> panel(&panel_);
+
+    panel_.showProgress(0, 1);
+    // Progress reaches the panel through this object's thread; the destructor waits for
+    // the worker, so `this` outlives every call.
+    watcher_.setFuture(QtConcurrent::run([this, grid, picture, settings, page, caption, panel] {
+        const auto progress = [this, panel](int done, int total) {
+            QMetaObject::invokeMethod(
+                this,
+                [panel, done, total] {
+                    if (panel) {
+                        panel->showProgress(done, total);
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        try {
+            PageGenerator::GeneratePage(*grid, page, *picture, settings, caption, progress);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        } catch (...) {
+            return QStringLiteral("Nie udało się zapisać strony.");
+        }
+        return QString();
+    }));
+}
+
+void PageCommand::done() {
+    panel_.showProgress(0, 0);
+    const QString error = watcher_.result();
+    if (!error.isEmpty()) {
+        Notice::show(&window_, error);
+    }
+    emit finished(error);
+}
+
+} // namespace tavelin

@@ -1,0 +1,198 @@
+#include "slicing/PagePanel.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "slicing/AreaPanel.h"
+#include "slicing/ColorButton.h"
+#include "slicing/FileDialog.h"
+#include "slicing/FormatList.h"
+#include "slicing/WinColor.h"
+
+namespace tavelin {
+
+namespace {
+
+QCheckBox* tickedBox(const char* caption, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setChecked(true);
+    return box;
+}
+
+} // namespace
+
+PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PagePanel"));
+    auto* column = new QVBoxLayout(this);
+
+    auto* plik = new QGroupBox(QStringLiteral(" Plik "), this);
+    auto* plikLayout = new QVBoxLayout(plik);
+    plikLayout->addWidget(new QLabel(QStringLiteral("Nazwa pliku:"), plik));
+    auto* nameRow = new QHBoxLayout;
+    eNazwa = new QLineEdit(plik);
+    eNazwa->setObjectName(QStringLiteral("eNazwa"));
+    btnNazwa = new QToolButton(plik);
+    btnNazwa->setObjectName(QStringLiteral("btnNazwa"));
+    btnNazwa->setText(QStringLiteral("..."));
+    nameRow->addWidget(eNazwa);
+    nameRow->addWidget(btnNazwa);
+    plikLayout->addLayout(nameRow);
+    btnGeneruj = new QToolButton(plik);
+    btnGeneruj->setObjectName(QStringLiteral("btnGeneruj"));
+    btnGeneruj->setText(QStringLiteral("Generuj stronę"));
+    btnGeneruj->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnGeneruj->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    plikLayout->addWidget(btnGeneruj);
+    pbGeneruj = new QProgressBar(plik);
+    pbGeneruj->setObjectName(QStringLiteral("pbGeneruj"));
+    pbGeneruj->setFormat(QStringLiteral("%v / %m"));
+    pbGeneruj->hide();
+    plikLayout->addWidget(pbGeneruj);
+    column->addWidget(plik);
+
+    auto* ustawienia = new QGroupBox(QStringLiteral(" Ustawienia "), this);
+    auto* ustLayout = new QVBoxLayout(ustawienia);
+    ustLayout->addWidget(new QLabel(QStringLiteral("Format plików:"), ustawienia));
+    cbFormat = new QComboBox(ustawienia);
+    cbFormat->setObjectName(QStringLiteral("cbFormat"));
+    cbFormat->addItems(FormatList::items());
+    ustLayout->addWidget(cbFormat);
+    gbDIV = new QRadioButton(QStringLiteral("Tryb <DIV>"), ustawienia);
+    gbDIV->setObjectName(QStringLiteral("gbDIV"));
+    gbTABLE = new QRadioButton(QStringLiteral("Tryb <TABLE>"), ustawienia);
+    gbTABLE->setObjectName(QStringLiteral("gbTABLE"));
+    auto* layoutGroup = new QButtonGroup(this);
+    layoutGroup->addButton(gbDIV);
+    layoutGroup->addButton(gbTABLE);
+    gbDIV->setChecked(true);
+    ustLayout->addWidget(gbDIV);
+    ustLayout->addWidget(gbTABLE);
+    cbSzerokosc = tickedBox("Zapisz szerokość komórek", "cbSzerokosc", ustawienia);
+    cbWyrownanie = tickedBox("Wyrównuj komórki do góry", "cbWyrownanie", ustawienia);
+    cbWymiary = tickedBox("Zapisuj wymiary rysunków", "cbWymiary", ustawienia);
+    ustLayout->addWidget(cbSzerokosc);
+    ustLayout->addWidget(cbWyrownanie);
+    ustLayout->addWidget(cbWymiary);
+    column->addWidget(ustawienia);
+
+    auto* kolory = new QGroupBox(QStringLiteral(" Kolory "), this);
+    auto* kolLayout = new QVBoxLayout(kolory);
+    kolLayout->addWidget(new QLabel(QStringLiteral("Kolor tła:"), kolory));
+    clKolorTla = new ColorButton(WinColor::Black, kolory);
+    clKolorTla->setObjectName(QStringLiteral("clKolorTla"));
+    kolLayout->addWidget(clKolorTla);
+    column->addWidget(kolory);
+
+    gbObszar = new AreaPanel(this);
+    column->addWidget(gbObszar);
+    column->addStretch(1);
+
+    connect(eNazwa, &QLineEdit::textChanged, this, &PagePanel::eNazwaChange);
+    connect(btnNazwa, &QToolButton::clicked, this, &PagePanel::browsePageFile);
+    connect(gbDIV, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
+    connect(gbTABLE, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
+    connect(cbFormat, &QComboBox::currentIndexChanged, this, [this](int format) {
+        if (!setting_) {
+            emit pageFormatChanged(format);
+            edited();
+        }
+    });
+    for (QCheckBox* box : {cbSzerokosc, cbWyrownanie, cbWymiary}) {
+        connect(box, &QCheckBox::clicked, this, &PagePanel::edited);
+    }
+    connect(clKolorTla, &ColorButton::colorPicked, this, &PagePanel::edited);
+    gbTABLEClick(false);
+}
+
+void PagePanel::setGenerateAction(QAction* action) {
+    btnGeneruj->setDefaultAction(action);
+}
+
+PageSettings PagePanel::settings() const {
+    PageSettings s;
+    s.layout = gbDIV->isChecked() ? PageSettings::Layout::Div : PageSettings::Layout::Table;
+    s.pageFormat = std::max(cbFormat->currentIndex(), 0);
+    s.cellWidth = cbSzerokosc->isChecked();
+    s.cellVAlign = cbWyrownanie->isChecked();
+    s.imgWidth = cbWymiary->isChecked();
+    s.background = clKolorTla->color();
+    return s;
+}
+
+void PagePanel::setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
+                            std::uint32_t background) {
+    setting_ = true;
+    if (pageFormat >= 0 && pageFormat < cbFormat->count()) {
+        cbFormat->setCurrentIndex(pageFormat);
+    }
+    cbSzerokosc->setChecked(cellWidth);
+    cbWyrownanie->setChecked(cellVAlign);
+    cbWymiary->setChecked(imgWidth);
+    clKolorTla->setColor(background);
+    setting_ = false;
+}
+
+void PagePanel::setBackground(std::uint32_t background) {
+    clKolorTla->setColor(background);
+}
+
+void PagePanel::setPageFileName(const QString& path) {
+    setting_ = true;
+    eNazwa->setText(path);
+    setting_ = false;
+}
+
+void PagePanel::showProgress(int done, int total) {
+    pbGeneruj->setVisible(total > 0);
+    pbGeneruj->setMaximum(std::max(total, 1));
+    pbGeneruj->setValue(std::clamp(done, 0, std::max(total, 1)));
+}
+
+// Enables the three TABLE options exactly in TABLE mode; they keep their ticks while
+// disabled. A click of the user's marks the project changed.
+void PagePanel::gbTABLEClick(bool fromUser) {
+    const bool table = gbTABLE->isChecked();
+    cbSzerokosc->setEnabled(table);
+    cbWyrownanie->setEnabled(table);
+    cbWymiary->setEnabled(table);
+    if (fromUser) {
+        edited();
+    }
+}
+
+void PagePanel::eNazwaChange() {
+    if (!setting_) {
+        emit pageFileNameChanged(eNazwa->text());
+    }
+}
+
+void PagePanel::browsePageFile() {
+    const QFileInfo current(eNazwa->text());
+    const QString path = FileDialog::save(
+        window(), QStringLiteral("Pliki HTML|*.htm|Wszystkie pliki|*.*"), QStringLiteral("htm"),
+        eNazwa->text().isEmpty() ? QString() : current.absolutePath(),
+        eNazwa->text().isEmpty() ? QString() : current.fileName());
+    if (!path.isEmpty()) {
+        eNazwa->setText(path);
+    }
+}
+
+void PagePanel::edited() {
+    if (!setting_) {
+        emit settingsEdited();
+    }
+}
+
+} // namespace tavelin

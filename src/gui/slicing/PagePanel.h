@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+#include "slicing/PageSettings.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QToolButton;
+
+namespace tavelin {
+
+class AreaPanel;
+class ColorButton;
+
+// The side panel's page "Dokument": the page file, the page settings, the page colours
+// and the selected area's options. It reports what the user changes; the window keeps
+// the document.
+class PagePanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PagePanel(QWidget* parent = nullptr);
+
+    // The button under the page file runs this command ("Generuj stronę").
+    void setGenerateAction(QAction* action);
+
+    PageSettings settings() const;
+    // Shows stored settings (all but the layout, which a project does not keep) without
+    // reporting changes.
+    void setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
+                     std::uint32_t background);
+    void setBackground(std::uint32_t background);
+    // Sets eNazwa without reporting; the window sets its page file itself.
+    void setPageFileName(const QString& path);
+
+    // Shows the progress of a generation; total 0 hides the bar.
+    void showProgress(int done, int total);
+
+    // " Plik "
+    QLineEdit* eNazwa;
+    QToolButton* btnNazwa; // browse: asks for the page file
+    QToolButton* btnGeneruj;
+    QProgressBar* pbGeneruj;
+    // " Ustawienia "
+    QComboBox* cbFormat;
+    QRadioButton* gbDIV;
+    QRadioButton* gbTABLE;
+    QCheckBox* cbSzerokosc;
+    QCheckBox* cbWyrownanie;
+    QCheckBox* cbWymiary;
+    // " Kolory "
+    ColorButton* clKolorTla;
+    // " Obszar "
+    AreaPanel* gbObszar;
+
+signals:
+    // The user typed or browsed a page file (eNazwaChange).
+    void pageFileNameChanged(const QString& path);
+    // The user changed a setting that the project keeps or the layout.
+    void settingsEdited();
+    // The user changed the page format: a shown area without its own format follows it.
+    void pageFormatChanged(int format);
+
+private:
+    void gbTABLEClick(bool fromUser);
+    void eNazwaChange();
+    void browsePageFile();
+    void edited();
+
+    bool setting_ = false;
+};
+
+} // namespace tavelin

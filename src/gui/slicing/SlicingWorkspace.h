@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+#include "slicing/GridOverlay.h"
+#include "slicing/SampleMap.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace tavelin {
+
+class CutTool;
+class OverlayColors;
+class PageCommand;
+class PagePanel;
+class PictureView;
+class ProjectCommands;
+class TfGlowny;
+
+// Slicing in the window: puts the page "Dokument" into the side panel, the overlay
+// colours into the toolbar and the grid over the picture view, and holds the cut tool and
+// the page and project commands. The window calls it from its shared operations.
+class SlicingWorkspace : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SlicingWorkspace(TfGlowny& window);
+    ~SlicingWorkspace() override;
+
+    // Shows the grid after an edit or a new selection without copying the picture: the
+    // area panel for a selected area, the view, the commands' enabling.
+    void RedrawGrid();
+    void ChooseAutoColors();
+    // The document was closed: the page file field empties, the area panel hides.
+    void documentClosed();
+
+    // The rectangle of the selected area (AreaLeft, AreaTop, AreaWidth, AreaHeight) as
+    // the last redraw found it.
+    std::optional<AreaRect> selectedArea() const { return area_; }
+
+    PagePanel* panel() const { return panel_; }
+    OverlayColors* colors() const { return colors_; }
+    CutTool& cutTool() const { return *cutTool_; }
+    PageCommand& pageCommand() const { return *pageCommand_; }
+    ProjectCommands& projectCommands() const { return *projectCommands_; }
+
+private:
+    // Draws the grid over a block of the view in the cut tool.
+    void drawGrid(std::uint8_t* target, std::size_t stride, const SampleMap& map) const;
+    void fillAreaPanel();
+    TOpis* selectedRecord() const;
+
+    TfGlowny& window_;
+    PagePanel* panel_;
+    OverlayColors* colors_;
+    CutTool* cutTool_;
+    PageCommand* pageCommand_;
+    ProjectCommands* projectCommands_;
+    std::optional<AreaRect> area_;
+    QPointer<PictureView> image_;
+};
+
+} // namespace tavelin

@@ -1,0 +1,674 @@
+// Slicing in the window, driven through the real event path: mouse events on the picture
+// view, keys to the focused widget (the window's key preview sees them first), commands
+// through their actions, dialogs answered as a user would.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "app/TavelinApplication.h"
+#include "document/PictureView.h"
+#include "document/TfGlowny.h"
+#include "picture/PictureWriter.h"
+#include "slicing/AreaPanel.h"
+#include "slicing/ColorButton.h"
+#include "slicing/ColorPalette.h"
+#include "slicing/CutTool.h"
+#include "slicing/OverlayColors.h"
+#include "slicing/PageCommand.h"
+#include "slicing/PagePanel.h"
+#include "slicing/SlicingWorkspace.h"
+#include "slicing/WinColor.h"
+
+using namespace tavelin;
+
+namespace {
+
+// A light picture (the overlay picks black lines and a red selection) with a little
+// texture so that slices differ.
+Bitmap lightPicture(int width, int height) {
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y,
+                             0x00E0E0E0u | static_cast<std::uint32_t>((x * 7 + y * 3) & 0x1F));
+    return picture;
+}
+
+QString writePng(const QString& path, const Bitmap& picture) {
+    PictureWriter::writePng(picture.view(), QFile::encodeName(path).toStdString());
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs `answer` on each modal window that appears while it lives.
+class ModalAnswerer : public QObject {
+public:
+    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && modal != last_) {
+                last_ = modal;
+                seen << modal->windowTitle() + "|" +
+                            (qobject_cast<QMessageBox*>(modal)
+                                 ? qobject_cast<QMessageBox*>(modal)->text()
+                                 : QString());
+                answer_(modal);
+            }
+        });
+        timer_.start();
+    }
+    QStringList seen;
+
+private:
+    std::function<void(QWidget*)> answer_;
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+};
+
+// Types a full path into a file dialog's name field and accepts it, as a user would; the
+// dialog's own proposal, which its folder model may apply late, is overwritten.
+void typeFileName(QFileDialog* dialog, const QString& path) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(edit);
+    edit->setText(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept
+}
+
+// Answers file dialogs with `path` (empty: cancel) and message boxes with the button whose
+// text is `button`.
+std::function<void(QWidget*)> answerWith(const QString& path, const QString& button = "Tak") {
+    return [path, button](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (path.isEmpty()) {
+                dialog->reject();
+            } else {
+                typeFileName(dialog, path);
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove('&') == button) {
+                    b->click();
+                    return;
+                }
+            box->reject();
+        }
+    };
+}
+
+} // namespace
+
+class SlicingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TavelinApplication::installPolishTranslations(); }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        window_ = new TfGlowny;
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        picturePath_ = writePng(dir_->filePath("picture.png"), lightPicture(200, 100));
+        QVERIFY(window_->OtworzPlik(picturePath_, true, true));
+        window_->acNarzedzieCiecie->trigger();
+        QCOMPARE(window_->ToolMode(), TfGlowny::ToolCut);
+        window_->Modified = false;
+    }
+
+    void cleanup() {
+        window_->slicing->pageCommand().waitForFinished();
+        window_->Modified = false;
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void cutSelectAndDragAtZoomSteps_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("100 %") << 0;
+        QTest::newRow("150 %") << 1;
+    }
+    void cutSelectAndDragAtZoomSteps() {
+        QFETCH(int, zoom);
+        TfGlowny& w = *window_;
+        setZoom(zoom);
+        const TTabela& g = w.Grid;
+
+        click(40, 25, Qt::RightButton);
+        QCOMPARE(axis(g.CutsX, g.CountX), QList<int>({0, 40, 199}));
+        QCOMPARE(axis(g.CutsY, g.CountY), QList<int>({0, 25, 99}));
+        QVERIFY(w.Modified);
+        click(43, 70, Qt::RightButton); // x snaps onto 40
+        QCOMPARE(axis(g.CutsX, g.CountX), QList<int>({0, 40, 199}));
+        QCOMPARE(axis(g.CutsY, g.CountY), QList<int>({0, 25, 70, 99}));
+
+        // Four pixels right of the line selects its segment and arms the drag.
+        pressAt(44, 50, Qt::LeftButton);
+        QCOMPARE(g.HitKind, int(HitVertical));
+        QCOMPARE(g.HitCol, 2);
+        QCOMPARE(g.HitRow, 3);
+        QCOMPARE(w.DragMode, int(DragVertical));
+        moveTo(120, 50, Qt::LeftButton);
+        QCOMPARE(g.CutsX[2], 120);
+        // The guard: the line stops one pixel before the right frame line.
+        moveTo(199, 50, Qt::LeftButton);
+        QCOMPARE(g.CutsX[2], 198);
+        // With Shift held the buttons are not exactly the left one: no move.
+        moveTo(100, 50, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(g.CutsX[2], 198);
+        release(100, 50, Qt::LeftButton);
+        QCOMPARE(w.DragMode, int(DragNone));
+        moveTo(60, 50);
+        QCOMPARE(g.CutsX[2], 198);
+
+        // Five pixels away selects the cell's area instead.
+        click(5, 50, Qt::LeftButton);
+        QCOMPARE(g.HitKind, int(HitArea));
+        QCOMPARE(g.HitCol, 2);
+        QCOMPARE(g.HitRow, 2);
+        // A right click drops the selection.
+        click(150, 10, Qt::RightButton);
+        QCOMPARE(g.HitKind, int(HitNone));
+    }
+
+    void hoverShowsSplitCursors() {
+        TfGlowny& w = *window_;
+        click(40, 25, Qt::RightButton);
+        moveTo(43, 60);
+        QCOMPARE(w.Image->cursor().shape(), Qt::SplitHCursor);
+        moveTo(44, 60); // hover reach is 3, selection reach 4
+        QCOMPARE(w.Image->cursor().shape(), Qt::ArrowCursor);
+        moveTo(100, 22);
+        QCOMPARE(w.Image->cursor().shape(), Qt::SplitVCursor);
+        moveTo(0, 0);
+        QCOMPARE(w.statusText(0), QString("1 : 1"));
+    }
+
+    void removeAndRestoreMergeCells() {
+        TfGlowny& w = *window_;
+        const TTabela& g = w.Grid;
+        click(100, 50, Qt::RightButton);
+        click(100, 20, Qt::LeftButton);
+        QVERIFY(w.acUsunLinie->isEnabled());
+        QVERIFY(!w.acPrzywrocLinie->isEnabled());
+        w.Modified = false;
+        w.acUsunLinie->trigger();
+        QCOMPARE(g.SegmentState[2][2], 1);
+        QVERIFY(w.Modified);
+        QCOMPARE(g.HitKind, int(HitNone));
+
+        // The merged area spans both columns of the first row.
+        click(30, 20, Qt::LeftButton);
+        AreaPanel& area = *w.slicing->panel()->gbObszar;
+        QVERIFY(area.isVisibleTo(w.slicing->panel()));
+        QCOMPARE(area.eWidth->text(), QString("199 px"));
+        QCOMPARE(area.eHeight->text(), QString("50 px"));
+
+        click(100, 20, Qt::LeftButton);
+        QVERIFY(w.acPrzywrocLinie->isEnabled());
+        w.acPrzywrocLinie->trigger();
+        QCOMPARE(g.SegmentState[2][2], 0);
+
+        // A segment of the frame cannot be removed: nothing changes, the selection goes.
+        click(199, 20, Qt::LeftButton);
+        QCOMPARE(g.HitKind, int(HitVertical));
+        QVERIFY(!w.acUsunLinie->isEnabled());
+        QTest::keyClick(focused(), Qt::Key_Delete);
+        QCOMPARE(g.SegmentState[3][2], 0);
+        QCOMPARE(g.HitKind, int(HitNone));
+
+        w.acUsunCiecia->trigger();
+        QCOMPARE(g.CountX, 0);
+        QVERIFY(!w.acGenerujStrone->isEnabled());
+    }
+
+    // Keys typed into an edit of the side panel reach the grid first and the edit too.
+    void arrowsAndDeleteActWhileAnEditHasTheFocus() {
+        TfGlowny& w = *window_;
+        const TTabela& g = w.Grid;
+        click(100, 50, Qt::RightButton);
+        click(100, 20, Qt::LeftButton);
+        QLineEdit* edit = w.slicing->panel()->eNazwa;
+        edit->setText("abc");
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(edit, Qt::Key_Right);
+        QCOMPARE(g.CutsX[2], 101);
+        QCOMPARE(edit->cursorPosition(), 1);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QCOMPARE(g.CutsX[2], 99);
+        QTest::keyClick(edit, Qt::Key_Up); // a vertical segment ignores up and down
+        QCOMPARE(g.CutsY[2], 50);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(g.SegmentState[2][2], 1);
+        QCOMPARE(edit->text(), QString("bc"));
+
+        click(30, 50, Qt::LeftButton); // horizontal segment of line 2
+        QCOMPARE(g.HitKind, int(HitHorizontal));
+        edit->setFocus(); // the click gave the focus to the view's scroll box
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(g.CutsY[2], 51);
+        // Nudges stop short of the neighbouring line.
+        for (int i = 0; i < 60; ++i)
+            QTest::keyClick(edit, Qt::Key_Up);
+        QCOMPARE(g.CutsY[2], 1);
+        QCOMPARE(g.HitKind, int(HitHorizontal));
+    }
+
+    // Filling the panel stores nothing and marks nothing; edits store under the area key.
+    void areaOptionsFollowTheSelection() {
+        TfGlowny& w = *window_;
+        TTabela& g = w.Grid;
+        PagePanel& page = *w.slicing->panel();
+        AreaPanel& area = *page.gbObszar;
+        click(100, 50, Qt::RightButton);
+        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF};
+        g.AreaOptions[2][1].FileName = "logo";
+        w.Modified = false;
+
+        click(30, 20, Qt::LeftButton); // (2, 2): key 2, 1
+        QCOMPARE(area.eNazwaPliku->text(), QString("logo"));
+        QCOMPARE(area.cbFormatPlik->currentIndex(), 0);
+        QVERIFY(!area.cbNieGeneruj->isChecked());
+        QVERIFY(area.cbKolorWypelnienia->isHidden());
+        QCOMPARE(area.lFormat->text(), QString("Format pliku:"));
+
+        click(150, 70, Qt::LeftButton); // (3, 3): key 3, 2
+        QVERIFY(area.cbNieGeneruj->isChecked());
+        QCOMPARE(area.lFormat->text(), QString("Kolor:"));
+        QVERIFY(!area.cbKolorWypelnienia->isHidden());
+        QVERIFY(area.eNazwaPliku->isHidden());
+        QVERIFY(area.cbFormatPlik->isHidden());
+        QCOMPARE(area.cbKolorWypelnienia->color(), 0x0000FFu);
+
+        click(30, 20, Qt::LeftButton);
+        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone}));
+        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF}));
+        QVERIFY(!w.Modified);
+
+        // An area without its own format shows the page's, also after the page changes.
+        page.cbFormat->setCurrentIndex(2);
+        click(150, 20, Qt::LeftButton);
+        QCOMPARE(area.cbFormatPlik->currentIndex(), 2);
+        QCOMPARE(g.AreaOptions[3][1].Format, -1);
+        w.Modified = false;
+
+        area.cbFormatPlik->setCurrentIndex(1);
+        QCOMPARE(g.AreaOptions[3][1].Format, 1);
+        QVERIFY(w.Modified);
+        area.eNazwaPliku->setFocus();
+        QTest::keyClicks(area.eNazwaPliku, "ab");
+        QCOMPARE(g.AreaOptions[3][1].FileName, std::string("ab"));
+        QTest::mouseClick(area.cbNieGeneruj, Qt::LeftButton);
+        QVERIFY(g.AreaOptions[3][1].NoImage);
+        QCOMPARE(area.lFormat->text(), QString("Kolor:"));
+        area.cbKolorWypelnienia->colorPalette()->setColor(0x00FF00);
+        QCOMPARE(g.AreaOptions[3][1].FillColor, 0x00FF00u);
+        QCOMPARE(g.AreaOptions[3][1].FileName, std::string("ab"));
+
+        // A segment selection hides the group.
+        click(100, 20, Qt::LeftButton);
+        QVERIFY(area.isHidden());
+    }
+
+    void pageSettingsControls() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing->panel();
+        QVERIFY(page.gbDIV->isChecked());
+        for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary}) {
+            QVERIFY(box->isChecked());
+            QVERIFY(!box->isEnabled());
+        }
+        page.cbWymiary->setChecked(false);
+        QTest::mouseClick(page.gbTABLE, Qt::LeftButton);
+        QVERIFY(w.Modified);
+        for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary})
+            QVERIFY(box->isEnabled());
+        QTest::mouseClick(page.gbDIV, Qt::LeftButton);
+        QVERIFY(!page.cbWymiary->isEnabled());
+        QVERIFY(!page.cbWymiary->isChecked()); // kept while disabled
+
+        page.eNazwa->setFocus();
+        QTest::keyClicks(page.eNazwa, "/x/a.htm");
+        QCOMPARE(w.PageFileName, QString("/x/a.htm"));
+    }
+
+    // The grid the user sees is one picture pixel wide and scales with the zoom.
+    void overlayScalesWithThePicture_data() {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("width");
+        QTest::newRow("100 %") << 0 << 1;
+        QTest::newRow("200 %") << 2 << 2;
+    }
+    void overlayScalesWithThePicture() {
+        QFETCH(int, zoom);
+        QFETCH(int, width);
+        TfGlowny& w = *window_;
+        click(40, 25, Qt::RightButton);
+        setZoom(zoom);
+        QCOMPARE(w.slicing->colors()->line(), WinColor::Black);
+        const QImage shown = w.Image->grab().toImage();
+        const int scale = zoom == 0 ? 1 : 2;
+        const int y = 60 * scale;
+        int dark = 0;
+        for (int x = 30 * scale; x < 50 * scale; ++x)
+            if (QColor(shown.pixel(x, y)) == QColor(Qt::black)) {
+                QCOMPARE(x, 40 * scale + dark);
+                ++dark;
+            }
+        QCOMPARE(dark, width);
+
+        // The selection colour marks the selected segment only.
+        click(40, 60, Qt::LeftButton);
+        const QImage selected = w.Image->grab().toImage();
+        QCOMPARE(QColor(selected.pixel(40 * scale, 60 * scale)), QColor(Qt::red));
+        QCOMPARE(QColor(selected.pixel(40 * scale, 10 * scale)), QColor(Qt::black));
+
+        // Without the cut tool the picture shows bare.
+        w.acNarzedzieCiecie->trigger();
+        const QImage bare = w.Image->grab().toImage();
+        QVERIFY(QColor(bare.pixel(40 * scale, 10 * scale)) != QColor(Qt::black));
+    }
+
+    void overlayColoursComeFromTheToolbarPalettes() {
+        TfGlowny& w = *window_;
+        OverlayColors& colors = *w.slicing->colors();
+        QCOMPARE(colors.selection(), WinColor::Red); // light picture
+        QAction* yellow = nullptr;
+        for (QAction* a : w.mnKolor1Menu->actions())
+            if (a->text() == QString::fromUtf8("Żółty"))
+                yellow = a;
+        QVERIFY(yellow);
+        yellow->trigger();
+        QCOMPARE(colors.line(), WinColor::Yellow);
+        QCOMPARE(colors.DynamiczneIkony.size(), 2);
+        QCOMPARE(w.mnKolor1->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::yellow));
+        QCOMPARE(w.mnKolor2->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QVERIFY(!w.Modified);
+    }
+
+    // Generating from the window writes the same page, byte for byte, as tavelin-slice
+    // writes from the project saved in the window, in both layouts.
+    void generatedPageEqualsTheCommandLine_data() {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("div") << false;
+        QTest::newRow("table") << true;
+    }
+    void generatedPageEqualsTheCommandLine() {
+        QFETCH(bool, table);
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing->panel();
+        click(100, 50, Qt::RightButton);
+        click(150, 20, Qt::RightButton);
+        click(100, 10, Qt::LeftButton);
+        w.acUsunLinie->trigger();
+        click(170, 70, Qt::LeftButton);
+        QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton);
+        if (table)
+            QTest::mouseClick(page.gbTABLE, Qt::LeftButton);
+
+        const QString pagePath = dir_->filePath(table ? "table/page.htm" : "div/page.htm");
+        QDir().mkpath(QFileInfo(pagePath).path());
+        {
+            ModalAnswerer answer(answerWith(pagePath));
+            QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+            QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+            QVERIFY(done.wait(30000));
+            QCOMPARE(done.at(0).at(0).toString(), QString());
+        }
+        QCOMPARE(w.PageFileName, pagePath);
+        QCOMPARE(page.eNazwa->text(), pagePath);
+        const QByteArray fromWindow = readAll(pagePath);
+        QVERIFY(fromWindow.contains(table ? "<table" : "<div style=\"width:199px;\">"));
+        QVERIFY(QFile::exists(QFileInfo(pagePath).dir().filePath("2-1.jpg")));
+
+        const QString project = dir_->filePath(table ? "table.cbc" : "div.cbc");
+        {
+            ModalAnswerer answer(answerWith(project));
+            w.acZapiszProjektJako->trigger();
+        }
+        QVERIFY(!w.Modified);
+        QCOMPARE(w.ProjectFileName, project);
+        QVERIFY(w.statusText(3).endsWith(QString(" [%1]").arg(QFileInfo(project).fileName())));
+
+        const QString cliPage = dir_->filePath(table ? "cli-table/page.htm" : "cli-div/page.htm");
+        QDir().mkpath(QFileInfo(cliPage).path());
+        QProcess slice;
+        slice.start(TAVELIN_SLICE,
+                    {project, "--layout", table ? "table" : "div", "--page", cliPage});
+        QVERIFY(slice.waitForFinished(60000));
+        QCOMPARE(slice.exitCode(), 0);
+        QCOMPARE(readAll(cliPage), fromWindow);
+    }
+
+    void generationFailureShowsItsText() {
+        TfGlowny& w = *window_;
+        click(100, 50, Qt::RightButton);
+        w.PageFileName = picturePath_ + "/page.htm"; // a folder that is a file
+        ModalAnswerer answer(answerWith(QString(), "OK"));
+        QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+        w.acGenerujStrone->trigger();
+        QVERIFY(done.wait(30000));
+        QVERIFY(!done.at(0).at(0).toString().isEmpty());
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(!QFile::exists(w.PageFileName));
+    }
+
+    // Save, close with the question answered, reopen the picture: the grid is back.
+    void projectBesideThePictureComesBack() {
+        TfGlowny& w = *window_;
+        click(100, 50, Qt::RightButton);
+        click(100, 20, Qt::LeftButton);
+        w.acUsunLinie->trigger();
+        const QString project = dir_->filePath("picture.cbc");
+        {
+            ModalAnswerer answer(answerWith(project));
+            QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+            QCOMPARE(answer.seen.size(), 1);
+        }
+        QVERIFY(QFile::exists(project));
+        QVERIFY(!w.Modified);
+        click(150, 70, Qt::RightButton); // a change that is dropped below
+        QVERIFY(w.Modified);
+        {
+            ModalAnswerer answer(answerWith(QString(), "Nie"));
+            QVERIFY(w.CloseDocument());
+            QCOMPARE(answer.seen,
+                     QStringList({QString::fromUtf8(
+                         "Zmiany|W projekcie wystąpiły zmiany. Czy chcesz je zachować?")}));
+        }
+        QVERIFY(w.slicing->panel()->eNazwa->text().isEmpty());
+        QCOMPARE(w.Grid.CountX, 0);
+
+        QVERIFY(w.OtworzPlik(picturePath_, true, true));
+        QCOMPARE(axis(w.Grid.CutsX, w.Grid.CountX), QList<int>({0, 100, 199}));
+        QCOMPARE(w.Grid.SegmentState[2][2], 1);
+        QCOMPARE(w.ProjectFileName, project);
+        QVERIFY(!w.Modified);
+        QVERIFY(w.statusText(3).endsWith(" [picture.cbc]"));
+    }
+
+    void closingQuestionKeepsTheDocument_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("saveAs"); // the save dialog's answer after "Tak"
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("cancel") << "Anuluj" << QString() << false;
+        QTest::newRow("yes, save dialog cancelled") << "Tak" << QString() << false;
+        QTest::newRow("yes, saved") << "Tak"
+                                    << "saved.cbc" << true;
+        QTest::newRow("no") << "Nie" << QString() << true;
+    }
+    void closingQuestionKeepsTheDocument() {
+        QFETCH(QString, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closed);
+        TfGlowny& w = *window_;
+        click(100, 50, Qt::RightButton);
+        const QString savePath = saveAs.isEmpty() ? QString() : dir_->filePath(saveAs);
+        ModalAnswerer answerer([&](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal))
+                answerWith(QString(), answer)(modal);
+            else
+                answerWith(savePath)(modal);
+        });
+        QCOMPARE(w.close(), closed);
+        QCOMPARE(w.hasDocument(), !closed);
+        if (!closed)
+            QCOMPARE(w.Grid.CountX, 3);
+        if (!savePath.isEmpty())
+            QVERIFY(QFile::exists(savePath));
+    }
+
+    void projectCommandsReportAMissingPicture() {
+        TfGlowny& w = *window_;
+        const QString project = dir_->filePath("lost.cbc");
+        QFile f(project);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[File]\r\nFilename=nowhere.png\r\n[PPX]\r\nCount=0\r\n");
+        f.close();
+        ModalAnswerer answer(answerWith(project, "OK"));
+        w.acOtworzProjekt->trigger();
+        QCOMPARE(answer.seen.size(), 2);
+        QVERIFY(answer.seen.at(1).endsWith(
+            QString::fromUtf8("|Nie znaleziono powiązanego pliku rysunku.")));
+        QCOMPARE(w.PictureFileName, picturePath_);
+        QVERIFY(w.ProjectFileName.isEmpty());
+    }
+
+    // Opening another picture forgets the earlier project: saving asks again, proposing
+    // the new picture's name.
+    void anotherPictureForgetsTheProject() {
+        TfGlowny& w = *window_;
+        click(100, 50, Qt::RightButton);
+        {
+            ModalAnswerer answer(answerWith(dir_->filePath("a.cbc")));
+            w.acZapiszProjekt->trigger();
+        }
+        QCOMPARE(w.ProjectFileName, dir_->filePath("a.cbc"));
+        const QString other = writePng(dir_->filePath("b.png"), lightPicture(50, 40));
+        QVERIFY(w.OtworzPlik(other, true, true));
+        QVERIFY(w.ProjectFileName.isEmpty());
+        QString proposed;
+        {
+            ModalAnswerer answer([&](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                    proposed = dialog->selectedFiles().value(0);
+                    dialog->reject();
+                }
+            });
+            w.acZapiszProjekt->trigger();
+        }
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("b.cbc"));
+    }
+
+    void doubleClickSavesTheSelectedAreaOnly() {
+        click(100, 50, Qt::RightButton);
+        int dialogs = 0;
+        const QString target = dir_->filePath("area.tif");
+        ModalAnswerer answer([&](QWidget* modal) {
+            ++dialogs;
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                typeFileName(dialog, target);
+        });
+        doubleClick(100, 20); // a segment: nothing is saved
+        QTest::qWait(50);
+        QCOMPARE(dialogs, 0);
+        doubleClick(130, 70);
+        QTRY_VERIFY(QFile::exists(target));
+        QVERIFY(readAll(target).startsWith("BM")); // any other extension is a bitmap
+    }
+
+private:
+    static QList<int> axis(const TTabela::Axis<int>& cuts, int count) {
+        QList<int> out;
+        for (int i = 1; i <= count; ++i)
+            out << cuts[i];
+        return out;
+    }
+
+    // Where the window system delivers keys: the focused widget, else the window.
+    QWidget* focused() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : window_;
+    }
+
+    void setZoom(int step) {
+        TfGlowny& w = *window_;
+        while (w.ViewScale < step)
+            w.acPowieksz->trigger();
+        while (w.ViewScale > step)
+            w.acPomniejsz->trigger();
+        QCOMPARE(w.ViewScale, step);
+    }
+
+    // The view position whose pointer position is picture pixel (x, y).
+    QPoint viewPoint(int x, int y) const {
+        const TfGlowny& w = *window_;
+        const auto find = [](int p, double scale, double inverse) {
+            for (int v = static_cast<int>(p * scale) - 2; v <= static_cast<int>(p * scale) + 3; ++v)
+                if (v >= 0 && static_cast<int>(std::nearbyint(v * inverse)) == p)
+                    return v;
+            return -1;
+        };
+        return QPoint(find(x, w.ScaleX, w.InvScaleX), find(y, w.ScaleY, w.InvScaleY));
+    }
+
+    void moveTo(int x, int y, Qt::MouseButtons buttons = Qt::NoButton,
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PictureView* view = window_->Image;
+        const QPoint at = viewPoint(x, y);
+        QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, buttons,
+                          modifiers);
+        QApplication::sendEvent(view, &event);
+        QCOMPARE(window_->PointerX, x);
+        QCOMPARE(window_->PointerY, y);
+    }
+    void click(int x, int y, Qt::MouseButton button) {
+        pressAt(x, y, button);
+        release(x, y, button);
+    }
+    void pressAt(int x, int y, Qt::MouseButton button) {
+        moveTo(x, y);
+        QTest::mousePress(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
+    }
+    void release(int x, int y, Qt::MouseButton button) {
+        QTest::mouseRelease(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
+    }
+    // A window system's double click: press, release, double-click press, release.
+    void doubleClick(int x, int y) {
+        click(x, y, Qt::LeftButton);
+        QTest::mouseDClick(window_->Image, Qt::LeftButton, Qt::NoModifier, viewPoint(x, y));
+        release(x, y, Qt::LeftButton);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_; // one per test: projects beside pictures persist
+    TfGlowny* window_ = nullptr;
+    QString picturePath_;
+};
+
+QTEST_MAIN(SlicingTest)
+#include "SlicingTest.moc"
