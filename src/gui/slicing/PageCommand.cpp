@@ -32,7 +32,7 @@ void PageCommand::acGenerujStroneExecute() {
     if (window_.PageFileName.isEmpty()) {
         const QString path = FileDialog::save(
             &window_, QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
-            QStringLiteral("htm"));
+            QStringLiteral("htm"), panel_.pictureFolder ? panel_.pictureFolder() : QString());
         if (path.isEmpty()) {
             return;
         }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 #include "slicing/PageSettings.h"
 
@@ -42,6 +43,9 @@ public:
 
     // Shows the progress of a generation; total 0 hides the bar.
     void showProgress(int done, int total);
+
+    // Where the page file dialog starts while no page file is chosen.
+    std::function<QString()> pictureFolder;
 
     // " Plik "
     QLineEdit* eNazwa;

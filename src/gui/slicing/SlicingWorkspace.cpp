@@ -1,5 +1,6 @@
 #include "slicing/SlicingWorkspace.h"
 
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include "document/PictureView.h"
@@ -22,6 +23,10 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel_);
     panel_->setGenerateAction(window.acGenerujStrone);
+    panel_->pictureFolder = [this] {
+        const QFileInfo picture(window_.PictureFileName);
+        return picture.isAbsolute() ? picture.absolutePath() : QString();
+    };
 
     colors_ = new OverlayColors(window.mnKolor1Menu, window.mnKolor1, window.mnKolor2Menu,
                                 window.mnKolor2, this);
