@@ -284,6 +284,25 @@ private slots:
         WindowSettings::of(*window)->TBXSwitcher().setTheme("Default");
     }
 
+    void appliesTheWindowSwitches_data() {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("defaults") << QByteArray("[Tavelin]\r\n") << true;
+        QTest::newRow("switched") << QByteArray("[Tavelin]\r\nDropFiles=0\r\nPrzyciaganie=0\r\n"
+                                                "ZawszeNaWierzchu=1\r\n")
+                                  << false;
+    }
+    void appliesTheWindowSwitches() {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, on);
+        writeFile(globalIni(), "");
+        writeFile(configIni(), config);
+        auto window = startWindow();
+        QCOMPARE(window->dropFilesEnabled(), on);
+        QCOMPARE(WindowSettings::of(*window)->snapping()->isEnabled(), on);
+        QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !on);
+    }
+
     void themeNamesAreTheSeventeenOffered() {
         QCOMPARE(ThemeSwitcher::themeNames().size(), 17);
         for (const QString& name : ThemeSwitcher::themeNames())
@@ -300,6 +319,21 @@ private slots:
         QVERIFY(window->ShowOnlyMode);
         writeFile(folder + "/dwa.JPG", "");
         QCOMPARE(StartUp::slideshowPictures(folder).size(), 2);
+
+        // With two pictures the slideshow runs; the main window is never shown.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess slideshow;
+        slideshow.setProcessEnvironment(environment);
+        slideshow.start(TAVELIN_EXECUTABLE, QStringList{"/3d", folder});
+        const bool finished = slideshow.waitForFinished(15000);
+        if (!finished) {
+            slideshow.kill();
+            slideshow.waitForFinished();
+        }
+        QVERIFY(finished);
+        QCOMPARE(slideshow.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(slideshow.exitCode(), 0);
     }
 
     void startUpFailuresUseTheTaskDialog() {

@@ -13,6 +13,7 @@
 #include "picture/PictureReader.h"
 #include "util/Random.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -173,6 +174,16 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
             window.ListaRysunkow->addItems(pictures);
         }
         TavelinApplication::runGuarded([&window] { window.acPokazSlajdowExecute(); });
+        // The main window stays hidden: a slideshow that shows nothing would leave an
+        // invisible program that no one can end.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible()) {
+                    return;
+                }
+            }
+            QCoreApplication::quit();
+        });
     }
 
     const std::filesystem::path file = line.FileToOpen(current);
