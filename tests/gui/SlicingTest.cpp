@@ -545,6 +545,17 @@ private slots:
             QVERIFY(QFile::exists(savePath));
     }
 
+    // A save that fails shows why and leaves the changes marked, so closing still asks.
+    void failedSaveKeepsTheChangesMarked() {
+        TfGlowny& w = *window_;
+        click(100, 50, Qt::RightButton);
+        w.ProjectFileName = picturePath_ + "/x.cbc"; // a folder that is a file
+        ModalAnswerer answer(answerWith(QString(), "OK"));
+        w.acZapiszProjekt->trigger();
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(w.Modified);
+    }
+
     void projectCommandsReportAMissingPicture() {
         TfGlowny& w = *window_;
         const QString project = dir_->filePath("lost.cbc");
