@@ -16,6 +16,9 @@ public:
     }
     ~TempDir() {
         std::error_code ignored;
+        // Tests may have made the folder read-only.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -29,6 +32,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void Write(const std::filesystem::path& file, const std::string& bytes) {
+        std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out << bytes;
     }
