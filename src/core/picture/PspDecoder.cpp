@@ -223,47 +223,32 @@ void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& 
         if (!reader.block(position, layer.end, channel) || channel.id != channelBlock) {
             input.damaged();
         }
-        std::size_t p = channel.begin;
+        // Newer files put a chunk length before the 12-byte channel header; older ones
+        // give the header's place through the block's initial length.
+        std::size_t header = channel.begin;
+        std::size_t data = channel.begin + std::max<std::size_t>(channel.initial, 12);
         if (major > formatOfVersion5) {
-            const std::uint32_t chunk = LE::u32(reader.at(p, 4));
+            const std::uint32_t chunk = LE::u32(reader.at(channel.begin, 4));
             if (chunk < 16) {
                 input.damaged();
             }
-            const std::uint8_t* h = reader.at(p + 4, 12);
-            const std::uint32_t compressed = LE::u32(h);
-            const std::uint32_t uncompressed = LE::u32(h + 4);
-            const std::uint16_t bitmapType = LE::u16(h + 8);
-            const std::uint16_t channelType = LE::u16(h + 10);
-            p += chunk;
-            int slot = -1;
-            if (bitmapType == 0 && channelType <= 3) {
-                slot = channelType == 0 ? 0 : channelType - 1;
-            } else if (bitmapType == 1) {
-                slot = 3;
-            }
-            if (slot >= 0 && compressed > 0) {
-                planes[slot] =
-                    channelData(input, picture, reader.at(p, compressed), compressed, uncompressed,
-                                saved.width(), saved.height(), rowBytes[slot]);
-            }
-        } else {
-            const std::uint8_t* h = reader.at(p, 12);
-            const std::uint32_t compressed = LE::u32(h);
-            const std::uint32_t uncompressed = LE::u32(h + 4);
-            const std::uint16_t bitmapType = LE::u16(h + 8);
-            const std::uint16_t channelType = LE::u16(h + 10);
-            p = channel.begin + std::max<std::size_t>(channel.initial, 12);
-            int slot = -1;
-            if (bitmapType == 0 && channelType <= 3) {
-                slot = channelType == 0 ? 0 : channelType - 1;
-            } else if (bitmapType == 1) {
-                slot = 3;
-            }
-            if (slot >= 0 && compressed > 0) {
-                planes[slot] =
-                    channelData(input, picture, reader.at(p, compressed), compressed, uncompressed,
-                                saved.width(), saved.height(), rowBytes[slot]);
-            }
+            header = channel.begin + 4;
+            data = channel.begin + chunk;
+        }
+        const std::uint8_t* h = reader.at(header, 12);
+        const std::uint32_t compressed = LE::u32(h);
+        const std::uint32_t uncompressed = LE::u32(h + 4);
+        const std::uint16_t bitmapType = LE::u16(h + 8);
+        const std::uint16_t channelType = LE::u16(h + 10);
+        int slot = -1;
+        if (bitmapType == 0 && channelType <= 3) {
+            slot = channelType == 0 ? 0 : channelType - 1;
+        } else if (bitmapType == 1) {
+            slot = 3;
+        }
+        if (slot >= 0 && compressed > 0) {
+            planes[slot] = channelData(input, picture, reader.at(data, compressed), compressed,
+                                       uncompressed, saved.width(), saved.height(), rowBytes[slot]);
         }
         position = channel.end;
     }
