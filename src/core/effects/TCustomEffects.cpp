@@ -36,6 +36,14 @@ bool TCustomEffects::AnyChannel(TChannelSet Channels, TChannelSet Excluded) {
     return false;
 }
 
+int TCustomEffects::ChannelCount(TChannelSet Channels) {
+    int count = 0;
+    for (int c = 0; c < 4; ++c) {
+        count += Channels[c] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
 void TCustomEffects::DoImport(std::uint8_t& Data, void* P, int Index, int BitIndex) {
     if (OnImport) {
         OnImport(Data, P, Index, BitIndex);

@@ -88,6 +88,8 @@ protected:
 
     // True when a flag of Channels outside Excluded is set.
     static bool AnyChannel(TChannelSet Channels, TChannelSet Excluded = NoChannels);
+    // How many flags of Channels are set.
+    static int ChannelCount(TChannelSet Channels);
 
     // Steps 2 to 4 of a scan of a picture that is not empty: converts it to 32 bits and
     // returns the mask to use, or nullptr when masking is off. A smaller mask argument

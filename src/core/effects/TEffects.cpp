@@ -476,10 +476,7 @@ bool TEffects::Saturation(Bitmap& bitmap, TChannelSet Channels, std::uint8_t Lev
     if (!AnyChannel(Channels)) {
         return false;
     }
-    int selected = 0;
-    for (int c = 0; c < 4; ++c) {
-        selected += Channels[c] != 0 ? 1 : 0;
-    }
+    const int selected = ChannelCount(Channels);
     // mean = sum div count, and the pull (v - mean) * L / 255 truncated toward zero,
     // both looked up.
     std::array<std::uint8_t, 4 * 255 + 1> meanOf;
@@ -529,10 +526,7 @@ bool TEffects::Solarize(Bitmap& bitmap, TChannelSet Channels, std::uint8_t Thres
     if (!AnyChannel(Channels)) {
         return false;
     }
-    int selected = 0;
-    for (int c = 0; c < 4; ++c) {
-        selected += Channels[c] != 0 ? 1 : 0;
-    }
+    const int selected = ChannelCount(Channels);
     return RunPixelKernel(
         bitmap,
         [Channels, Threshold, selected](std::uint8_t* p) {

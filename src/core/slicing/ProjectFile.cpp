@@ -35,7 +35,8 @@ std::string Trim(const std::string& text) {
 }
 
 // Sections and keys of an INI text, names folded to lower case; the first of repeated
-// keys counts.
+// keys counts. Read-only and kept in a map rather than IniFile's line lists: a project
+// asks for up to 55 000 numbered keys.
 class IniText {
 public:
     explicit IniText(const std::string& text) {
