@@ -659,21 +659,19 @@ private:
 } // namespace
 
 void TfGlowny::acPowiekszExecute() {
-    const Bitmap& picture = Image->bitmap();
-    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale + 1))
-        return;
-    CentreKeeper centre(Panel, *this);
-    ++ViewScale;
-    ApplyZoom();
-    centre.restore(*this);
+    zoomBy(+1);
 }
 
 void TfGlowny::acPomniejszExecute() {
+    zoomBy(-1);
+}
+
+void TfGlowny::zoomBy(int steps) {
     const Bitmap& picture = Image->bitmap();
-    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale - 1))
+    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale + steps))
         return;
     CentreKeeper centre(Panel, *this);
-    --ViewScale;
+    ViewScale += steps;
     ApplyZoom();
     centre.restore(*this);
 }

@@ -192,6 +192,9 @@ public:
     void acWielkoscExecute();
     void acPowiekszExecute();
     void acPomniejszExecute();
+    // One zoom step up (+1) or down (-1), keeping the centre of the view in place; nothing
+    // at the limits.
+    void zoomBy(int steps);
     void acUsunCieciaExecute();
     void acUsunLinieExecute();
     void acPrzywrocLinieExecute();
