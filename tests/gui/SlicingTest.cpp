@@ -36,6 +36,8 @@
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/WinColor.h"
 
+#include "support/ModalAnswerer.h"
+
 using namespace tavelin;
 
 namespace {
@@ -60,32 +62,6 @@ QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Runs `answer` on each modal window that appears while it lives.
-class ModalAnswerer : public QObject {
-public:
-    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal != nullptr && modal != last_) {
-                last_ = modal;
-                seen << modal->windowTitle() + "|" +
-                            (qobject_cast<QMessageBox*>(modal)
-                                 ? qobject_cast<QMessageBox*>(modal)->text()
-                                 : QString());
-                answer_(modal);
-            }
-        });
-        timer_.start();
-    }
-    QStringList seen;
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-    QWidget* last_ = nullptr;
-};
 
 // Types a full path into a file dialog's name field and accepts it, as a user would; the
 // dialog's own proposal, which its folder model may apply late, is overwritten.

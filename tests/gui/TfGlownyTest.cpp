@@ -29,6 +29,8 @@
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 
+#include "support/ModalAnswerer.h"
+
 using namespace tavelin;
 
 namespace {
@@ -58,29 +60,6 @@ bool samePixels(const Bitmap& a, const Bitmap& b) {
                 return false;
     return true;
 }
-
-// Answers the modal windows that commands open: runs `answer` on each new one.
-class ModalAnswerer : public QObject {
-public:
-    explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            // A mark on the object itself: a later dialog may reuse the address.
-            if (modal != nullptr && modal->isVisible() && !modal->property("answered").toBool()) {
-                modal->setProperty("answered", true);
-                ++count;
-                answer_(modal);
-            }
-        });
-        timer_.start();
-    }
-    int count = 0;
-
-private:
-    std::function<void(QWidget*)> answer_;
-    QTimer timer_;
-};
 
 // The view is larger than its scroll box: deliver the move to the view itself.
 void movePointer(QWidget* view, QPoint position) {
