@@ -5,15 +5,18 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ pkg-config clang-format ccache
+  # fuzzing (libFuzzer comes with clang's runtime)
+  clang libclang-rt-14-dev
   # picture codecs
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev libtiff-dev
   libgraphicsmagick++1-dev
   # window
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev qt6-webengine-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium xvfb xdotool x11-apps imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
+  python3-pil libwebp-dev
   fonts-dejavu-core
 )
 
