@@ -3,6 +3,7 @@
 #include "config/TKonfiguracja.h"
 #include "util/AtomicFile.h"
 #include "util/TextCase.h"
+#include "util/TextEncoding.h"
 
 #include <fstream>
 #include <iterator>
@@ -49,9 +50,7 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
 void IniFile::LoadFromText(std::string_view text) {
     preamble_.clear();
     sections_.clear();
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
+    text = TextEncoding::WithoutByteOrderMark(text);
     std::vector<Line>* target = &preamble_;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -222,7 +221,7 @@ std::string IniFile::ToText() const {
         out += "[" + s.name + "]\r\n";
         writeLines(s.lines);
     }
-    return out;
+    return TextEncoding::KeepingLeadingMark(std::move(out));
 }
 
 void IniFile::UpdateFile() const {

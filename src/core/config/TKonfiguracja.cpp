@@ -2,6 +2,7 @@
 
 #include "util/AtomicFile.h"
 #include "util/TextCase.h"
+#include "util/TextEncoding.h"
 
 #include <charconv>
 #include <fstream>
@@ -188,7 +189,7 @@ std::string TKonfiguracja::ToText() const {
         appendOneLine(out, entry.EntryValue);
         out += "\r\n";
     });
-    return out;
+    return TextEncoding::KeepingLeadingMark(std::move(out));
 }
 
 bool TKonfiguracja::SaveToFile(const std::filesystem::path& path) const {
@@ -202,9 +203,7 @@ bool TKonfiguracja::SaveToFile(const std::filesystem::path& path) const {
 
 void TKonfiguracja::LoadFromText(std::string_view text) {
     // A byte-order mark from a text editor is not part of the first line.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    }
+    text = TextEncoding::WithoutByteOrderMark(text);
     std::string section;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');

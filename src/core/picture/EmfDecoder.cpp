@@ -48,6 +48,19 @@ struct Mapping {
     // device's size in pixels and millimetres.
     double pixelsPerMmX = 96 / 25.4, pixelsPerMmY = 96 / 25.4;
 
+    // Transforms that scale by more than this are not drawings but damage; they would
+    // soon reach infinity.
+    static constexpr double maxScale = 1e6;
+    static constexpr double maxOffset = 1e12;
+
+    bool bounded() const {
+        const auto within = [](double v, double limit) {
+            return std::isfinite(v) && std::abs(v) <= limit;
+        };
+        return within(m11, maxScale) && within(m12, maxScale) && within(m21, maxScale) &&
+               within(m22, maxScale) && within(dx, maxOffset) && within(dy, maxOffset);
+    }
+
     void toDevice(double x, double y, double& outX, double& outY) const {
         const double wx = x * m11 + y * m21 + dx;
         const double wy = x * m12 + y * m22 + dy;
@@ -204,24 +217,53 @@ bool placementOf(std::uint32_t type, const std::uint8_t* r, std::size_t size, Pl
     return true;
 }
 
-// Nearest-neighbour copy of the source rectangle onto the destination rectangle,
-// clipped to the canvas; negative extents mirror. Returns the pixels written.
-std::uint64_t draw(const Bitmap& source, const Placement& p, std::int64_t originX,
-                   std::int64_t originY, Bitmap& canvas) {
-    if (p.cxDest == 0 || p.cyDest == 0 || p.cxSrc == 0 || p.cySrc == 0) {
-        return 0;
+// Where a destination rectangle lands on the canvas: its corner and extent relative to
+// the canvas, and the part of it inside the canvas (x0..x1, y0..y1).
+struct Clip {
+    std::int64_t dx0 = 0, dy0 = 0, w = 0, h = 0;
+    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    std::uint64_t pixels() const {
+        return x1 > x0 && y1 > y0
+                   ? static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0)
+                   : 0;
     }
-    const std::int64_t dx0 = std::min(p.xDest, p.xDest + p.cxDest) - originX;
-    const std::int64_t dy0 = std::min(p.yDest, p.yDest + p.cyDest) - originY;
-    const std::int64_t w = std::abs(p.cxDest);
-    const std::int64_t h = std::abs(p.cyDest);
-    const std::int64_t x0 = std::max<std::int64_t>(dx0, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(dy0, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(dx0 + w, canvas.width());
-    const std::int64_t y1 = std::min<std::int64_t>(dy0 + h, canvas.height());
-    std::uint64_t written = 0;
-    for (std::int64_t y = y0; y < y1; ++y) {
-        std::int64_t v = (y - dy0) * std::abs(p.cySrc) / h;
+};
+
+Clip clipOf(const Placement& p, std::int64_t originX, std::int64_t originY, const Bitmap& canvas) {
+    Clip c;
+    if (p.cxDest == 0 || p.cyDest == 0 || p.cxSrc == 0 || p.cySrc == 0) {
+        return c;
+    }
+    c.dx0 = std::min(p.xDest, p.xDest + p.cxDest) - originX;
+    c.dy0 = std::min(p.yDest, p.yDest + p.cyDest) - originY;
+    c.w = std::abs(p.cxDest);
+    c.h = std::abs(p.cyDest);
+    c.x0 = std::max<std::int64_t>(c.dx0, 0);
+    c.y0 = std::max<std::int64_t>(c.dy0, 0);
+    c.x1 = std::min<std::int64_t>(c.dx0 + c.w, canvas.width());
+    c.y1 = std::min<std::int64_t>(c.dy0 + c.h, canvas.height());
+    return c;
+}
+
+// Nearest-neighbour copy of the source rectangle onto the clipped destination; negative
+// extents mirror.
+void draw(const Bitmap& source, const Placement& p, const Clip& c, Bitmap& canvas) {
+    if (c.pixels() == 0) {
+        return;
+    }
+    // The source column of every destination column, -1 outside the source.
+    std::vector<std::int64_t> columns(static_cast<std::size_t>(c.x1 - c.x0));
+    for (std::int64_t x = c.x0; x < c.x1; ++x) {
+        std::int64_t u = (x - c.dx0) * std::abs(p.cxSrc) / c.w;
+        if ((p.cxDest < 0) != (p.cxSrc < 0)) {
+            u = std::abs(p.cxSrc) - 1 - u;
+        }
+        const std::int64_t sx = std::min(p.xSrc, p.xSrc + p.cxSrc) + u;
+        columns[static_cast<std::size_t>(x - c.x0)] = sx >= 0 && sx < source.width() ? sx : -1;
+    }
+    for (std::int64_t y = c.y0; y < c.y1; ++y) {
+        std::int64_t v = (y - c.dy0) * std::abs(p.cySrc) / c.h;
         if ((p.cyDest < 0) != (p.cySrc < 0)) {
             v = std::abs(p.cySrc) - 1 - v;
         }
@@ -229,21 +271,15 @@ std::uint64_t draw(const Bitmap& source, const Placement& p, std::int64_t origin
         if (sy < 0 || sy >= source.height()) {
             continue;
         }
-        std::uint8_t* out = canvas.row(static_cast<int>(y));
+        std::uint8_t* out = canvas.row(static_cast<int>(y)) + c.x0 * 4;
         const std::uint8_t* in = source.row(static_cast<int>(sy));
-        for (std::int64_t x = x0; x < x1; ++x) {
-            std::int64_t u = (x - dx0) * std::abs(p.cxSrc) / w;
-            if ((p.cxDest < 0) != (p.cxSrc < 0)) {
-                u = std::abs(p.cxSrc) - 1 - u;
+        for (const std::int64_t sx : columns) {
+            if (sx >= 0) {
+                std::memcpy(out, in + sx * 4, 4);
             }
-            const std::int64_t sx = std::min(p.xSrc, p.xSrc + p.cxSrc) + u;
-            if (sx >= 0 && sx < source.width()) {
-                std::memcpy(out + x * 4, in + sx * 4, 4);
-            }
+            out += 4;
         }
-        written += static_cast<std::uint64_t>(x1 - x0);
     }
-    return written;
 }
 
 } // namespace
@@ -273,10 +309,12 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
         mapping.pixelsPerMmY = static_cast<double>(devicePixelsY) / deviceMmY;
     }
 
-    // A metafile may stretch many small bitmaps over the whole picture; beyond this
-    // much drawing it is refused rather than left to run for minutes.
+    // A metafile may stretch many small bitmaps over the whole picture. Each record's
+    // share of the canvas is counted before it is drawn; beyond 64 times the picture, or
+    // beyond about a second of drawing, the file is refused.
     const std::uint64_t drawingBudget =
-        64 * static_cast<std::uint64_t>(canvas.width()) * canvas.height() + (1u << 24);
+        std::min(64 * static_cast<std::uint64_t>(canvas.width()) * canvas.height(),
+                 input.limits().maxDrawPixels);
     std::uint64_t drawn = 0;
     bool anyBitmap = false;
     bool ended = false;
@@ -293,6 +331,9 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             break;
         }
         if (updateMapping(type, record, length, mapping, saved)) {
+            if (!mapping.bounded()) {
+                input.damaged();
+            }
             position += length;
             continue;
         }
@@ -322,6 +363,10 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             mapping.toDevice(static_cast<double>(p.xDest), static_cast<double>(p.yDest), x0, y0);
             mapping.toDevice(static_cast<double>(p.xDest + p.cxDest),
                              static_cast<double>(p.yDest + p.cyDest), x1, y1);
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) ||
+                !std::isfinite(y1)) {
+                input.damaged();
+            }
             auto clampToInt = [](double v) {
                 return static_cast<std::int64_t>(std::llround(std::clamp(v, -1e9, 1e9)));
             };
@@ -329,10 +374,12 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             p.yDest = clampToInt(y0);
             p.cxDest = clampToInt(x1) - p.xDest;
             p.cyDest = clampToInt(y1) - p.yDest;
-            drawn += draw(source, p, left, top, canvas);
+            const Clip clip = clipOf(p, left, top, canvas);
+            drawn += clip.pixels();
             if (drawn > drawingBudget) {
                 input.fail("metaplik jest zbyt złożony");
             }
+            draw(source, p, clip, canvas);
             anyBitmap = true;
         }
         position += length;

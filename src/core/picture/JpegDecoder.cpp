@@ -14,9 +14,10 @@ namespace tavelin {
 
 namespace {
 
-// A hostile progressive file can hold thousands of tiny scans that each cost a pass
-// over the whole picture; real files have a few dozen at most.
-constexpr int maxScans = 1000;
+// A hostile progressive file can hold many tiny scans that each cost a pass over the
+// whole picture. Encoders write about ten, a few dozen when they optimise the split; a
+// file with more than this is refused as damaged.
+constexpr int maxScans = 300;
 
 struct JpegErrors {
     jpeg_error_mgr base;

@@ -14,6 +14,8 @@ struct PictureLimits {
     int maxWidth = 30000;
     int maxHeight = 30000;
     std::uint64_t maxPixelBytes = std::uint64_t{1} << 30; // 1 GiB of 32-bit pixels
+    // Pixels a metafile may draw in all, counted before drawing: about a second's work.
+    std::uint64_t maxDrawPixels = std::uint64_t{1} << 30;
 };
 
 // Reads picture files into opaque 32-bit bitmaps (0 in the fourth byte). The decoder is

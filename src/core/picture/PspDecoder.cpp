@@ -92,80 +92,143 @@ Rect rectAt(const std::uint8_t* p) {
     return {LE::i32(p), LE::i32(p + 4), LE::i32(p + 8), LE::i32(p + 12)};
 }
 
-// Run-length data: a count above 128 repeats the next byte (count - 128) times, any
-// other count copies that many bytes. Fills out exactly, or returns false.
-bool unpackRuns(const std::uint8_t* in, std::size_t size, std::vector<std::uint8_t>& out) {
-    std::size_t i = 0;
-    std::size_t o = 0;
-    while (o < out.size()) {
-        if (i >= size) {
+// The rows of one channel, produced in order from raw, run-length or deflate data. Runs
+// and the deflate stream continue across rows.
+class ChannelRows {
+public:
+    ChannelRows(const std::uint8_t* data, std::size_t size, std::uint16_t compression)
+        : data_(data), size_(size), compression_(compression) {
+        if (compression_ == deflate) {
+            ok_ = inflateInit(&stream_) == Z_OK;
+            started_ = ok_;
+            stream_.next_in = const_cast<Bytef*>(data_);
+            stream_.avail_in = static_cast<uInt>(std::min<std::size_t>(size_, 0xFFFFFFFFu));
+        }
+    }
+    ~ChannelRows() {
+        if (started_) {
+            inflateEnd(&stream_);
+        }
+    }
+    ChannelRows(const ChannelRows&) = delete;
+    ChannelRows& operator=(const ChannelRows&) = delete;
+
+    // Fills out with the next bytes; false when the data ends first or is damaged.
+    bool next(std::uint8_t* out, std::size_t bytes) {
+        if (!ok_) {
             return false;
         }
-        const unsigned count = in[i++];
-        if (count > 128) {
-            if (i >= size) {
-                return false;
+        if (compression_ == noCompression) {
+            ok_ = size_ - used_ >= bytes;
+            if (ok_) {
+                std::memcpy(out, data_ + used_, bytes);
+                used_ += bytes;
             }
-            const std::size_t n = std::min<std::size_t>(count - 128, out.size() - o);
-            std::memset(out.data() + o, in[i++], n);
-            o += n;
+        } else if (compression_ == runLength) {
+            ok_ = unpackRuns(out, bytes);
         } else {
-            if (size - i < count) {
-                return false;
-            }
-            const std::size_t n = std::min<std::size_t>(count, out.size() - o);
-            std::memcpy(out.data() + o, in + i, n);
-            i += count;
-            o += n;
+            stream_.next_out = out;
+            stream_.avail_out = static_cast<uInt>(bytes);
+            const int result = inflate(&stream_, Z_SYNC_FLUSH);
+            ok_ = stream_.avail_out == 0 &&
+                  (result == Z_STREAM_END || result == Z_OK || result == Z_BUF_ERROR);
         }
+        return ok_;
     }
-    return true;
-}
 
-bool inflateAll(const std::uint8_t* in, std::size_t size, std::vector<std::uint8_t>& out) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return false;
+private:
+    // A count above 128 repeats the next byte (count - 128) times, any other count
+    // copies that many bytes.
+    bool unpackRuns(std::uint8_t* out, std::size_t bytes) {
+        std::size_t o = 0;
+        while (o < bytes) {
+            if (pending_ == 0) {
+                if (used_ >= size_) {
+                    return false;
+                }
+                const unsigned count = data_[used_++];
+                repeat_ = count > 128;
+                pending_ = repeat_ ? count - 128 : count;
+                if (repeat_) {
+                    if (used_ >= size_) {
+                        return false;
+                    }
+                    value_ = data_[used_++];
+                } else if (size_ - used_ < pending_) {
+                    return false;
+                }
+                continue;
+            }
+            const std::size_t n = std::min(pending_, bytes - o);
+            if (repeat_) {
+                std::memset(out + o, value_, n);
+            } else {
+                std::memcpy(out + o, data_ + used_, n);
+                used_ += n;
+            }
+            o += n;
+            pending_ -= n;
+        }
+        return true;
     }
-    stream.next_in = const_cast<Bytef*>(in);
-    stream.avail_in = static_cast<uInt>(std::min<std::size_t>(size, 0xFFFFFFFFu));
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const bool complete = stream.avail_out == 0 &&
-                          (result == Z_STREAM_END || result == Z_OK || result == Z_BUF_ERROR);
-    inflateEnd(&stream);
-    return complete;
-}
 
-// One channel of a layer, rows of width bytes (or padded to four), decompressed.
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::uint16_t compression_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
+    // Run-length state.
+    std::size_t pending_ = 0;
+    bool repeat_ = false;
+    std::uint8_t value_ = 0;
+    // Deflate state.
+    z_stream stream_{};
+    bool started_ = false;
+};
+
+// The part of a layer that lies inside the picture, in layer coordinates.
+struct Inside {
+    std::int64_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// One channel of a layer, decompressed, keeping only the visible rows and columns. Rows
+// are width bytes, or padded to four when the declared size says so. Every byte produced
+// counts against the file's budget, and the rows below the visible part are never
+// produced.
 std::vector<std::uint8_t> channelData(const DecodeContext& input, const Picture& picture,
                                       const std::uint8_t* data, std::size_t compressed,
                                       std::size_t uncompressed, std::int64_t width,
-                                      std::int64_t height, std::size_t& rowBytes) {
+                                      std::int64_t height, const Inside& inside,
+                                      std::uint64_t& budget) {
     const std::size_t plain = static_cast<std::size_t>(width);
     const std::size_t padded = (plain + 3) & ~std::size_t{3};
-    rowBytes = uncompressed == padded * static_cast<std::size_t>(height) ? padded : plain;
-    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(height));
-    bool ok = false;
-    if (picture.compression == noCompression) {
-        ok = compressed >= out.size();
-        if (ok) {
-            std::memcpy(out.data(), data, out.size());
-        }
-    } else if (picture.compression == runLength) {
-        ok = unpackRuns(data, compressed, out);
-    } else {
-        ok = inflateAll(data, compressed, out);
+    const std::size_t rowBytes =
+        uncompressed == padded * static_cast<std::size_t>(height) ? padded : plain;
+    const std::uint64_t produced = static_cast<std::uint64_t>(rowBytes) *
+                                   static_cast<std::uint64_t>(inside.top + inside.height);
+    if (produced > budget) {
+        input.damaged(); // far more data than the picture can show
     }
-    if (!ok) {
-        input.damaged();
+    budget -= produced;
+
+    const auto keptWidth = static_cast<std::size_t>(inside.width);
+    std::vector<std::uint8_t> out(keptWidth * static_cast<std::size_t>(inside.height));
+    std::vector<std::uint8_t> row(rowBytes);
+    ChannelRows rows(data, compressed, picture.compression);
+    for (std::int64_t y = 0; y < inside.top + inside.height; ++y) {
+        if (!rows.next(row.data(), rowBytes)) {
+            input.damaged();
+        }
+        if (y >= inside.top) {
+            std::memcpy(out.data() + static_cast<std::size_t>(y - inside.top) * keptWidth,
+                        row.data() + inside.left, keptWidth);
+        }
     }
     return out;
 }
 
 void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& picture,
-               std::uint16_t major, const Block& layer, Bitmap& canvas) {
+               std::uint16_t major, const Block& layer, Bitmap& canvas, std::uint64_t& budget) {
     // The layer's information chunk.
     std::size_t position = layer.begin;
     std::size_t chunkEnd = 0;
@@ -215,9 +278,15 @@ void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& 
         position += chunk;
     }
 
+    Inside inside;
+    inside.left = std::max<std::int64_t>(0, -saved.left);
+    inside.top = std::max<std::int64_t>(0, -saved.top);
+    inside.width = std::min<std::int64_t>(saved.right, canvas.width()) - saved.left - inside.left;
+    inside.height = std::min<std::int64_t>(saved.bottom, canvas.height()) - saved.top - inside.top;
+    const bool shown = inside.width > 0 && inside.height > 0;
+
     // Red, green, blue (or the one grey or palette channel) and the transparency mask.
     std::vector<std::uint8_t> planes[4];
-    std::size_t rowBytes[4] = {0, 0, 0, 0};
     for (std::uint16_t c = 0; c < channels; ++c) {
         Block channel;
         if (!reader.block(position, layer.end, channel) || channel.id != channelBlock) {
@@ -235,6 +304,10 @@ void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& 
             header = channel.begin + 4;
             data = channel.begin + chunk;
         }
+        // The header and the data lie inside the channel's own block.
+        if (header < channel.begin || data < header + 12 || data > channel.end) {
+            input.damaged();
+        }
         const std::uint8_t* h = reader.at(header, 12);
         const std::uint32_t compressed = LE::u32(h);
         const std::uint32_t uncompressed = LE::u32(h + 4);
@@ -246,11 +319,17 @@ void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& 
         } else if (bitmapType == 1) {
             slot = 3;
         }
-        if (slot >= 0 && compressed > 0) {
+        if (compressed > channel.end - data) {
+            input.damaged();
+        }
+        if (slot >= 0 && compressed > 0 && shown) {
             planes[slot] = channelData(input, picture, reader.at(data, compressed), compressed,
-                                       uncompressed, saved.width(), saved.height(), rowBytes[slot]);
+                                       uncompressed, saved.width(), saved.height(), inside, budget);
         }
         position = channel.end;
+    }
+    if (!shown) {
+        return;
     }
     const bool indexed = picture.depth == 8;
     if (planes[0].empty() || (!indexed && (planes[1].empty() || planes[2].empty()))) {
@@ -258,15 +337,14 @@ void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& 
     }
 
     // Over what is already drawn: the layer's opacity times its mask.
-    for (std::int64_t y = std::max<std::int64_t>(saved.top, 0);
-         y < std::min<std::int64_t>(saved.bottom, canvas.height()); ++y) {
-        const std::size_t row = static_cast<std::size_t>(y - saved.top);
-        std::uint8_t* out = canvas.row(static_cast<int>(y));
-        for (std::int64_t x = std::max<std::int64_t>(saved.left, 0);
-             x < std::min<std::int64_t>(saved.right, canvas.width()); ++x) {
-            const std::size_t column = static_cast<std::size_t>(x - saved.left);
+    const auto keptWidth = static_cast<std::size_t>(inside.width);
+    for (std::int64_t row = 0; row < inside.height; ++row) {
+        const std::size_t at = static_cast<std::size_t>(row) * keptWidth;
+        std::uint8_t* out = canvas.row(static_cast<int>(saved.top + inside.top + row)) +
+                            (saved.left + inside.left) * 4;
+        for (std::size_t column = 0; column < keptWidth; ++column, out += 4) {
             unsigned r, g, b;
-            const unsigned v = planes[0][row * rowBytes[0] + column];
+            const unsigned v = planes[0][at + column];
             if (indexed) {
                 const std::uint32_t c = picture.grey ? (v << 16 | v << 8 | v) : picture.palette[v];
                 r = c >> 16 & 255;
@@ -274,17 +352,27 @@ void drawLayer(const DecodeContext& input, const Reader& reader, const Picture& 
                 b = c & 255;
             } else {
                 r = v;
-                g = planes[1][row * rowBytes[1] + column];
-                b = planes[2][row * rowBytes[2] + column];
+                g = planes[1][at + column];
+                b = planes[2][at + column];
             }
-            const unsigned mask = planes[3].empty() ? 255 : planes[3][row * rowBytes[3] + column];
+            const unsigned mask = planes[3].empty() ? 255 : planes[3][at + column];
             const unsigned a = (opacity * mask + 127) / 255;
-            std::uint8_t* p = out + x * 4;
-            p[0] = static_cast<std::uint8_t>((b * a + p[0] * (255 - a) + 127) / 255);
-            p[1] = static_cast<std::uint8_t>((g * a + p[1] * (255 - a) + 127) / 255);
-            p[2] = static_cast<std::uint8_t>((r * a + p[2] * (255 - a) + 127) / 255);
+            out[0] = static_cast<std::uint8_t>((b * a + out[0] * (255 - a) + 127) / 255);
+            out[1] = static_cast<std::uint8_t>((g * a + out[1] * (255 - a) + 127) / 255);
+            out[2] = static_cast<std::uint8_t>((r * a + out[2] * (255 - a) + 127) / 255);
         }
     }
+}
+
+// Bytes that all channels together may inflate: 32 layers of four channels over the whole
+// picture, and a little more for small pictures. A file that needs more reuses one
+// stream again and again or holds layers far larger than the picture.
+std::uint64_t canvasWork(const Bitmap& canvas) {
+    constexpr std::uint64_t layersOverWholePicture = 32;
+    constexpr std::uint64_t smallPictureAllowance = std::uint64_t{1} << 16;
+    return layersOverWholePicture * 4 * static_cast<std::uint64_t>(canvas.width()) *
+               static_cast<std::uint64_t>(canvas.height()) +
+           smallPictureAllowance;
 }
 
 } // namespace
@@ -304,6 +392,7 @@ Bitmap PspDecoder::decode(const DecodeContext& input) {
     bool haveAttributes = false;
     bool haveLayers = false;
     Bitmap canvas;
+    std::uint64_t budget = 0;
     Block block;
     std::size_t position = 36;
     while (reader.block(position, input.size(), block)) {
@@ -325,6 +414,7 @@ Bitmap PspDecoder::decode(const DecodeContext& input) {
             }
             canvas = input.allocate(picture.width, picture.height);
             canvas.fill(0x00FFFFFF);
+            budget = canvasWork(canvas);
             haveAttributes = true;
         } else if (block.id == paletteBlock) {
             // From format 4 on the entry count follows the chunk's length, and the
@@ -350,7 +440,7 @@ Bitmap PspDecoder::decode(const DecodeContext& input) {
             std::size_t p = block.begin;
             while (reader.block(p, block.end, layer)) {
                 if (layer.id == layerBlock) {
-                    drawLayer(input, reader, picture, major, layer, canvas);
+                    drawLayer(input, reader, picture, major, layer, canvas, budget);
                 }
                 p = layer.end;
             }

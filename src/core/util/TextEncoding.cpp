@@ -91,4 +91,18 @@ std::string TextEncoding::ToUtf8(std::string_view bytes) {
     return IsValidUtf8(bytes) ? std::string(bytes) : FromWindows1250(bytes);
 }
 
+std::string_view TextEncoding::WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(ByteOrderMark)) {
+        text.remove_prefix(ByteOrderMark.size());
+    }
+    return text;
+}
+
+std::string TextEncoding::KeepingLeadingMark(std::string text) {
+    if (std::string_view(text).starts_with(ByteOrderMark)) {
+        text.insert(0, ByteOrderMark);
+    }
+    return text;
+}
+
 } // namespace tavelin
