@@ -3,6 +3,7 @@
 #include "config/ProgramVersion.h"
 #include "picture/PictureReader.h"
 #include "slicing/PageGenerator.h"
+#include "slicing/PagePath.h"
 #include "slicing/ProjectFile.h"
 #include "util/TavelinError.h"
 
@@ -20,7 +21,8 @@ constexpr const char* Usage =
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
     "  --layout div|table  floating boxes (the default) or one table\n"
-    "  --page FILE         the HTML file to write (default: the page stored in the project)\n"
+    "  --page FILE         the HTML file to write (default: the page stored in the project,\n"
+    "                      when it is an .htm or .html file in the project's folder or below)\n"
     "  --picture FILE      the picture to slice (default: the picture the project names)\n"
     "  --help              this text\n"
     "\n"
@@ -71,6 +73,27 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
     return true;
 }
 
+// The page a project names, used only when it is an HTML file in the project's folder or
+// below: a project from elsewhere must not choose which file is replaced.
+std::filesystem::path StoredPage(const std::filesystem::path& project, const std::string& page) {
+    if (page.empty()) {
+        throw TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
+    }
+    switch (PagePath::Of(project, page)) {
+    case PagePath::Check::Usable:
+        return page;
+    case PagePath::Check::NotHtml:
+        throw TavelinError("Plik strony " + page +
+                           " zapisany w projekcie nie jest plikiem .htm ani .html; nic nie "
+                           "zapisano. Podaj plik strony opcją --page.");
+    case PagePath::Check::Outside:
+        break;
+    }
+    throw TavelinError("Plik strony " + page +
+                       " zapisany w projekcie leży poza folderem projektu; nic nie zapisano. "
+                       "Jeśli ma tam powstać, podaj go opcją --page.");
+}
+
 } // namespace
 
 int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& out,
@@ -92,6 +115,11 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
             throw TavelinError("Nie znaleziono pliku projektu " + options.project.string() + ".");
         }
         const ProjectFile project = ProjectFile::Read(options.project);
+        ProjectSettings settings;
+        project.ApplySettings(settings);
+        const std::filesystem::path page =
+            options.page.empty() ? StoredPage(options.project, settings.pageFile) : options.page;
+
         std::filesystem::path picturePath =
             options.picture.empty() ? project.PicturePath(options.project) : options.picture;
         if (picturePath.empty() || !std::filesystem::is_regular_file(picturePath)) {
@@ -105,14 +133,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         grid->PictureHeight = picture.height();
         project.ApplyGrid(*grid);
 
-        ProjectSettings settings;
-        project.ApplySettings(settings);
         settings.page.layout = options.layout;
-        const std::filesystem::path page =
-            options.page.empty() ? std::filesystem::path(settings.pageFile) : options.page;
-        if (page.empty()) {
-            throw TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
-        }
         const PageResult result = PageGenerator::GeneratePage(*grid, page, picture, settings.page,
                                                               ProgramVersion::TitleText());
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(

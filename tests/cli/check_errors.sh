@@ -41,6 +41,45 @@ expect_failure "unknown layout" "$work/ok.cbc" --layout grid --page "$work/out/i
 expect_failure "no page file" "$work/ok.cbc"
 expect_failure "unreadable picture" "$work/ok.cbc" --picture "$work/ok.cbc" --page "$work/out/index.htm"
 
+# A page named by the project must be an HTML file in the project's folder or below;
+# otherwise nothing is written, not even a slice, until --page names the page.
+mkdir -p "$work/job" "$work/elsewhere"
+cp "$work/p.png" "$work/job/p.png"
+echo "notatki" >"$work/elsewhere/notes.txt"
+echo "strona" >"$work/elsewhere/index.htm"
+for name in notes.txt index.htm; do
+    printf "[File]\r\nFilename=p.png\r\nDir=$work/elsewhere/$name\r\n$grid" >"$work/job/$name.cbc"
+    before=$(ls -l --time-style=full-iso "$work/elsewhere" | md5sum)
+    if "$slice" "$work/job/$name.cbc" >"$work/stdout" 2>"$work/stderr"; then
+        echo "FAIL stored page $name: exit status 0"
+        failed=$((failed + 1))
+    elif [ "$(ls -l --time-style=full-iso "$work/elsewhere" | md5sum)" != "$before" ] ||
+        ! grep -q "$work/elsewhere/$name" "$work/stderr"; then
+        echo "FAIL stored page $name: files touched or the message does not name the page"
+        failed=$((failed + 1))
+    else
+        echo "ok   stored page $name refused: $(head -1 "$work/stderr")"
+        passed=$((passed + 1))
+    fi
+done
+if "$slice" "$work/job/index.htm.cbc" --page "$work/elsewhere/index.htm" >/dev/null &&
+    grep -q "<html>" "$work/elsewhere/index.htm" && [ -e "$work/elsewhere/1-1.jpg" ]; then
+    echo "ok   a page outside the project's folder is written when --page names it"
+    passed=$((passed + 1))
+else
+    echo "FAIL --page outside the project's folder"
+    failed=$((failed + 1))
+fi
+printf "[File]\r\nFilename=p.png\r\nDir=$work/job/www/index.HTML\r\n$grid" >"$work/job/inside.cbc"
+mkdir -p "$work/job/www"
+if "$slice" "$work/job/inside.cbc" >/dev/null && [ -e "$work/job/www/index.HTML" ]; then
+    echo "ok   a stored page below the project's folder is written"
+    passed=$((passed + 1))
+else
+    echo "FAIL stored page below the project's folder"
+    failed=$((failed + 1))
+fi
+
 if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" >"$work/stdout" &&
     grep -qE '^2 areas, 2 files, [0-9]+ bytes, [0-9]+ ms$' "$work/stdout"; then
     echo "ok   a good project: $(cat "$work/stdout")"

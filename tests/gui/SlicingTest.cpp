@@ -33,6 +33,7 @@
 #include "slicing/OverlayColors.h"
 #include "slicing/PageCommand.h"
 #include "slicing/PagePanel.h"
+#include "slicing/ProjectCommands.h"
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/WinColor.h"
 
@@ -572,6 +573,81 @@ private slots:
             w.acZapiszProjekt->trigger();
         }
         QCOMPARE(QFileInfo(proposed).fileName(), QString("b.cbc"));
+    }
+
+    // A project from elsewhere does not choose where the page goes: a page outside its
+    // folder is proposed in the save dialog first, and a name that is no HTML file is
+    // not proposed at all. The panel shows what the project stored either way.
+    void pageNamedByAProjectIsConfirmedFirst_data() {
+        QTest::addColumn<QString>("stored"); // relative to the test folder
+        QTest::addColumn<bool>("proposed");
+        QTest::newRow("outside the project's folder") << "elsewhere/index.htm" << true;
+        QTest::newRow("not an HTML file") << "elsewhere/notes.txt" << false;
+    }
+    void pageNamedByAProjectIsConfirmedFirst() {
+        QFETCH(QString, stored);
+        QFETCH(bool, proposed);
+        TfGlowny& w = *window_;
+        QDir(dir_->path()).mkpath("job");
+        QDir(dir_->path()).mkpath("elsewhere");
+        const QString picture = writePng(dir_->filePath("job/p.png"), lightPicture(200, 100));
+        const QString storedPage = dir_->filePath(stored);
+        QFile original(storedPage);
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        original.write("notatki");
+        original.close();
+        const QString project = dir_->filePath("job/p.cbc");
+        QFile f(project);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("[File]\r\nFilename=p.png\r\nDir=%1\r\n[PPX]\r\nCount=3\r\nX1=0\r\n"
+                        "X2=100\r\nX3=199\r\n[PPY]\r\nCount=2\r\nY1=0\r\nY2=99\r\n")
+                    .arg(storedPage)
+                    .toUtf8());
+        f.close();
+        QVERIFY(w.slicing->projectCommands().LoadProject(project, true));
+        QCOMPARE(w.PictureFileName, picture);
+        QCOMPARE(w.slicing->panel()->eNazwa->text(), storedPage);
+
+        QString offered = "none";
+        {
+            ModalAnswerer answer([&](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                    offered = dialog->selectedFiles().value(0);
+                    dialog->reject();
+                }
+            });
+            w.acGenerujStrone->trigger();
+            QCOMPARE(answer.count, 1);
+        }
+        QVERIFY(!w.slicing->pageCommand().isRunning());
+        QCOMPARE(readAll(storedPage), QByteArray("notatki"));
+        QCOMPARE(QFileInfo(offered).fileName() == QFileInfo(storedPage).fileName(), proposed);
+        QVERIFY(!QFile::exists(dir_->filePath("elsewhere/1-1.jpg")));
+
+        const QString confirmed = dir_->filePath("elsewhere/index.htm");
+        {
+            // The dialog asks before replacing the file; accepting it later leaves the
+            // answerer free to answer that question.
+            ModalAnswerer answer([&](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                    QTimer::singleShot(0, dialog, [=] { typeFileName(dialog, confirmed); });
+                else if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    box->button(QMessageBox::Yes)->click();
+            });
+            QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+            w.acGenerujStrone->trigger();
+            QVERIFY(done.wait(30000));
+            QCOMPARE(answer.count, proposed ? 2 : 1); // the overwrite question for index.htm
+        }
+        QVERIFY(readAll(confirmed).startsWith("<html>"));
+        QCOMPARE(w.PageFileName, confirmed);
+        {
+            ModalAnswerer answer(answerWith(QString()));
+            QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+            w.acGenerujStrone->trigger(); // confirmed once: no more questions
+            QVERIFY(done.wait(30000));
+            QCOMPARE(answer.count, 0);
+        }
     }
 
     void doubleClickSavesTheSelectedAreaOnly() {

@@ -1,5 +1,6 @@
 #include "slicing/PageCommand.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -29,14 +30,22 @@ void PageCommand::acGenerujStroneExecute() {
     if (isRunning() || !window_.Grid.HasGrid()) {
         return;
     }
-    if (window_.PageFileName.isEmpty()) {
+    if (window_.PageFileName.isEmpty() || storedPage_ != PagePath::Check::Usable) {
+        QString folder = panel_.pictureFolder ? panel_.pictureFolder() : QString();
+        QString proposed;
+        if (storedPage_ == PagePath::Check::Outside) {
+            const QFileInfo stored(window_.PageFileName);
+            folder = stored.absolutePath();
+            proposed = stored.fileName();
+        }
         const QString path = FileDialog::save(
             &window_, QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
-            QStringLiteral("htm"), panel_.pictureFolder ? panel_.pictureFolder() : QString());
+            QStringLiteral("htm"), folder, proposed);
         if (path.isEmpty()) {
             return;
         }
         window_.PageFileName = path;
+        storedPage_ = PagePath::Check::Usable;
     }
     panel_.setPageFileName(window_.PageFileName);
 
@@ -72,6 +81,13 @@ void PageCommand::acGenerujStroneExecute() {
         }
         return QString();
     }));
+}
+
+void PageCommand::pageFromProject(const QString& projectPath) {
+    storedPage_ =
+        window_.PageFileName.isEmpty()
+            ? PagePath::Check::Usable
+            : PagePath::Of(FileNames::toPath(projectPath), FileNames::toPath(window_.PageFileName));
 }
 
 void PageCommand::done() {

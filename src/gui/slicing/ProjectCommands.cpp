@@ -10,6 +10,7 @@
 #include "document/TfGlowny.h"
 #include "slicing/FileDialog.h"
 #include "slicing/OverlayColors.h"
+#include "slicing/PageCommand.h"
 #include "slicing/PagePanel.h"
 
 namespace tavelin {
@@ -22,8 +23,9 @@ QString fromPath(const std::filesystem::path& path) {
 
 } // namespace
 
-ProjectCommands::ProjectCommands(TfGlowny& window, PagePanel& panel, OverlayColors& colors)
-    : window_(window), panel_(panel), colors_(colors) {}
+ProjectCommands::ProjectCommands(TfGlowny& window, PagePanel& panel, OverlayColors& colors,
+                                 PageCommand& pageCommand)
+    : window_(window), panel_(panel), colors_(colors), pageCommand_(pageCommand) {}
 
 ProjectSettings ProjectCommands::currentSettings() const {
     ProjectSettings s;
@@ -104,7 +106,8 @@ bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
         ProjectSettings settings = currentSettings();
         project.ApplySettings(settings);
         window_.PageFileName = QString::fromStdString(settings.pageFile);
-        panel_.setPageFileName(window_.PageFileName);
+        panel_.setPageFileName(window_.PageFileName); // shown as stored, used once checked
+        pageCommand_.pageFromProject(path);
         panel_.setSettings(settings.page.pageFormat, settings.page.cellWidth,
                            settings.page.cellVAlign, settings.page.imgWidth,
                            settings.page.background);

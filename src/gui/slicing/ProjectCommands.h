@@ -7,6 +7,7 @@
 namespace tavelin {
 
 class OverlayColors;
+class PageCommand;
 class PagePanel;
 class TfGlowny;
 
@@ -15,7 +16,8 @@ class TfGlowny;
 // a picture (the project beside it) and the question before closing use.
 class ProjectCommands {
 public:
-    ProjectCommands(TfGlowny& window, PagePanel& panel, OverlayColors& colors);
+    ProjectCommands(TfGlowny& window, PagePanel& panel, OverlayColors& colors,
+                    PageCommand& pageCommand);
 
     void acOtworzProjektExecute();
     // Saves to ProjectFileName, or asks for a name when there is none. A failed save
@@ -39,6 +41,7 @@ private:
     TfGlowny& window_;
     PagePanel& panel_;
     OverlayColors& colors_;
+    PageCommand& pageCommand_;
 };
 
 } // namespace tavelin

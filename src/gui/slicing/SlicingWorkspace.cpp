@@ -32,7 +32,7 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
                                 window.mnKolor2, this);
     cutTool_ = new CutTool(window, [this] { RedrawGrid(); });
     pageCommand_ = new PageCommand(window, *panel_, this);
-    projectCommands_ = new ProjectCommands(window, *panel_, *colors_);
+    projectCommands_ = new ProjectCommands(window, *panel_, *colors_, *pageCommand_);
 
     image_ = window.Image;
     window.Image->drawOverlay = [this](std::uint8_t* target, std::size_t stride,
@@ -60,8 +60,10 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
                     window_.MarkModified();
                 }
             });
-    connect(panel_, &PagePanel::pageFileNameChanged, this,
-            [this](const QString& path) { window_.PageFileName = path; });
+    connect(panel_, &PagePanel::pageFileNameChanged, this, [this](const QString& path) {
+        window_.PageFileName = path;
+        pageCommand_->pageChosen();
+    });
     connect(panel_, &PagePanel::settingsEdited, this, [this] { window_.MarkModified(); });
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
@@ -120,6 +122,7 @@ void SlicingWorkspace::ChooseAutoColors() {
 
 void SlicingWorkspace::documentClosed() {
     panel_->setPageFileName(QString());
+    pageCommand_->pageChosen();
     panel_->gbObszar->hide();
     area_.reset();
 }

@@ -1,0 +1,51 @@
+#include "slicing/PagePath.h"
+
+#include "util/TextCase.h"
+
+namespace tavelin {
+
+namespace {
+
+// Absolute, with ".." resolved and the links of the existing part followed.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path out = std::filesystem::weakly_canonical(path, error);
+    if (error) {
+        out = std::filesystem::absolute(path, error).lexically_normal();
+    }
+    return out;
+}
+
+} // namespace
+
+bool PagePath::IsHtml(const std::filesystem::path& page) {
+    const std::string extension = foldCase(page.extension().string());
+    return extension == ".htm" || extension == ".html";
+}
+
+bool PagePath::LiesWithin(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    const std::filesystem::path base = resolved(folder);
+    const std::filesystem::path inside = resolved(path);
+    auto b = base.begin();
+    auto p = inside.begin();
+    for (; b != base.end(); ++b, ++p) {
+        if (b->empty()) {
+            continue; // the trailing empty element of a folder written with a separator
+        }
+        if (p == inside.end() || *p != *b) {
+            return false;
+        }
+    }
+    return p != inside.end();
+}
+
+PagePath::Check PagePath::Of(const std::filesystem::path& projectPath,
+                             const std::filesystem::path& page) {
+    if (!IsHtml(page)) {
+        return Check::NotHtml;
+    }
+    const std::filesystem::path folder = resolved(projectPath).parent_path();
+    return LiesWithin(folder, page) ? Check::Usable : Check::Outside;
+}
+
+} // namespace tavelin
