@@ -92,11 +92,9 @@ void TfInformacja::showPrepared() {
     } else {
         setFixedSize(InfoWidth, InfoHeight);
     }
-    if (InfoLeft == -1 || InfoTop == -1) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, InfoWidth, InfoHeight);
-        move(area.x() + (area.width() - InfoWidth) / 2,
-             area.y() + (area.height() - InfoHeight) / 2);
+    const bool centred = InfoLeft == -1 || InfoTop == -1;
+    if (centred) {
+        centreOnScreen();
     } else {
         move(InfoLeft, InfoTop);
     }
@@ -104,8 +102,22 @@ void TfInformacja::showPrepared() {
     // A modeless window frees itself when closed; a modal one is freed by its owner.
     setAttribute(Qt::WA_DeleteOnClose, !InfoModal);
     show();
+    if (centred) {
+        centreOnScreen(); // again, now that the frame is known
+    }
     raise();
     activateWindow();
+}
+
+void TfInformacja::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect area = screen->geometry();
+    const QSize outer = isVisible() ? frameGeometry().size() : size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TfInformacja::FormShow() {

@@ -61,6 +61,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The whole window, frame included, in the middle of the screen.
+    void centreOnScreen();
+
     int border_ = 1;
 };
 

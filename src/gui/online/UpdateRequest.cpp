@@ -102,7 +102,7 @@ void UpdateRequest::start(const QUrl& server, bool poprawki) {
 }
 
 void UpdateRequest::readBody() {
-    if (!reply_ || tooLarge_) {
+    if (!reply_ || tooLarge_ || !reply_->isOpen()) {
         return;
     }
     body_ += reply_->read(MaxBodyBytes + 1 - body_.size());
