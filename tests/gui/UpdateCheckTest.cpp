@@ -1,8 +1,13 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEngineView>
@@ -376,6 +381,38 @@ private slots:
         QVERIFY(!check_->timer()->isActive());
         if (server.startsWith("http://update"))
             QVERIFY(server_->requests.isEmpty());
+    }
+
+    // A server whose certificate no one vouches for: the script it would send never runs.
+    void untrustedCertificateIsARequestError() {
+        const QString fixtures = TAVELIN_SOURCE_DIR "/tests/gui/fixtures/";
+        QFile certificate(fixtures + "selfsigned-cert.pem");
+        QFile key(fixtures + "selfsigned-key.pem");
+        QVERIFY(certificate.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certificate.readAll()));
+        tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+        QSslServer secure;
+        secure.setSslConfiguration(tls);
+        int handshakes = 0;
+        connect(&secure, &QSslServer::startedEncryptionHandshake, this,
+                [&handshakes](QSslSocket*) { ++handshakes; });
+        connect(&secure, &QTcpServer::pendingConnectionAvailable, this, [&secure] {
+            QTcpSocket* socket = secure.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->write("HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\nI:zaufanie\n");
+                socket->disconnectFromHost();
+            });
+        });
+        QVERIFY(secure.listen(QHostAddress::LocalHost));
+        window_->SettingsStore.SetString(
+            UpdateCheck::ServerKey,
+            QString("https://127.0.0.1:%1").arg(secure.serverPort()).toStdString());
+        ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+        QVERIFY(tickThroughRequest());
+        QVERIFY(handshakes > 0);
+        QCOMPARE(answers.count, 0);
+        QVERIFY(check_->stoppedForGood());
     }
 };
 
