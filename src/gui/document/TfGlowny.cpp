@@ -40,6 +40,7 @@
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "online/TfAbout.h"
+#include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
@@ -94,6 +95,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
+    online = new UpdateCheck(*this);
     resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
                     statusBar()->sizeHint().height());
 

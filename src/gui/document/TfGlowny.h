@@ -30,6 +30,7 @@ namespace tavelin {
 
 class PictureView;
 class SlicingWorkspace;
+class UpdateCheck;
 class StatusPanel;
 struct ActionDefinition;
 
@@ -64,6 +65,8 @@ public:
     // Slicing in the window: the page "Dokument", the grid overlay, the cut tool, the
     // page and project commands.
     SlicingWorkspace* slicing = nullptr;
+    // The update check of this run, driven by the timer tTimerM.
+    UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;
