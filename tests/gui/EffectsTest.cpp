@@ -233,7 +233,8 @@ private slots:
         w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
         QCOMPARE(answer.seen, QStringList{"Negatyw|"});
         QCOMPARE(w.WorkBitmap.pixel(5, 5) & 0xFFFFFF, ~before.pixel(5, 5) & 0xFFFFFF);
-        QCOMPARE(w.Image->bitmap().pixel(5, 5) & 0xFFFFFF, ~before.pixel(5, 5) & 0xFFFFFF);
+        // The view shows the changed picture.
+        QCOMPARE(w.Image->grab().toImage().pixel(5, 5) & 0xFFFFFF, ~before.pixel(5, 5) & 0xFFFFFF);
         QVERIFY(!w.Modified);
     }
 };

@@ -1,10 +1,12 @@
 #include "effects/EffectsCommand.h"
 
 #include <QPalette>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 #include <exception>
 
+#include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
 
@@ -17,7 +19,15 @@ void EffectsCommand::EfektyClick(TfGlowny& window, int tag) {
     {
         TfEfekty dialog(
             window.WorkBitmap, tag, window.PC2->palette().color(QPalette::Window),
-            [&window](const std::function<void()>& work) { window.runBusy(work); }, &window);
+            [&window](const std::function<void()>& work) {
+                // The view paints straight from the picture the work is changing: it
+                // keeps what it shows until the work is done.
+                window.Image->setUpdatesEnabled(false);
+                const auto resume =
+                    qScopeGuard([&window] { window.Image->setUpdatesEnabled(true); });
+                window.runBusy(work);
+            },
+            &window);
         dialog.exec();
         error = dialog.applyError();
     }
