@@ -44,6 +44,8 @@ struct Fixture {
         dialog = std::make_unique<TfEfekty>(picture, tag, QColor(Qt::lightGray),
                                             [this](const std::function<void()>& work) {
                                                 ranBusy = true;
+                                                if (failBusy)
+                                                    throw std::bad_alloc();
                                                 work();
                                             });
     }
@@ -52,6 +54,7 @@ struct Fixture {
     Bitmap picture;
     const Bitmap original;
     bool ranBusy = false;
+    bool failBusy = false;
     std::unique_ptr<TfEfekty> dialog;
 };
 
@@ -165,6 +168,16 @@ private slots:
                  f.apply();
                  QVERIFY(f.ranBusy);
                  QCOMPARE(f.picture.pixel(1999, 1199), 0x00502800u);
+             }},
+            {"an error of Zastosuj closes the dialog, keeps the picture and is handed on",
+             plainColour(2000, 1200), 3,
+             [](Fixture& f) {
+                 f.dialog->show();
+                 f.failBusy = true;
+                 f.apply();
+                 QVERIFY(!f.dialog->isVisible());
+                 QVERIFY(f.dialog->applyError() != nullptr);
+                 QCOMPARE(f.picture, f.original);
              }},
         };
         for (const EdgeCase& c : cases) {
