@@ -39,6 +39,7 @@
 #include "document/PictureView.h"
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
+#include "effects/EffectsCommand.h"
 #include "online/TfAbout.h"
 #include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
@@ -1062,7 +1063,7 @@ void TfGlowny::acOProgramieExecute() {
     about.exec();
 }
 void TfGlowny::EfektyClick(int tag) {
-    Q_UNUSED(tag);
+    EffectsCommand::EfektyClick(*this, tag);
 }
 
 void TfGlowny::acUsunCieciaExecute() {
