@@ -30,8 +30,10 @@
 #include "document/TfZapiszJPEGJakosc.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
+#include "slicing/AreaPanel.h"
 #include "slicing/ColorPalette.h"
 #include "slicing/OverlayColors.h"
+#include "slicing/PagePanel.h"
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/TOpis.h"
 
@@ -238,6 +240,35 @@ private slots:
         w.acNarzedzieCiecie->trigger();
         QVERIFY(!w.isFittedLayout());
         QCOMPARE(w.Image->size(), QSize(50, 40));
+    }
+
+    void theSidePanelShowsItsPageWhole() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "::memory::";
+        w.InstallPicture(testPicture(200, 100));
+        w.acUsunCieciaUpdate();
+        w.acNarzedzieCiecie->trigger();
+        auto* scroller = qobject_cast<QScrollArea*>(w.PC2->parentWidget()->parentWidget());
+        QVERIFY(scroller);
+        const auto pageFits = [&] {
+            QApplication::processEvents();
+            const int room = scroller->viewport()->width() -
+                             (scroller->verticalScrollBar()->isVisible()
+                                  ? 0
+                                  : scroller->verticalScrollBar()->sizeHint().width());
+            return w.PC2->minimumSizeHint().width() <= room &&
+                   w.PC2->width() == scroller->viewport()->width();
+        };
+        QVERIFY(pageFits());
+        const int before = w.xPanelNarzedzi->width();
+        // Selecting an area shows the area group: the page grows taller, not cut.
+        w.Grid.AddCut(100, 50);
+        movePointer(w.Image, QPoint(30, 20));
+        QTest::mouseClick(w.Image, Qt::LeftButton, {}, QPoint(30, 20));
+        QVERIFY(w.slicing->panel()->gbObszar->isVisible());
+        QVERIFY(pageFits());
+        QCOMPARE(w.xPanelNarzedzi->width(), before);
     }
 
     void zoomFollowsTheWorkedExampleAndMapsThePointer() {
