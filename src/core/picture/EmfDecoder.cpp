@@ -2,10 +2,12 @@
 
 #include "picture/BmpDecoder.h"
 #include "picture/LittleEndian.h"
+#include "picture/MetafileCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tavelin {
@@ -30,9 +32,8 @@ enum : std::uint32_t {
     emrStretchDiBits = 81,
 };
 
-struct Placement {
-    std::int64_t xDest, yDest, cxDest, cyDest; // device units
-    std::int64_t xSrc, ySrc, cxSrc, cySrc;     // source pixels
+// A bitmap record's rectangles in logical units, and where its bitmap lies in it.
+struct Placement : MetafileCanvas::Placement {
     std::uint32_t offBmi, cbBmi, offBits, cbBits;
 };
 
@@ -195,9 +196,12 @@ bool placementOf(std::uint32_t type, const std::uint8_t* r, std::size_t size, Pl
         if (size < (type == emrStretchBlt ? 108u : 100u)) {
             return false;
         }
-        p = {LE::i32(r + 24), LE::i32(r + 28), LE::i32(r + 32), LE::i32(r + 36),
-             LE::i32(r + 44), LE::i32(r + 48), LE::i32(r + 32), LE::i32(r + 36),
-             LE::u32(r + 84), LE::u32(r + 88), LE::u32(r + 92), LE::u32(r + 96)};
+        p = {{LE::i32(r + 24), LE::i32(r + 28), LE::i32(r + 32), LE::i32(r + 36), LE::i32(r + 44),
+              LE::i32(r + 48), LE::i32(r + 32), LE::i32(r + 36)},
+             LE::u32(r + 84),
+             LE::u32(r + 88),
+             LE::u32(r + 92),
+             LE::u32(r + 96)};
         if (type == emrStretchBlt) {
             p.cxSrc = LE::i32(r + 100);
             p.cySrc = LE::i32(r + 104);
@@ -207,79 +211,17 @@ bool placementOf(std::uint32_t type, const std::uint8_t* r, std::size_t size, Pl
     if (size < 76 || (type == emrStretchDiBits && size < 80)) {
         return false;
     }
-    p = {LE::i32(r + 24), LE::i32(r + 28), LE::i32(r + 40), LE::i32(r + 44),
-         LE::i32(r + 32), LE::i32(r + 36), LE::i32(r + 40), LE::i32(r + 44),
-         LE::u32(r + 48), LE::u32(r + 52), LE::u32(r + 56), LE::u32(r + 60)};
+    p = {{LE::i32(r + 24), LE::i32(r + 28), LE::i32(r + 40), LE::i32(r + 44), LE::i32(r + 32),
+          LE::i32(r + 36), LE::i32(r + 40), LE::i32(r + 44)},
+         LE::u32(r + 48),
+         LE::u32(r + 52),
+         LE::u32(r + 56),
+         LE::u32(r + 60)};
     if (type == emrStretchDiBits) {
         p.cxDest = LE::i32(r + 72);
         p.cyDest = LE::i32(r + 76);
     }
     return true;
-}
-
-// Where a destination rectangle lands on the canvas: its corner and extent relative to
-// the canvas, and the part of it inside the canvas (x0..x1, y0..y1).
-struct Clip {
-    std::int64_t dx0 = 0, dy0 = 0, w = 0, h = 0;
-    std::int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    std::uint64_t pixels() const {
-        return x1 > x0 && y1 > y0
-                   ? static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0)
-                   : 0;
-    }
-};
-
-Clip clipOf(const Placement& p, std::int64_t originX, std::int64_t originY, const Bitmap& canvas) {
-    Clip c;
-    if (p.cxDest == 0 || p.cyDest == 0 || p.cxSrc == 0 || p.cySrc == 0) {
-        return c;
-    }
-    c.dx0 = std::min(p.xDest, p.xDest + p.cxDest) - originX;
-    c.dy0 = std::min(p.yDest, p.yDest + p.cyDest) - originY;
-    c.w = std::abs(p.cxDest);
-    c.h = std::abs(p.cyDest);
-    c.x0 = std::max<std::int64_t>(c.dx0, 0);
-    c.y0 = std::max<std::int64_t>(c.dy0, 0);
-    c.x1 = std::min<std::int64_t>(c.dx0 + c.w, canvas.width());
-    c.y1 = std::min<std::int64_t>(c.dy0 + c.h, canvas.height());
-    return c;
-}
-
-// Nearest-neighbour copy of the source rectangle onto the clipped destination; negative
-// extents mirror.
-void draw(const Bitmap& source, const Placement& p, const Clip& c, Bitmap& canvas) {
-    if (c.pixels() == 0) {
-        return;
-    }
-    // The source column of every destination column, -1 outside the source.
-    std::vector<std::int64_t> columns(static_cast<std::size_t>(c.x1 - c.x0));
-    for (std::int64_t x = c.x0; x < c.x1; ++x) {
-        std::int64_t u = (x - c.dx0) * std::abs(p.cxSrc) / c.w;
-        if ((p.cxDest < 0) != (p.cxSrc < 0)) {
-            u = std::abs(p.cxSrc) - 1 - u;
-        }
-        const std::int64_t sx = std::min(p.xSrc, p.xSrc + p.cxSrc) + u;
-        columns[static_cast<std::size_t>(x - c.x0)] = sx >= 0 && sx < source.width() ? sx : -1;
-    }
-    for (std::int64_t y = c.y0; y < c.y1; ++y) {
-        std::int64_t v = (y - c.dy0) * std::abs(p.cySrc) / c.h;
-        if ((p.cyDest < 0) != (p.cySrc < 0)) {
-            v = std::abs(p.cySrc) - 1 - v;
-        }
-        const std::int64_t sy = std::min(p.ySrc, p.ySrc + p.cySrc) + v;
-        if (sy < 0 || sy >= source.height()) {
-            continue;
-        }
-        std::uint8_t* out = canvas.row(static_cast<int>(y)) + c.x0 * 4;
-        const std::uint8_t* in = source.row(static_cast<int>(sy));
-        for (const std::int64_t sx : columns) {
-            if (sx >= 0) {
-                std::memcpy(out, in + sx * 4, 4);
-            }
-            out += 4;
-        }
-    }
 }
 
 } // namespace
@@ -296,8 +238,7 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
     const std::int64_t top = LE::i32(data + 12);
     const std::int64_t right = LE::i32(data + 16);
     const std::int64_t bottom = LE::i32(data + 20);
-    Bitmap canvas = input.allocate(right - left + 1, bottom - top + 1);
-    canvas.fill(0x00FFFFFF);
+    MetafileCanvas canvas(input, left, top, right - left + 1, bottom - top + 1);
     Mapping mapping;
     std::vector<Mapping> saved;
     const std::int32_t devicePixelsX = LE::i32(data + 72);
@@ -309,14 +250,6 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
         mapping.pixelsPerMmY = static_cast<double>(devicePixelsY) / deviceMmY;
     }
 
-    // A metafile may stretch many small bitmaps over the whole picture. Each record's
-    // share of the canvas is counted before it is drawn; beyond 64 times the picture, or
-    // beyond about a second of drawing, the file is refused.
-    const std::uint64_t drawingBudget =
-        std::min(64 * static_cast<std::uint64_t>(canvas.width()) * canvas.height(),
-                 input.limits().maxDrawPixels);
-    std::uint64_t drawn = 0;
-    bool anyBitmap = false;
     bool ended = false;
     std::size_t position = 0;
     while (size - position >= 8) {
@@ -353,10 +286,7 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             // Bitmaps set or stretched to the device count source rows from the bottom
             // when their rows are stored bottom-up.
             const bool dibRecord = type == emrSetDiBitsToDevice || type == emrStretchDiBits;
-            const std::uint8_t* bmi = record + p.offBmi;
-            const bool bottomUp =
-                p.cbBmi >= 12 && (LE::u32(bmi) == 12 || (p.cbBmi >= 16 && LE::i32(bmi + 8) > 0));
-            if (dibRecord && bottomUp) {
+            if (dibRecord && MetafileCanvas::isBottomUp(record + p.offBmi, p.cbBmi)) {
                 p.ySrc = source.height() - p.ySrc - std::abs(p.cySrc);
             }
             double x0, y0, x1, y1;
@@ -374,24 +304,18 @@ Bitmap EmfDecoder::decode(const DecodeContext& input) {
             p.yDest = clampToInt(y0);
             p.cxDest = clampToInt(x1) - p.xDest;
             p.cyDest = clampToInt(y1) - p.yDest;
-            const Clip clip = clipOf(p, left, top, canvas);
-            drawn += clip.pixels();
-            if (drawn > drawingBudget) {
-                input.fail("metaplik jest zbyt złożony");
-            }
-            draw(source, p, clip, canvas);
-            anyBitmap = true;
+            canvas.draw(source, p);
         }
         position += length;
     }
     if (!ended) {
         input.damaged(); // every metafile ends with its end record
     }
-    if (!anyBitmap) {
+    if (!canvas.anyBitmap()) {
         input.fail("metaplik nie zawiera obrazu rastrowego, a rysunków wektorowych "
                    "ten program nie odtwarza");
     }
-    return canvas;
+    return std::move(canvas.picture());
 }
 
 } // namespace tavelin

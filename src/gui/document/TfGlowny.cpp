@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
@@ -37,9 +38,12 @@
 #include "document/Notice.h"
 #include "document/PictureFileDialog.h"
 #include "document/PictureView.h"
+#include "document/SidePanelScroller.h"
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
+#include "effects/EffectsCommand.h"
 #include "online/TfAbout.h"
+#include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
@@ -94,8 +98,10 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
-    resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
-                    statusBar()->sizeHint().height());
+    online = new UpdateCheck(*this);
+    // The designed size holds the menu bar, the toolbar and the status bar, as docked
+    // toolbars sit inside the client area.
+    resize(835, 686);
 
     setAcceptDrops(dropFilesEnabled_);
     qApp->installEventFilter(this);
@@ -117,6 +123,8 @@ TfGlowny::~TfGlowny() {
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
+    // The view outlives WorkBitmap by a moment: it is a child, deleted by the base class.
+    Image->setPicture(nullptr);
 }
 
 // ---- Assembly ---------------------------------------------------------------------
@@ -171,6 +179,8 @@ void TfGlowny::setupCentre() {
     Panel->setFocusPolicy(Qt::NoFocus);
     Image = new PictureView;
     Image->setObjectName("Image");
+    Image->setPicture(&WorkBitmap);
+    Image->setAccessibleName("Rysunek");
     Panel->setWidget(Image);
     Panel->setWidgetResizable(false);
     Panel->viewport()->setAutoFillBackground(true);
@@ -182,6 +192,9 @@ void TfGlowny::setupCentre() {
     Back = new QLabel(centre);
     Back->setObjectName("Back");
     Back->setPixmap(CommandIcons::startLogo());
+    // The logo's drawn words, for assistive technology.
+    Back->setAccessibleName("Tavelin");
+    Back->setAccessibleDescription(utf8("Otwórz obraz, aby zacząć (Ctrl+O)"));
     Back->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Back->setMinimumSize(1, 1);
@@ -203,12 +216,8 @@ void TfGlowny::setupDocks() {
     xPanelNarzedzi->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     xPanelNarzedzi->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                 QDockWidget::DockWidgetFloatable);
-    auto* scroller = new QScrollArea(xPanelNarzedzi);
+    auto* scroller = new SidePanelScroller(218, 100, xPanelNarzedzi);
     scroller->setObjectName("scroller");
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setMinimumSize(218, 100);
 
     PC2 = new QStackedWidget;
     PC2->setObjectName("PC2");
@@ -358,8 +367,12 @@ void TfGlowny::setupStatusBar() {
     statusPanels[2] = new StatusPanel(100, Qt::ElideRight, false, bar);
     statusPanels[3] = new StatusPanel(80, Qt::ElideMiddle, true, bar);
     statusPanels[3]->setIcon(CommandIcons::icon("openFile"));
+    // What each panel shows, read by assistive technology beside the text.
+    const char* const meanings[4] = {"Położenie wskaźnika", "Wielkość rysunku", "Narzędzie",
+                                     "Plik rysunku"};
     for (int i = 0; i < 4; ++i) {
         statusPanels[i]->setObjectName(QString("sbStatusPanel%1").arg(i));
+        statusPanels[i]->setAccessibleDescription(utf8(meanings[i]));
         statusPanels[i]->setFrameShape(QFrame::StyledPanel);
         statusPanels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(statusPanels[i], i == 3 ? 1 : 0);
@@ -383,10 +396,6 @@ TfGlowny::TToolMode TfGlowny::ToolMode() const {
     if (acNarzedziePrzegladarka->isChecked())
         return ToolBrowser;
     return ToolNone;
-}
-
-Bitmap& TfGlowny::viewBitmap() {
-    return Image->bitmap();
 }
 
 QString TfGlowny::statusText(int panel) const {
@@ -559,8 +568,7 @@ void TfGlowny::OdswiezStatus() {
             panel->setText(noText);
         return;
     }
-    const Bitmap& picture = Image->bitmap();
-    statusPanels[1]->setText(QString("%1 x %2").arg(picture.width()).arg(picture.height()));
+    statusPanels[1]->setText(QString("%1 x %2").arg(WorkBitmap.width()).arg(WorkBitmap.height()));
     switch (ToolMode()) {
     case ToolCut:
         statusPanels[2]->setText(acNarzedzieCiecie->text());
@@ -583,24 +591,25 @@ void TfGlowny::OdswiezStatus() {
 
 // ---- Picture and view -------------------------------------------------------------
 
-void TfGlowny::InstallPicture() {
-    const Bitmap& picture = Image->bitmap();
+void TfGlowny::InstallPicture(Bitmap&& picture) {
+    WorkBitmap = std::move(picture);
     Grid.ClearGrid();
-    Grid.PictureWidth = picture.width();
-    Grid.PictureHeight = picture.height();
-    WorkBitmap = picture;
-    OverlayBitmap = picture;
+    Grid.PictureWidth = WorkBitmap.width();
+    Grid.PictureHeight = WorkBitmap.height();
     ApplyZoom();
+    // A new picture starts at its top-left corner, wherever the previous one was scrolled.
+    Panel->horizontalScrollBar()->setValue(0);
+    Panel->verticalScrollBar()->setValue(0);
+    Image->update();
 }
 
 void TfGlowny::RedrawPicture() {
-    // The grid overlay draws into OverlayBitmap in the cut tool; without it the view shows
-    // the clean picture.
-    OverlayBitmap = WorkBitmap;
-    Image->bitmap() = OverlayBitmap;
+    // The view draws WorkBitmap, and the grid in the cut tool, over the exposed part on
+    // each paint; a redraw only asks for that paint.
     if (slicing)
         slicing->RedrawGrid();
-    Image->update();
+    else
+        Image->update();
 }
 
 void TfGlowny::ChooseAutoColors() {
@@ -608,7 +617,7 @@ void TfGlowny::ChooseAutoColors() {
 }
 
 void TfGlowny::ApplyZoom() {
-    const Bitmap& picture = Image->bitmap();
+    const Bitmap& picture = WorkBitmap;
     if (picture.empty()) {
         ScaleX = ScaleY = InvScaleX = InvScaleY = 1.0;
         Image->setZoomedSize(QSize(0, 0));
@@ -667,8 +676,7 @@ void TfGlowny::acPomniejszExecute() {
 }
 
 void TfGlowny::zoomBy(int steps) {
-    const Bitmap& picture = Image->bitmap();
-    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale + steps))
+    if (!ViewZoom::isUsable(WorkBitmap.width(), WorkBitmap.height(), ViewScale + steps))
         return;
     CentreKeeper centre(Panel, *this);
     ViewScale += steps;
@@ -687,8 +695,8 @@ void TfGlowny::updatePointerStatus(const QPoint& viewPosition) {
         }
         const QPoint inside = viewPosition - shown.topLeft();
         const SampleMap map =
-            SampleMap::forView(inside.x(), inside.y(), 1, 1, Image->bitmap().width(),
-                               Image->bitmap().height(), shown.width(), shown.height());
+            SampleMap::forView(inside.x(), inside.y(), 1, 1, WorkBitmap.width(),
+                               WorkBitmap.height(), shown.width(), shown.height());
         if (map.width() == 1 && map.height() == 1)
             statusPanels[0]->setText(
                 QString("%1 : %2").arg(map.columns[0] + 1).arg(map.rows[0] + 1));
@@ -825,9 +833,7 @@ void TfGlowny::runBusy(const std::function<void()>& work) {
 void TfGlowny::closeFailedDocument() {
     PictureFileName.clear();
     ProjectFileName.clear();
-    Image->bitmap() = Bitmap();
     WorkBitmap = Bitmap();
-    OverlayBitmap = Bitmap();
     Grid.ClearGrid();
     Grid.PictureWidth = 0;
     Grid.PictureHeight = 0;
@@ -843,18 +849,21 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
     if (!CloseDocument())
         return false;
     PictureFileName = name;
+    // The closed document's picture goes before the next is decoded, so that two big
+    // pictures are never held at once.
+    WorkBitmap = Bitmap();
+    ApplyZoom();
+    Bitmap decoded;
     try {
-        Bitmap decoded;
         const std::filesystem::path path = FileNames::toPath(name);
         runBusy([&decoded, &path] { decoded = PictureReader::readFile(path); });
-        Image->bitmap() = std::move(decoded);
     } catch (...) {
         // Nothing may later be saved under the name of a picture that did not open.
         closeFailedDocument();
         throw;
     }
     emit pictureOpened(name);
-    InstallPicture();
+    InstallPicture(std::move(decoded));
     if (resetView) {
         ChooseAutoColors();
         OdswiezStatus();
@@ -1055,13 +1064,11 @@ void TfGlowny::acNextPhotoExecute() {}
 void TfGlowny::acPrevPhotoExecute() {}
 void TfGlowny::acPokazSlajdowExecute() {}
 void TfGlowny::acOProgramieExecute() {
-    const WindowSettings* settings = WindowSettings::of(*this);
-    TfAbout about(settings ? settings->ProgramFolder : QCoreApplication::applicationDirPath(),
-                  PC2->palette().color(QPalette::Window), this);
+    TfAbout about(programFolder(), PC2->palette().color(QPalette::Window), this);
     about.exec();
 }
 void TfGlowny::EfektyClick(int tag) {
-    Q_UNUSED(tag);
+    EffectsCommand::EfektyClick(*this, tag);
 }
 
 void TfGlowny::acUsunCieciaExecute() {
@@ -1086,16 +1093,24 @@ void TfGlowny::acGenerujStroneExecute() {
 
 // ---- Help and exit ----------------------------------------------------------------
 
-void TfGlowny::acPomocExecute() {
-    const QString programFolder = QCoreApplication::applicationDirPath() + "/";
+QString TfGlowny::programFolder() const {
+    const WindowSettings* settings = WindowSettings::of(*this);
+    return settings ? settings->ProgramFolder
+                    : ProgramFolders::withSeparator(ProgramFolders::programFolder());
+}
+
+QUrl TfGlowny::helpAddress() const {
+    const QDir folder(programFolder());
     for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
-        const QString path = programFolder + help;
-        if (QFileInfo(path).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
-        }
+        const QString path = folder.filePath(help);
+        if (QFileInfo(path).isFile())
+            return QUrl::fromLocalFile(path);
     }
-    QDesktopServices::openUrl(QUrl(homePageAddress()));
+    return QUrl(homePageAddress());
+}
+
+void TfGlowny::acPomocExecute() {
+    QDesktopServices::openUrl(helpAddress());
 }
 
 void TfGlowny::acStronaDomowaExecute() {
