@@ -26,7 +26,11 @@ fi
 target=$1
 seconds=$2
 configure
-cmake --build build-fuzz --target "fuzz_$target" --parallel "$(nproc)" >/dev/null
+if ! cmake --build build-fuzz --target "fuzz_$target" --parallel "$(nproc)" \
+    >build-fuzz/build.log 2>&1; then
+    tail -40 build-fuzz/build.log >&2
+    exit 1
+fi
 
 # New inputs go to a scratch corpus; the committed seeds are only read.
 work=build-fuzz/corpus/$target

@@ -37,7 +37,7 @@ done
     printf '\x05\x30'
 } >"$out/picture_animator/cel-ramp.cel"
 
-mkdir -p "$out/project" "$out/inifile" "$out/konfiguracja" "$out/text"
+mkdir -p "$out/project" "$out/inifile" "$out/konfiguracja" "$out/text" "$out/serverscript"
 cp "$root/resources/sample/sample.cbc" "$out/project/sample.cbc"
 printf '[File]\r\nFilename=p.png\r\nDir=/srv/www/index.htm\r\n[PPX]\r\nCount=3\r\nX1=0\r\nX2=30\r\nX3=59\r\n[PPY]\r\nCount=3\r\nY1=0\r\nY2=20\r\nY3=39\r\n[PPZ]\r\nP2_2=1\r\nP3_3=2\r\n[PPW]\r\nF2_1=naglowek\r\nO2_1=1\r\nC3_2=255\r\nD3_2=1\r\n[Colors]\r\nBackground=16777215\r\nLine=0\r\nSelLine=255\r\n[Options]\r\nFormat=2\r\nCellWidth=0\r\nCellVAlign=1\r\nImgWidth=0\r\n' \
     >"$out/project/merged.cbc"
@@ -51,3 +51,6 @@ printf '[Tavelin]\r\nLewa=10\r\n; x\r\n#y\r\n\r\n  Gora=20  \r\nJPEGJakosc=12a\r
 printf '\x05a$$b$' >"$out/text/dollars"
 printf '\x0aZa\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 G\xc4\x98\xc5\x9aL\xc4\x84 ja\xc5\xba\xc5\x84' >"$out/text/polish"
 printf '\x02::Za\xbf\xf3\xb3\xe6::' >"$out/text/windows-1250"
+
+printf 'I Dost\xc4\x99pna jest nowa wersja.\r\nX https://example.com/pobierz\r\nO https://example.com/info$Nowo\xc5\x9bci$2$true$10$5$-1$-1$600$400\nE exit('"'"'no'"'"');\r\nQ nieznane\r\n' \
+    >"$out/serverscript/reply.txt"
