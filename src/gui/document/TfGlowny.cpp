@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include "app/TavelinApplication.h"
+#include "browser/BrowserWorkspace.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
 #include "document/BusyWork.h"
@@ -94,6 +95,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
+    browser = new BrowserWorkspace(*this);
     resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
                     statusBar()->sizeHint().height());
 
@@ -114,6 +116,8 @@ TfGlowny::~TfGlowny() {
     // generation.
     delete slicing;
     slicing = nullptr;
+    delete browser;
+    browser = nullptr;
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
@@ -737,8 +741,7 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
 }
 
 void TfGlowny::FormKeyPress(QKeyEvent* event) {
-    Q_UNUSED(event);
-    // A running slideshow ends on any character key.
+    browser->FormKeyPress(event);
 }
 
 bool TfGlowny::eventFilter(QObject* watched, QEvent* event) {
@@ -865,7 +868,7 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
             LoadProject(project, false);
     }
     RedrawPicture();
-    // The browser refreshes its folder list here (ListFolderPictures).
+    browser->ListFolderPictures(PictureFileName);
     acUsunCieciaUpdate();
     return true;
 }
@@ -1051,9 +1054,15 @@ void TfGlowny::acKopiujDoSchowkaExecute() {}
 void TfGlowny::acWklejZeSchowkaExecute() {}
 void TfGlowny::acWklejZrzutExecute() {}
 void TfGlowny::acWielkoscExecute() {}
-void TfGlowny::acNextPhotoExecute() {}
-void TfGlowny::acPrevPhotoExecute() {}
-void TfGlowny::acPokazSlajdowExecute() {}
+void TfGlowny::acNextPhotoExecute() {
+    browser->acNextPhotoExecute(acNextPhoto->data().toInt());
+}
+void TfGlowny::acPrevPhotoExecute() {
+    browser->acNextPhotoExecute(acPrevPhoto->data().toInt());
+}
+void TfGlowny::acPokazSlajdowExecute() {
+    browser->acPokazSlajdowExecute();
+}
 void TfGlowny::acOProgramieExecute() {
     const WindowSettings* settings = WindowSettings::of(*this);
     TfAbout about(settings ? settings->ProgramFolder : QCoreApplication::applicationDirPath(),
