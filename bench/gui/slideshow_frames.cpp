@@ -1,0 +1,126 @@
+// Renders the transitions of the slideshow on a 1920 x 1080 offscreen surface from a
+// large JPEG, as the show does: the next picture is decoded and fitted to the screen on
+// a worker thread while the frames are drawn, and every frame scales only the fitted
+// picture. The peer draws each frame straight from the full-size picture. Prints the
+// median and 95th percentile of the frame drawing time of both, the ratio, and the
+// decode + fit time.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <vector>
+
+#include "browser/SlideDecoder.h"
+#include "browser/SlidePainter.h"
+#include "browser/SlideTransition.h"
+#include "document/FileNames.h"
+#include "picture/PictureReader.h"
+
+using namespace tavelin;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+// The 25 frames of one transition, each drawn and timed on its own.
+void drawTransition(QImage& surface, const QImage& previous, const QRectF& previousPlace,
+                    const QImage& next, const QRectF& nextPlace, std::vector<double>& times) {
+    for (int frame = 1; frame <= SlideTransition::frameCount; ++frame) {
+        const auto start = Clock::now();
+        QPainter painter(&surface);
+        SlidePainter::draw(painter, surface.rect(), previous, previousPlace, next, nextPlace,
+                           frame * SlideTransition::progressStep);
+        painter.end();
+        times.push_back(millisecondsSince(start));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: slideshow_frames PICTURE [TRANSITIONS]\n");
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    const int transitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 4;
+    const QSize screen(1920, 1080);
+    QImage surface(screen, QImage::Format_RGB32);
+    try {
+        // Ours: every transition draws while the next picture is decoded and fitted on a
+        // worker, as LoadNextSlide does at the start of each transition.
+        QImage shown = SlideDecoder::decodeFitted(path, screen);
+        std::vector<double> ours;
+        std::vector<double> decodes;
+        for (int i = 0; i < transitions; ++i) {
+            const QImage previous = shown;
+            const auto decodeStart = Clock::now();
+            QFuture<QImage> next = QtConcurrent::run([&path, screen, decodeStart, &decodes] {
+                QImage fitted = SlideDecoder::decodeFitted(path, screen);
+                decodes.push_back(millisecondsSince(decodeStart));
+                return fitted;
+            });
+            drawTransition(surface, previous, SlidePainter::placeOf(previous, surface.rect()),
+                           shown, SlidePainter::placeOf(shown, surface.rect()), ours);
+            shown = next.result();
+        }
+
+        // The peer: the full-size picture drawn into the same places at every frame.
+        const Bitmap decoded = PictureReader::readFile(FileNames::toPath(path));
+        QImage full = QImage(decoded.data(), decoded.width(), decoded.height(),
+                             static_cast<qsizetype>(decoded.stride()), QImage::Format_RGB32)
+                          .copy();
+        for (int y = 0; y < full.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(full.scanLine(y));
+            for (int x = 0; x < full.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+        const FittedSize fitted =
+            SlideTransition::fitted(full.width(), full.height(), screen.width(), screen.height());
+        const QRectF place =
+            SlidePainter::placeOf(QSizeF(fitted.width, fitted.height), surface.rect());
+        std::vector<double> naive;
+        for (int i = 0; i < transitions; ++i)
+            drawTransition(surface, full, place, full, place, naive);
+
+        const double oursMedian = percentile(ours, 0.5);
+        const double oursP95 = percentile(ours, 0.95);
+        const double naiveMedian = percentile(naive, 0.5);
+        const double naiveP95 = percentile(naive, 0.95);
+        std::printf("%d x %d on %d x %d, %d transitions of %d frames\n", decoded.width(),
+                    decoded.height(), screen.width(), screen.height(), transitions,
+                    SlideTransition::frameCount);
+        std::printf("frame, fitted picture (decode on a worker meanwhile): median %6.2f ms  "
+                    "p95 %6.2f ms\n",
+                    oursMedian, oursP95);
+        std::printf("frame, full-size picture (naive):                    median %6.2f ms  "
+                    "p95 %6.2f ms\n",
+                    naiveMedian, naiveP95);
+        std::printf("ratio naive / ours: median %.1fx  p95 %.1fx\n", naiveMedian / oursMedian,
+                    naiveP95 / oursP95);
+        std::printf("decode + fit on the worker: median %.0f ms (max %.0f ms)\n",
+                    percentile(decodes, 0.5), percentile(decodes, 1.0));
+        std::printf("target: p95 under 15 ms (a frame every 30 ms)\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
