@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <chrono>
