@@ -23,13 +23,14 @@ PicShow::PicShow(QWidget* owner)
     setFocusPolicy(Qt::StrongFocus);
     monotonic_.start();
     clock_ = [this] { return monotonic_.elapsed(); };
+    decoder_.setMaxThreadCount(1);
     frames_.setTimerType(Qt::PreciseTimer);
     frames_.setInterval(SlideTransition::frameInterval);
     connect(&frames_, &QTimer::timeout, this, &PicShow::advanceFrame);
     connect(&loading_, &QFutureWatcher<QImage>::finished, this, &PicShow::pictureArrived);
 }
 
-// A decode still running holds only its own copies of what it needs.
+// Waits for a decode still running; it holds only its own copies of what it needs.
 PicShow::~PicShow() = default;
 
 void PicShow::showOnPrimaryScreen() {
@@ -72,7 +73,8 @@ void PicShow::loadPicture(const QString& path) {
     loadingName_ = path;
     const QSize bounds = fitBounds();
     const qreal ratio = devicePixelRatioF();
-    loading_.setFuture(QtConcurrent::run([path, bounds, ratio] {
+    loading_.setFuture(QtConcurrent::run(&decoder_, [path, bounds, ratio] {
+        SlideDecoder::giveWayToFrames();
         try {
             QImage fitted = SlideDecoder::decodeFitted(path, bounds);
             fitted.setDevicePixelRatio(ratio);

@@ -4,6 +4,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +81,7 @@ private:
     QString shownName_;
     QString loadedName_;
     QString loadingName_;
+    QThreadPool decoder_; // one worker of low priority, for the show alone
     QFutureWatcher<QImage> loading_;
     bool startWhenLoaded_ = false;
     bool transitionRunning_ = false;

@@ -4,6 +4,11 @@
 #include "document/FileNames.h"
 #include "picture/PictureReader.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace tavelin {
 
 namespace {
@@ -18,6 +23,13 @@ void makeOpaque(QImage& image) {
 }
 
 } // namespace
+
+void SlideDecoder::giveWayToFrames() {
+#ifdef __linux__
+    // Niceness is per thread here; 10 leaves a frame the core within its time slice.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
 
 QImage SlideDecoder::decodeFitted(const QString& path, QSize bounds) {
     return fit(PictureReader::readFile(FileNames::toPath(path)), bounds);

@@ -16,6 +16,11 @@ public:
     // Reads the file and fits it to bounds (device pixels). Throws the reader's error.
     static QImage decodeFitted(const QString& path, QSize bounds);
 
+    // Lets the calling worker thread give way to the user-interface thread whenever both
+    // want the same core, so that decoding never delays a frame. For threads of the
+    // show's own pool only.
+    static void giveWayToFrames();
+
     // A picture larger than bounds shrunk to fit with its aspect ratio kept, with smooth
     // filtering; a smaller one at its own size. The result is opaque RGB32.
     static QImage fit(const Bitmap& picture, QSize bounds);
