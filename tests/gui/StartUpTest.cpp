@@ -334,11 +334,11 @@ private slots:
         PicShow* show = window->browser->picShow();
         QCOMPARE(show->isVisible(), shows);
         if (shows) {
-            // A key ends the show and with it the program.
-            QEventLoop program;
+            // A key ends the show and with it the program: the application's own loop
+            // returns 0.
             QTimer::singleShot(0, show, [show] { QTest::keyClick(show, Qt::Key_Escape); });
-            QTimer::singleShot(5000, &program, [&program] { program.exit(1); });
-            QCOMPARE(program.exec(), 0);
+            QTimer::singleShot(5000, show, [] { QCoreApplication::exit(1); });
+            QCOMPARE(QCoreApplication::exec(), 0);
             QVERIFY(!show->isVisible());
             QVERIFY(!window->isVisible());
         }
