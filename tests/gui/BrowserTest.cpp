@@ -149,20 +149,29 @@ private slots:
         QTest::addColumn<QString>("open");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("next from the last") << "C.png" << int(Qt::Key_Space) << "A.png";
-        QTest::newRow("previous from the first") << "A.png" << int(Qt::Key_Backspace) << "C.png";
-        QTest::newRow("next") << "A.png" << int(Qt::Key_Space) << "b.png";
-        QTest::newRow("previous") << "C.png" << int(Qt::Key_Backspace) << "b.png";
+        QTest::addColumn<bool>("inList");
+        QTest::newRow("next from the last") << "C.png" << int(Qt::Key_Space) << "A.png" << false;
+        QTest::newRow("previous from the first")
+            << "A.png" << int(Qt::Key_Backspace) << "C.png" << false;
+        QTest::newRow("next") << "A.png" << int(Qt::Key_Space) << "b.png" << false;
+        QTest::newRow("previous") << "C.png" << int(Qt::Key_Backspace) << "b.png" << false;
+        QTest::newRow("next, the list focused") << "A.png" << int(Qt::Key_Space) << "b.png" << true;
     }
     void spaceAndBackspaceWrapInTheBrowserTool() {
         QFETCH(QString, open);
         QFETCH(int, key);
         QFETCH(QString, expected);
+        QFETCH(bool, inList);
         const QString path = pictureFolder();
         QVERIFY(window_->OtworzPlik(path + open, true, true));
         window_->acNarzedziePrzegladarka->trigger();
         QCOMPARE(window_->ToolMode(), TfGlowny::ToolBrowser);
-        QTest::keyClick(window_, Qt::Key(key));
+        QWidget* target = window_;
+        if (inList) {
+            window_->ListaRysunkow->setFocus();
+            target = window_->ListaRysunkow;
+        }
+        QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(openEntry(), expected);
         QCOMPARE(window_->ListaRysunkow->currentItem()->text(), expected);
     }
@@ -235,6 +244,7 @@ private slots:
         QTest::newRow("letter") << int(Qt::Key_Q) << true;
         QTest::newRow("Shift") << int(Qt::Key_Shift) << false;
         QTest::newRow("arrow") << int(Qt::Key_Left) << false;
+        QTest::newRow("Space runs its command") << int(Qt::Key_Space) << false;
     }
     void keysThatTypeACharacterEndTheShow() {
         QFETCH(int, key);
@@ -244,6 +254,8 @@ private slots:
         window_->acPokazSlajdow->trigger();
         QTest::keyClick(&show(), Qt::Key(key));
         QCOMPARE(browser().isShowRunning(), !ends);
+        // Space is the browser's next picture: the main window behind the show moves on.
+        QCOMPARE(openEntry(), QString(key == Qt::Key_Space ? "b.png" : "A.png"));
     }
 
     void theTransitionSkipsLateFramesAndTheTimerCountsFromItsStart() {

@@ -104,6 +104,7 @@ void BrowserWorkspace::ListFolderPictures(const QString& path) {
         list->clear();
     }
     window_.BrowserFolder = folder;
+    loadedRow_ = -1; // a show running meanwhile goes on from the new list's selection
     QStringList names;
     for (const std::string& name : FolderPictures::list(FileNames::toPath(folder)))
         names << QFile::decodeName(QByteArray::fromStdString(name));
