@@ -41,6 +41,7 @@
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "online/TfAbout.h"
+#include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
@@ -96,6 +97,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
     browser = new BrowserWorkspace(*this);
+    online = new UpdateCheck(*this);
     resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
                     statusBar()->sizeHint().height());
 

@@ -31,6 +31,7 @@ namespace tavelin {
 class BrowserWorkspace;
 class PictureView;
 class SlicingWorkspace;
+class UpdateCheck;
 class StatusPanel;
 struct ActionDefinition;
 
@@ -67,6 +68,8 @@ public:
     SlicingWorkspace* slicing = nullptr;
     // The folder list, stepping through the folder and the slideshow.
     BrowserWorkspace* browser = nullptr;
+    // The update check of this run, driven by the timer tTimerM.
+    UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;
