@@ -26,8 +26,8 @@ void makeOpaque(QImage& image) {
 
 void SlideDecoder::giveWayToFrames() {
 #ifdef __linux__
-    // Niceness is per thread here; 10 leaves a frame the core within its time slice.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    // Niceness is per thread here; at 19 the thread runs only in what frames leave over.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 #endif
 }
 
