@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -240,6 +241,10 @@ public:
     int jpegQualitySetting() const;
     void setJpegQualitySetting(int quality);
     QString homePageAddress() const;
+    // What "Pomoc" opens: the help file found in the program folder, else the home page.
+    QUrl helpAddress() const;
+    // The program folder with a trailing separator (TAVELIN_PROGRAM_FOLDER moves it).
+    QString programFolder() const;
 
     // TTabelaOwner
     void SetDrag(int dragLine, int dragMode) override;
