@@ -30,6 +30,7 @@
 
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
+#include "browser/BrowserWorkspace.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
 #include "document/BusyWork.h"
@@ -98,6 +99,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
+    browser = new BrowserWorkspace(*this);
     online = new UpdateCheck(*this);
     // The designed size holds the menu bar, the toolbar and the status bar, as docked
     // toolbars sit inside the client area.
@@ -120,6 +122,8 @@ TfGlowny::~TfGlowny() {
     // generation.
     delete slicing;
     slicing = nullptr;
+    delete browser;
+    browser = nullptr;
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
@@ -745,8 +749,7 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
 }
 
 void TfGlowny::FormKeyPress(QKeyEvent* event) {
-    Q_UNUSED(event);
-    // A running slideshow ends on any character key.
+    browser->FormKeyPress(event);
 }
 
 bool TfGlowny::eventFilter(QObject* watched, QEvent* event) {
@@ -874,7 +877,7 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
             LoadProject(project, false);
     }
     RedrawPicture();
-    // The browser refreshes its folder list here (ListFolderPictures).
+    browser->ListFolderPictures(PictureFileName);
     acUsunCieciaUpdate();
     return true;
 }
@@ -1060,9 +1063,15 @@ void TfGlowny::acKopiujDoSchowkaExecute() {}
 void TfGlowny::acWklejZeSchowkaExecute() {}
 void TfGlowny::acWklejZrzutExecute() {}
 void TfGlowny::acWielkoscExecute() {}
-void TfGlowny::acNextPhotoExecute() {}
-void TfGlowny::acPrevPhotoExecute() {}
-void TfGlowny::acPokazSlajdowExecute() {}
+void TfGlowny::acNextPhotoExecute() {
+    browser->acNextPhotoExecute(acNextPhoto->data().toInt());
+}
+void TfGlowny::acPrevPhotoExecute() {
+    browser->acNextPhotoExecute(acPrevPhoto->data().toInt());
+}
+void TfGlowny::acPokazSlajdowExecute() {
+    browser->acPokazSlajdowExecute();
+}
 void TfGlowny::acOProgramieExecute() {
     TfAbout about(programFolder(), PC2->palette().color(QPalette::Window), this);
     about.exec();

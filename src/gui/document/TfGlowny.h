@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace tavelin {
 
+class BrowserWorkspace;
 class PictureView;
 class SlicingWorkspace;
 class UpdateCheck;
@@ -66,6 +67,8 @@ public:
     // Slicing in the window: the page "Dokument", the grid overlay, the cut tool, the
     // page and project commands.
     SlicingWorkspace* slicing = nullptr;
+    // The folder list, stepping through the folder and the slideshow.
+    BrowserWorkspace* browser = nullptr;
     // The update check of this run, driven by the timer tTimerM.
     UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
