@@ -122,6 +122,74 @@ TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
     EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"), expected);
 }
 
+TEST(PageGenerator, WorkedExampleInGridLayoutPlacesAreasByGridLines) {
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699}; // no image: a coloured box
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Grid;
+    settings.background = 0x00FFFFFF;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    const std::string expected = Crlf(R"(<!DOCTYPE html>
+<html lang="pl">
+<head>
+  <meta charset="utf-8">
+  <meta name="generator" content="Tavelin &quot;1&quot;">
+  <title>[ #TITLE# ]</title>
+  <style>
+   body {
+    margin:0;
+    padding:0;
+    background:#ffffff;
+   }
+   .tavelin {
+    display:grid;
+    width:299px;
+    grid-template-columns:100px 100px 99px;
+    grid-template-rows:50px 70px 79px;
+   }
+   .tavelin > img {
+    display:block;
+   }
+  </style>
+</head>
+<body>
+<div class="tavelin">
+  <img src="2-1.jpg" alt="" width="200" height="50" style="grid-area:1/1/2/3" decoding="async">
+  <img src="3-1.jpg" alt="" width="99" height="120" style="grid-area:1/3/3/4" decoding="async">
+  <div style="grid-area:2/1/3/2;background:#996633"></div>
+  <img src="2-2.jpg" alt="" width="100" height="70" style="grid-area:2/2/3/3" decoding="async">
+  <img src="1-3.jpg" alt="" width="100" height="79" style="grid-area:3/1/4/2" decoding="async">
+  <img src="2-3.jpg" alt="" width="100" height="79" style="grid-area:3/2/4/3" decoding="async">
+  <img src="3-3.jpg" alt="" width="99" height="79" style="grid-area:3/3/4/4" decoding="async">
+</div>
+</body>
+</html>
+)");
+    EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin \"1\""), expected);
+}
+
+TEST(PageGenerator, GridLayoutLoadsAreasBelowTheFirstScreenLazily) {
+    // Rows start at 0, 1079 and 1080 from the grid's top, which lies 20 px down.
+    TTabela grid;
+    grid.PictureWidth = 100;
+    grid.PictureHeight = 1200;
+    grid.CountX = 2;
+    grid.CountY = 4;
+    grid.CutsX = {0, 0, 99};
+    grid.CutsY = {0, 20, 1099, 1100, 1199};
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Grid;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 100, 1200);
+    const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
+    std::vector<bool> lazy;
+    for (std::size_t at = page.find("<img"); at != std::string::npos;
+         at = page.find("<img", at + 1)) {
+        lazy.push_back(page.substr(at, page.find('>', at) - at).find("loading=\"lazy\"") !=
+                       std::string::npos);
+    }
+    EXPECT_EQ(lazy, (std::vector<bool>{false, false, true}));
+}
+
 TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
     TTabela grid = WorkedExample();
     grid.SegmentState[4][2] = 0; // no area spans rows
