@@ -186,6 +186,8 @@ const char* PageGenerator::FormatExtension(int formatIndex) {
         return ".png";
     case 2:
         return ".gif";
+    case 4:
+        return ".webp";
     default:
         return ".bmp";
     }
@@ -199,6 +201,8 @@ PictureFormat PageGenerator::FormatOf(int formatIndex) {
         return PictureFormat::Png;
     case 2:
         return PictureFormat::Gif;
+    case 4:
+        return PictureFormat::WebP;
     default:
         return PictureFormat::Bmp;
     }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
+
+#include <webp/decode.h>
 
 using namespace tavelin;
 
@@ -254,6 +258,7 @@ TEST(PageGenerator, NamesAndFormatsOfSlices) {
     grid.AreaOptions[4][1].Format = 1;
     grid.AreaOptions[4][1].FileName = "side";
     grid.AreaOptions[2][2].Format = 7; // unknown index: a bitmap
+    grid.AreaOptions[2][3].Format = 4;
     PageSettings settings;
     settings.pageFormat = 2;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
@@ -262,7 +267,40 @@ TEST(PageGenerator, NamesAndFormatsOfSlices) {
         files.push_back(a.file);
     }
     EXPECT_EQ(files, (std::vector<std::string>{"logo.png.gif", "side.png", "1-2.bmp", "2-2.gif",
-                                               "1-3.gif", "2-3.gif", "3-3.gif"}));
+                                               "1-3.webp", "2-3.gif", "3-3.gif"}));
+}
+
+TEST(PageGenerator, WebPSlicesAreLossyAndCloseToThePicture) {
+    TempDir dir;
+    PageSettings settings;
+    settings.pageFormat = 4;
+    const Bitmap picture = Gradient(300, 200);
+    PageGenerator::GeneratePage(WorkedExample(), dir / "index.htm", picture, settings, "T");
+    const std::string bytes = TempDir::Read(dir / "2-1.webp");
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WEBPVP8 "); // the lossy bitstream, no alpha chunk
+    int width = 0;
+    int height = 0;
+    std::uint8_t* decoded = WebPDecodeBGRA(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size(), &width, &height);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 50);
+    int worst = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t want = picture.pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int got = decoded[(y * width + x) * 4 + c];
+                worst = std::max(worst, std::abs(got - int((want >> (8 * c)) & 255)));
+            }
+            EXPECT_EQ(decoded[(y * width + x) * 4 + 3], 255);
+        }
+    }
+    WebPFree(decoded);
+    EXPECT_LE(worst, 12); // a smooth gradient at quality 90
+    EXPECT_NE(TempDir::Read(dir / "index.htm").find("url(2-1.webp)"), std::string::npos);
 }
 
 TEST(PageGenerator, NamesThatLeaveThePageFolderAreRefusedBeforeWriting) {
