@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
@@ -1088,9 +1089,9 @@ void TfGlowny::acGenerujStroneExecute() {
 
 void TfGlowny::acPomocExecute() {
     const QString programFolder = QCoreApplication::applicationDirPath() + "/";
-    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
-        const QString path = programFolder + help;
-        if (QFileInfo(path).isFile()) {
+    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm", "pomoc.html"}) {
+        const QString path = ProgramFolders::dataFile(programFolder, help);
+        if (!path.isEmpty()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(path));
             return;
         }
