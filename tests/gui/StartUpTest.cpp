@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "app/ProgramFolders.h"
 #include "app/StartUp.h"
 #include "app/TfWizytowka.h"
 #include "browser/BrowserWorkspace.h"
@@ -457,6 +460,25 @@ private slots:
         plain->show();
         plain->Tag = 2;
         QTRY_VERIFY(plain.isNull()); // closes on the first tick without fading
+    }
+
+    // Installed, the licence and help lie in <prefix>/share/tavelin beside bin/; a copy
+    // beside the program wins.
+    void dataFilesComeFromBesideTheProgramOrTheSharedFolder() {
+        const QString shared =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tavelin");
+        QVERIFY(!QFileInfo::exists(shared)); // the build tree holds no installed data
+        QDir().mkpath(shared);
+        const auto removeShared = qScopeGuard([&] { QDir(shared + "/..").removeRecursively(); });
+        writeFile(shared + "/licencja.txt", "Umowa z katalogu share\n");
+        QCOMPARE(ProgramFolders::dataFile(program_, "licencja.txt"), shared + "/licencja.txt");
+        TfAbout installed(program_, QColor());
+        QCOMPARE(installed.mLicencja->toPlainText(), QString("Umowa z katalogu share\n"));
+        QCOMPARE(ProgramFolders::dataFile(program_, "pomoc.html"), QString());
+
+        writeFile(program_ + "/licencja.txt", "Umowa obok programu\n");
+        QCOMPARE(ProgramFolders::dataFile(program_, "licencja.txt"),
+                 QDir(program_).filePath("licencja.txt"));
     }
 
     void aboutWindowPagesVersionAndKeys() {

@@ -1109,10 +1109,9 @@ QString TfGlowny::programFolder() const {
 }
 
 QUrl TfGlowny::helpAddress() const {
-    const QDir folder(programFolder());
-    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
-        const QString path = folder.filePath(help);
-        if (QFileInfo(path).isFile())
+    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm", "pomoc.html"}) {
+        const QString path = ProgramFolders::dataFile(programFolder(), help);
+        if (!path.isEmpty())
             return QUrl::fromLocalFile(path);
     }
     return QUrl(homePageAddress());
