@@ -7,7 +7,8 @@
 #  2. a 20000 × 20000 JPEG (1.5 GiB decoded) into 10 × 10 quality-100 JPEG slices, against
 #     libvips' tiler, and against djpeg's decode of that file plus the floor's encodes;
 #  3. the 6000 × 4000 picture as PNG into 10 × 10 PNG slices, against libvips' tiler.
-# The pictures are made once and kept in /tmp.
+# Each figure also comes as CPU time (user + system), which a machine loaded by other work
+# disturbs less than wall time. The pictures are made once and kept in /tmp.
 #   bench/slice.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,30 +55,37 @@ project big big.jpg 6000 4000 0
 project huge huge.jpg 20000 20000 0
 project bigpng big.png 6000 4000 1
 
-# run NAME COMMAND...: best wall time of the runs, the peak memory of that run, and its
-# stderr in $work/NAME.err.
-declare -A seconds memory
+# run NAME COMMAND...: best wall time of the runs, the peak memory and CPU time of that
+# run, and its stderr in $work/NAME.err.
+declare -A seconds memory cpu
 run() {
-    local name=$1 best="" bestmem="" t m i
+    local name=$1 best="" bestmem="" bestcpu="" t m u s i
     shift
     for i in $(seq "$runs"); do
         rm -rf "$work/out" && mkdir -p "$work/out"
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+        /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
             echo "$name failed:" && cat "$work/err" && exit 1
         }
-        read -r t m <"$work/time"
+        read -r t m u s <"$work/time"
         if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then
             best=$t
             bestmem=$m
+            bestcpu=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
             cp "$work/err" "$work/$name.err"
         fi
     done
     rm -rf "$work/out"
     seconds[$name]=$best
     memory[$name]=$bestmem
-    printf '  %-14s %7.3f s  %8.1f MiB peak\n' "$name" "$best" "$(awk -v m="$bestmem" 'BEGIN{print m/1024}')"
+    cpu[$name]=$bestcpu
+    printf '  %-14s %7.3f s  (CPU %7.3f s)  %8.1f MiB peak\n' "$name" "$best" "$bestcpu" \
+        "$(awk -v m="$bestmem" 'BEGIN{print m/1024}')"
 }
-ratio() { awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" 'BEGIN{printf "%.2f", a/b}'; }
+# wall-time ratio, with the CPU-time ratio after it
+ratio() {
+    awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
+        'BEGIN{printf "%.2f × (CPU %.2f ×)", a/b, c/d}'
+}
 memratio() { awk -v a="${memory[$1]}" -v b="${memory[$2]}" 'BEGIN{printf "%.2f", a/b}'; }
 # decoded MiB of a picture of W × H, and a peak's share of it
 share() { awk -v m="${memory[$1]}" -v w="$2" -v h="$3" 'BEGIN{printf "%.2f", m*1024/(w*h*4)}'; }
@@ -91,9 +99,9 @@ run floor "$floor" "$work/big.jpg" "$work/out" 10 10
 run imagemagick "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 100 "$work/out/tile_%d.jpg"
 [ -n "$have_vips" ] && run vips vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
     --overlap 0 --depth one --suffix '.jpg[Q=100]'
-echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin) ×"
-[ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips tavelin) × (target ≥ 1.5)"
-echo "  tavelin / floor:       $(ratio tavelin floor) × (target ≤ 0.85)"
+echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin)"
+[ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 1.5)"
+echo "  tavelin / floor:       $(ratio tavelin floor) (target ≤ 0.85)"
 echo "  tavelin peak memory / decoded picture: $(share tavelin 6000 4000) × (target ≤ 0.35)"
 echo
 
@@ -104,14 +112,14 @@ run floor-huge "$floor" "$work/huge.jpg" "$work/out" 10 10
 [ -n "$have_vips" ] && run vips-huge vips dzsave "$work/huge.jpg" "$work/out/tiles" \
     --tile-size 2000 --overlap 0 --depth one --suffix '.jpg[Q=100]'
 # The floor's encodes on two threads: the decode on one core plus the encodes on the second.
-encodes=$(awk '{print $4}' "$work/floor-huge.err")
+encodes=$(awk '{print $5}' "$work/floor-huge.err")
 limit=$(awk -v d="${seconds[djpeg-huge]}" -v e="$encodes" 'BEGIN{print d + e}')
 echo "  djpeg decode + floor's encodes: ${seconds[djpeg-huge]} s + $encodes s = $limit s"
 echo "  tavelin / (djpeg + encodes): $(awk -v a="${seconds[tavelin-huge]}" -v b="$limit" 'BEGIN{printf "%.2f", a/b}') × (target ≤ 1.3)"
 echo "  tavelin peak memory: $(awk -v m="${memory[tavelin-huge]}" 'BEGIN{printf "%.0f", m/1024}') MiB (target < 400), $(share tavelin-huge 20000 20000) × the decoded picture"
-echo "  tavelin / floor:     $(ratio tavelin-huge floor-huge) ×, peak memory $(memratio tavelin-huge floor-huge) ×"
+echo "  tavelin / floor:     $(ratio tavelin-huge floor-huge), peak memory $(memratio tavelin-huge floor-huge) ×"
 if [ -n "$have_vips" ]; then
-    echo "  vips / tavelin:      $(ratio vips-huge tavelin-huge) × the time, $(memratio vips-huge tavelin-huge) × the peak memory"
+    echo "  vips / tavelin:      time $(ratio vips-huge tavelin-huge), peak memory $(memratio vips-huge tavelin-huge) ×"
 fi
 echo
 
@@ -120,6 +128,6 @@ if [ -n "$have_vips" ]; then
     run tavelin-png "$slice" "$work/bigpng.cbc" --page "$work/out/index.htm"
     run vips-png vips dzsave "$work/big.png" "$work/out/tiles" --tile-size 600 --overlap 0 \
         --depth one --suffix .png
-    echo "  vips / tavelin: $(ratio vips-png tavelin-png) × (target > 1)"
+    echo "  vips / tavelin: $(ratio vips-png tavelin-png) (target > 1)"
     echo "  tavelin peak memory / decoded picture: $(share tavelin-png 6000 4000) ×"
 fi
