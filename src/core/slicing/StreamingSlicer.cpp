@@ -62,8 +62,10 @@ std::uint64_t BandBytes(const RowBand& band, int width) {
            4;
 }
 
+// "152.6": mebibytes with one decimal.
 std::string MiB(std::uint64_t bytes) {
-    return std::to_string((bytes + (std::uint64_t{1} << 20) - 1) >> 20);
+    const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << 19)) >> 20;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 } // namespace
@@ -160,6 +162,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
                                      static_cast<std::size_t>(a.left) * 4;
         held.unlock();
         const std::filesystem::path target = folder / a.file;
+        bool ok = true;
         std::string error;
         std::uint64_t size = 0;
         try {
@@ -169,13 +172,11 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
             const auto written = std::filesystem::file_size(target, ignored);
             size = ignored ? 0 : written;
         } catch (const std::exception& e) {
+            ok = false;
             error = e.what();
-            if (error.empty()) {
-                error = "?";
-            }
         }
         held.lock();
-        if (!error.empty()) {
+        if (!ok) {
             if (i < failedArea) { // report the first failing area in output order
                 failedArea = i;
                 failure = error;
