@@ -321,11 +321,13 @@ private slots:
             QVERIFY(!box->isEnabled());
         }
         page.cbWymiary->setChecked(false);
-        QTest::mouseClick(page.gbTABLE, Qt::LeftButton);
+        // On the caption: a radio button takes clicks only there, not across its width.
+        const QPoint caption(8, page.gbTABLE->height() / 2);
+        QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {}, caption);
         QVERIFY(w.Modified);
         for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary})
             QVERIFY(box->isEnabled());
-        QTest::mouseClick(page.gbDIV, Qt::LeftButton);
+        QTest::mouseClick(page.gbDIV, Qt::LeftButton, {}, caption);
         QVERIFY(!page.cbWymiary->isEnabled());
         QVERIFY(!page.cbWymiary->isChecked()); // kept while disabled
 
@@ -404,9 +406,11 @@ private slots:
         click(100, 10, Qt::LeftButton);
         w.acUsunLinie->trigger();
         click(170, 70, Qt::LeftButton);
-        QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton);
+        QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton, {},
+                          QPoint(8, page.gbObszar->cbNieGeneruj->height() / 2));
         if (table)
-            QTest::mouseClick(page.gbTABLE, Qt::LeftButton);
+            QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {},
+                              QPoint(8, page.gbTABLE->height() / 2));
 
         const QString pagePath = dir_->filePath(table ? "table/page.htm" : "div/page.htm");
         QDir().mkpath(QFileInfo(pagePath).path());

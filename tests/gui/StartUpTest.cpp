@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -153,9 +154,43 @@ private slots:
         QVERIFY(QFile::exists(globalIni()));
         QVERIFY(QFile::exists(configIni()));
         QVERIFY(!window->windowState().testFlag(Qt::WindowMaximized));
-        QVERIFY(
-            window->windowTitle().contains(QRegularExpression("^Tavelin v\\d+\\.\\d+\\.\\d+$")));
+        QCOMPARE(window->windowTitle(), QString("Tavelin v1.9.5"));
         QCOMPARE(settings->TBXSwitcher().currentTheme(), QString("Quendivora"));
+    }
+
+    void firstStartGivesTheDesignedWindowBarsIncluded() {
+        // Without a frame the window's size is the client area of the design, menu bar,
+        // toolbar and status bar inside it.
+        QCOMPARE(TfGlowny().size(), QSize(835, 686));
+        auto window = startWindow();
+        const IniFile config(configIni().toStdString());
+        QCOMPARE(config.ReadInteger("Tavelin", "Szerokosc", 0), 835);
+        QCOMPARE(config.ReadInteger("Tavelin", "Wysokosc", 0), 686);
+        // The offscreen screen may be smaller than the design.
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QCOMPARE(window->size(), QSize(835, 686).boundedTo(available));
+    }
+
+    void aStoredSizeBeyondTheScreenIsCutToIt() {
+        writeFile(globalIni(), "");
+        writeFile(configIni(), "[Tavelin]\r\nMaksymalizuj=0\r\nZawszeNaSrodku=0\r\n"
+                               "Lewa=0\r\nGora=0\r\n"
+                               "Szerokosc=2147483647\r\nWysokosc=2147483647\r\n");
+        auto window = startWindow();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window->size(), available.size());
+        QVERIFY(available.intersects(window->geometry()));
+    }
+
+    void helpIsLookedForInTheProgramFolder() {
+        auto window = startWindow();
+        // No help file: the home page.
+        QCOMPARE(window->helpAddress(), QUrl(window->homePageAddress()));
+        writeFile(program_ + "/data/help/Quendivora.chm", "help");
+        QCOMPARE(window->helpAddress(),
+                 QUrl::fromLocalFile(program_ + "/data/help/Quendivora.chm"));
+        writeFile(program_ + "/data/Tavelin.chm", "help");
+        QCOMPARE(window->helpAddress(), QUrl::fromLocalFile(program_ + "/data/Tavelin.chm"));
     }
 
     void aProgramFolderThatCannotBeWrittenMovesTheData() {
@@ -402,9 +437,8 @@ private slots:
         {
             TfAbout about(program_, QColor());
             QCOMPARE(about.JvZakladki->count(), 2);
-            QVERIFY(
-                about.Label2->text().contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")));
-            QVERIFY(about.Label1->text().startsWith("v"));
+            QCOMPARE(about.Label2->text(), QString("1.9.5.60"));
+            QCOMPARE(about.Label1->text(), QString("v1.9"));
         }
         writeFile(program_ + "/licencja.txt", "Umowa licencyjna\n");
         TfAbout about(program_, QColor(Qt::white));

@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "config/WindowSettings.h"
 #include "document/ActionTable.h"
@@ -37,9 +38,12 @@
 #include "document/Notice.h"
 #include "document/PictureFileDialog.h"
 #include "document/PictureView.h"
+#include "document/SidePanelScroller.h"
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
+#include "effects/EffectsCommand.h"
 #include "online/TfAbout.h"
+#include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
@@ -94,8 +98,10 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
-    resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
-                    statusBar()->sizeHint().height());
+    online = new UpdateCheck(*this);
+    // The designed size holds the menu bar, the toolbar and the status bar, as docked
+    // toolbars sit inside the client area.
+    resize(835, 686);
 
     setAcceptDrops(dropFilesEnabled_);
     qApp->installEventFilter(this);
@@ -174,6 +180,7 @@ void TfGlowny::setupCentre() {
     Image = new PictureView;
     Image->setObjectName("Image");
     Image->setPicture(&WorkBitmap);
+    Image->setAccessibleName("Rysunek");
     Panel->setWidget(Image);
     Panel->setWidgetResizable(false);
     Panel->viewport()->setAutoFillBackground(true);
@@ -185,6 +192,9 @@ void TfGlowny::setupCentre() {
     Back = new QLabel(centre);
     Back->setObjectName("Back");
     Back->setPixmap(CommandIcons::startLogo());
+    // The logo's drawn words, for assistive technology.
+    Back->setAccessibleName("Tavelin");
+    Back->setAccessibleDescription(utf8("Otwórz obraz, aby zacząć (Ctrl+O)"));
     Back->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Back->setMinimumSize(1, 1);
@@ -206,12 +216,8 @@ void TfGlowny::setupDocks() {
     xPanelNarzedzi->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     xPanelNarzedzi->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                 QDockWidget::DockWidgetFloatable);
-    auto* scroller = new QScrollArea(xPanelNarzedzi);
+    auto* scroller = new SidePanelScroller(218, 100, xPanelNarzedzi);
     scroller->setObjectName("scroller");
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setMinimumSize(218, 100);
 
     PC2 = new QStackedWidget;
     PC2->setObjectName("PC2");
@@ -361,8 +367,12 @@ void TfGlowny::setupStatusBar() {
     statusPanels[2] = new StatusPanel(100, Qt::ElideRight, false, bar);
     statusPanels[3] = new StatusPanel(80, Qt::ElideMiddle, true, bar);
     statusPanels[3]->setIcon(CommandIcons::icon("openFile"));
+    // What each panel shows, read by assistive technology beside the text.
+    const char* const meanings[4] = {"Położenie wskaźnika", "Wielkość rysunku", "Narzędzie",
+                                     "Plik rysunku"};
     for (int i = 0; i < 4; ++i) {
         statusPanels[i]->setObjectName(QString("sbStatusPanel%1").arg(i));
+        statusPanels[i]->setAccessibleDescription(utf8(meanings[i]));
         statusPanels[i]->setFrameShape(QFrame::StyledPanel);
         statusPanels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(statusPanels[i], i == 3 ? 1 : 0);
@@ -1054,13 +1064,11 @@ void TfGlowny::acNextPhotoExecute() {}
 void TfGlowny::acPrevPhotoExecute() {}
 void TfGlowny::acPokazSlajdowExecute() {}
 void TfGlowny::acOProgramieExecute() {
-    const WindowSettings* settings = WindowSettings::of(*this);
-    TfAbout about(settings ? settings->ProgramFolder : QCoreApplication::applicationDirPath(),
-                  PC2->palette().color(QPalette::Window), this);
+    TfAbout about(programFolder(), PC2->palette().color(QPalette::Window), this);
     about.exec();
 }
 void TfGlowny::EfektyClick(int tag) {
-    Q_UNUSED(tag);
+    EffectsCommand::EfektyClick(*this, tag);
 }
 
 void TfGlowny::acUsunCieciaExecute() {
@@ -1085,16 +1093,24 @@ void TfGlowny::acGenerujStroneExecute() {
 
 // ---- Help and exit ----------------------------------------------------------------
 
-void TfGlowny::acPomocExecute() {
-    const QString programFolder = QCoreApplication::applicationDirPath() + "/";
+QString TfGlowny::programFolder() const {
+    const WindowSettings* settings = WindowSettings::of(*this);
+    return settings ? settings->ProgramFolder
+                    : ProgramFolders::withSeparator(ProgramFolders::programFolder());
+}
+
+QUrl TfGlowny::helpAddress() const {
+    const QDir folder(programFolder());
     for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
-        const QString path = programFolder + help;
-        if (QFileInfo(path).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
-        }
+        const QString path = folder.filePath(help);
+        if (QFileInfo(path).isFile())
+            return QUrl::fromLocalFile(path);
     }
-    QDesktopServices::openUrl(QUrl(homePageAddress()));
+    return QUrl(homePageAddress());
+}
+
+void TfGlowny::acPomocExecute() {
+    QDesktopServices::openUrl(helpAddress());
 }
 
 void TfGlowny::acStronaDomowaExecute() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -30,6 +31,7 @@ namespace tavelin {
 
 class PictureView;
 class SlicingWorkspace;
+class UpdateCheck;
 class StatusPanel;
 struct ActionDefinition;
 
@@ -64,6 +66,8 @@ public:
     // Slicing in the window: the page "Dokument", the grid overlay, the cut tool, the
     // page and project commands.
     SlicingWorkspace* slicing = nullptr;
+    // The update check of this run, driven by the timer tTimerM.
+    UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;
@@ -234,6 +238,10 @@ public:
     int jpegQualitySetting() const;
     void setJpegQualitySetting(int quality);
     QString homePageAddress() const;
+    // What "Pomoc" opens: the help file found in the program folder, else the home page.
+    QUrl helpAddress() const;
+    // The program folder with a trailing separator (TAVELIN_PROGRAM_FOLDER moves it).
+    QString programFolder() const;
 
     // TTabelaOwner
     void SetDrag(int dragLine, int dragMode) override;

@@ -81,6 +81,8 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Image = new QLabel(tsOProgramie);
     Image->setObjectName("Image");
     Image->setPixmap(TavelinArt::splashPicture());
+    Image->setAccessibleName(QStringLiteral("Tavelin"));
+    Image->setAccessibleDescription(QString::fromUtf8("grafika pocięta na strony WWW"));
     Image->setGeometry(0, 0, 519, 364);
     const ProgramVersion::Numbers v = ProgramVersion::GetFileVersionNumbers();
     Label2 = placedLabel(tsOProgramie, "Label2", QString::fromStdString(ProgramVersion::FullText()),
