@@ -138,8 +138,17 @@ TEST(StreamingSlicer, WritesTheFilesOfTheWholePicturePath) {
                 const auto rows = PictureRowReader::open(dir / source);
                 ASSERT_TRUE(rows);
                 const int threads = 1 + run % 3; // the files do not depend on it
-                const PageResult got = StreamingSlicer::GeneratePage(
-                    g, streamed, *rows, settings, "T", std::uint64_t{1} << 30, {}, threads);
+                // Every other run may hold only the widest band: the decoder then waits
+                // for the encoders and the rows of a band are reused for the next.
+                const auto areas = PageGenerator::PlanAreas(g, settings, Width, Height);
+                std::uint64_t widest = 0;
+                for (const RowBand& band :
+                     StreamingSlicer::Bands(areas, PageGenerator::WrittenAreas(areas))) {
+                    widest = std::max<std::uint64_t>(widest, (band.bottom - band.top) * Width * 4);
+                }
+                const std::uint64_t limit = run % 2 ? widest : std::uint64_t{1} << 30;
+                const PageResult got = StreamingSlicer::GeneratePage(g, streamed, *rows, settings,
+                                                                     "T", limit, {}, threads);
 
                 EXPECT_EQ(got.areas, expected.areas);
                 EXPECT_EQ(got.files, expected.files);
