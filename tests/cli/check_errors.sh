@@ -40,6 +40,8 @@ expect_failure "lines outside the picture" "$work/outside.cbc" --page "$work/out
 expect_failure "unknown layout" "$work/ok.cbc" --layout flex --page "$work/out/index.htm"
 expect_failure "no page file" "$work/ok.cbc"
 expect_failure "unreadable picture" "$work/ok.cbc" --picture "$work/ok.cbc" --page "$work/out/index.htm"
+expect_failure "picture over --max-size" "$work/ok.cbc" --max-size 50x50 --page "$work/out/index.htm"
+expect_failure "malformed --max-size" "$work/ok.cbc" --max-size 50 --page "$work/out/index.htm"
 
 if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" >"$work/stdout" &&
     grep -qE '^2 areas, 2 files, [0-9]+ bytes, [0-9]+ ms$' "$work/stdout"; then

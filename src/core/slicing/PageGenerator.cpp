@@ -389,6 +389,21 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     return page;
 }
 
+std::vector<std::size_t> PageGenerator::WrittenAreas(const std::vector<PageArea>& areas) {
+    // Areas sharing a file: the one later in output order wins, so only it is written.
+    std::map<std::string, std::size_t> lastWriter;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        lastWriter[areas[i].file] = i;
+    }
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (lastWriter[areas[i].file] == i) {
+            written.push_back(i);
+        }
+    }
+    return written;
+}
+
 PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesystem::path& pagePath,
                                        const Bitmap& picture, const PageSettings& settings,
                                        const std::string& caption, const Progress& progress,
@@ -398,17 +413,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     const std::string page = BuildPage(grid, areas, settings, caption);
     const std::filesystem::path folder = pagePath.parent_path();
 
-    // Areas sharing a file: the one later in output order wins, so only it is written.
-    std::map<std::string, std::size_t> lastWriter;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        lastWriter[areas[i].file] = i;
-    }
-    std::vector<std::size_t> jobs;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        if (lastWriter[areas[i].file] == i) {
-            jobs.push_back(i);
-        }
-    }
+    const std::vector<std::size_t> jobs = WrittenAreas(areas);
 
     const int total = static_cast<int>(jobs.size());
     std::atomic<std::size_t> nextJob{0};

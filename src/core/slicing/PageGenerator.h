@@ -48,6 +48,9 @@ public:
     // empty areas and areas outside the picture are refused with TavelinError.
     static std::vector<PageArea> PlanAreas(const TTabela& grid, const PageSettings& settings,
                                            int pictureWidth, int pictureHeight);
+    // Indices of the areas whose slices are written, in output order: of areas sharing a
+    // file name, only the last one.
+    static std::vector<std::size_t> WrittenAreas(const std::vector<PageArea>& areas);
     // The page text for planned areas.
     static std::string BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                  const PageSettings& settings, const std::string& caption);
