@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace tavelin {
 
+class CropWorkspace;
 class PictureView;
 class SlicingWorkspace;
 class StatusPanel;
@@ -63,6 +64,8 @@ public:
     // Slicing in the window: the page "Dokument", the grid overlay, the cut tool, the
     // page and project commands.
     SlicingWorkspace* slicing = nullptr;
+    // The crop tool, resize, clipboard and screen capture.
+    CropWorkspace* cropping = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;
