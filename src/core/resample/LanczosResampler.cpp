@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <numbers>
@@ -14,6 +15,10 @@ namespace tavelin {
 
 namespace {
 
+// The four channels of a pixel, summed in one vector operation.
+typedef float Pixel __attribute__((vector_size(16)));
+typedef std::int32_t Levels __attribute__((vector_size(16)));
+
 double sinc(double x) {
     if (x == 0.0)
         return 1.0;
@@ -21,31 +26,29 @@ double sinc(double x) {
     return std::sin(px) / px;
 }
 
-// The taps of every destination position along one axis, as single-precision weights
-// padded to the widest window so that position d starts at weights[d * span].
+// The taps of every destination position along one axis as single-precision weights,
+// every position with the same number of taps (span): a shorter window is padded with
+// zero weights and moved left where it would pass the far edge, so that the loops over
+// taps have one length and every tap reads a pixel of the source.
 struct AxisTable {
     std::vector<int> first;
-    std::vector<int> count;
     std::vector<float> weights;
     int span = 0;
 
     AxisTable(int sourceSize, int destinationSize) {
         const auto size = static_cast<std::size_t>(destinationSize);
         first.resize(size);
-        count.resize(size);
         std::vector<LanczosResampler::Taps> all(size);
-        for (int d = 0; d < destinationSize; ++d) {
-            all[static_cast<std::size_t>(d)] =
-                LanczosResampler::tapsFor(d, sourceSize, destinationSize);
-            span =
-                std::max(span, static_cast<int>(all[static_cast<std::size_t>(d)].weights.size()));
+        for (std::size_t d = 0; d < size; ++d) {
+            all[d] = LanczosResampler::tapsFor(static_cast<int>(d), sourceSize, destinationSize);
+            span = std::max(span, static_cast<int>(all[d].weights.size()));
         }
         weights.assign(size * static_cast<std::size_t>(span), 0.0f);
         for (std::size_t d = 0; d < size; ++d) {
-            first[d] = all[d].first;
-            count[d] = static_cast<int>(all[d].weights.size());
+            const int shift = std::max(0, all[d].first + span - sourceSize);
+            first[d] = all[d].first - shift;
             std::transform(all[d].weights.begin(), all[d].weights.end(),
-                           weights.begin() + static_cast<std::ptrdiff_t>(d * span),
+                           weights.begin() + static_cast<std::ptrdiff_t>(d * span + shift),
                            [](double w) { return static_cast<float>(w); });
         }
     }
@@ -63,9 +66,10 @@ void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, con
     const int width = target.width();
     const auto rowFloats = static_cast<std::size_t>(width) * 4;
     const int depth = ys.span;
+    const int span = xs.span;
     std::vector<float> ring(rowFloats * static_cast<std::size_t>(depth));
     std::vector<float> sourceRow(static_cast<std::size_t>(sourceWidth) * 4);
-    std::vector<float> sum(rowFloats);
+    std::vector<const float*> rows(static_cast<std::size_t>(depth));
     std::vector<int> slotRow(static_cast<std::size_t>(depth), -1); // the row each slot holds
 
     const auto filterRow = [&](int y) {
@@ -76,24 +80,19 @@ void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, con
         for (int x = 0; x < width; ++x) {
             const float* w = xs.at(x);
             const float* p = sourceRow.data() + static_cast<std::size_t>(xs.first[x]) * 4;
-            float b = 0, g = 0, r = 0, q = 0;
-            for (int k = 0, n = xs.count[x]; k < n; ++k, p += 4) {
-                b += w[k] * p[0];
-                g += w[k] * p[1];
-                r += w[k] * p[2];
-                q += w[k] * p[3];
+            Pixel sum = {0, 0, 0, 0};
+            for (int k = 0; k < span; ++k, p += 4) {
+                Pixel value;
+                std::memcpy(&value, p, sizeof value);
+                sum += w[k] * value;
             }
-            float* o = out + static_cast<std::size_t>(x) * 4;
-            o[0] = b;
-            o[1] = g;
-            o[2] = r;
-            o[3] = q;
+            std::memcpy(out + static_cast<std::size_t>(x) * 4, &sum, sizeof sum);
         }
     };
 
     for (int y = begin; y < end; ++y) {
         const int top = ys.first[y];
-        const int bottom = top + ys.count[y];
+        const int bottom = top + depth;
         for (int row = top; row < bottom; ++row) {
             int& held = slotRow[static_cast<std::size_t>(row % depth)];
             if (held != row) {
@@ -103,23 +102,29 @@ void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, con
         }
 
         const float* w = ys.at(y);
-        const float* first = ring.data() + static_cast<std::size_t>(top % depth) * rowFloats;
-        for (std::size_t i = 0; i < rowFloats; ++i)
-            sum[i] = w[0] * first[i];
-        for (int k = 1; k < ys.count[y]; ++k) {
-            const float* rowK =
+        const int taps = depth;
+        for (int k = 0; k < taps; ++k)
+            rows[static_cast<std::size_t>(k)] =
                 ring.data() + static_cast<std::size_t>((top + k) % depth) * rowFloats;
-            const float wk = w[k];
-            for (std::size_t i = 0; i < rowFloats; ++i)
-                sum[i] += wk * rowK[i];
-        }
         std::uint8_t* out = target.row(y);
-        for (std::size_t i = 0; i < rowFloats; ++i) {
-            const float v = std::clamp(sum[i], 0.0f, 255.0f) + 0.5f;
-            out[i] = static_cast<std::uint8_t>(v);
+        // Each pixel's sum stays in a register through all of its taps.
+        for (std::size_t i = 0; i < rowFloats; i += 4) {
+            Pixel sum = {0, 0, 0, 0};
+            for (int k = 0; k < taps; ++k) {
+                Pixel value;
+                std::memcpy(&value, rows[static_cast<std::size_t>(k)] + i, sizeof value);
+                sum += w[k] * value;
+            }
+            const Pixel low = {0, 0, 0, 0};
+            const Pixel high = {255, 255, 255, 0}; // a 24-bit picture: no fourth byte
+            sum = sum < low ? low : sum;
+            sum = sum > high ? high : sum;
+            const Levels levels = __builtin_convertvector(sum + 0.5f, Levels);
+            out[i + 0] = static_cast<std::uint8_t>(levels[0]);
+            out[i + 1] = static_cast<std::uint8_t>(levels[1]);
+            out[i + 2] = static_cast<std::uint8_t>(levels[2]);
+            out[i + 3] = static_cast<std::uint8_t>(levels[3]);
         }
-        for (int x = 0; x < width; ++x)
-            out[static_cast<std::size_t>(x) * 4 + 3] = 0; // a 24-bit picture: no fourth byte
     }
 }
 
