@@ -1,8 +1,8 @@
 // Times the Lanczos-3 resampler on a decoded picture: only the resampling, from decoded
-// pixels to resampled pixels, best of three. Also reports how much memory the resampling
-// added to the process (its peak resident size above the size before it), so that it can
-// be compared with the destination plus one band per thread.
-// Usage: resize_bench PICTURE WIDTH HEIGHT [--source-rgb FILE] [--result-rgb FILE]
+// pixels to resampled pixels, best of three, in wall time and processor time. Also reports how much
+// memory the resampling added to the process (its peak resident size above the size before it), so
+// that it can be compared with the destination plus one band per thread. Usage: resize_bench
+// PICTURE WIDTH HEIGHT [--source-rgb FILE] [--result-rgb FILE]
 //   --source-rgb FILE  writes the decoded picture as packed R, G, B bytes for a peer
 //   --result-rgb FILE  writes the result the same way
 #include <malloc.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,14 +76,17 @@ int main(int argc, char** argv) {
     malloc_trim(0);
 
     double best = 1e9;
+    double bestCpu = 1e9;
     long added = 0;
     for (int run = 0; run < 3; ++run) {
         resetPeak();
         const long before = statusKiB("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock(); // all threads of the process
         Bitmap result = LanczosResampler::resample(source, width, height);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
+        bestCpu = std::min(bestCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         added = std::max(added, statusKiB("VmHWM:") - before);
         if (run == 0 && resultRgb != nullptr)
             writeRgb(result, resultRgb);
@@ -97,7 +101,8 @@ int main(int argc, char** argv) {
     const double bandMiB =
         static_cast<double>(span * width + source.width() + width) * 16 / (1 << 20);
     const double destinationMiB = static_cast<double>(width) * height * 4 / (1 << 20);
-    // seconds, MiB added, MiB destination, MiB per band
-    std::printf("%.3f %.1f %.1f %.2f\n", best, added / 1024.0, destinationMiB, bandMiB);
+    // wall seconds, processor seconds, MiB added, MiB destination, MiB per band
+    std::printf("%.3f %.3f %.1f %.1f %.2f\n", best, bestCpu, added / 1024.0, destinationMiB,
+                bandMiB);
     return 0;
 }

@@ -35,19 +35,23 @@ struct AxisTable {
     std::vector<float> weights;
     int span = 0;
 
+    // The taps are worked out twice, for the span and then for the weights, rather than
+    // held for every position meanwhile.
     AxisTable(int sourceSize, int destinationSize) {
         const auto size = static_cast<std::size_t>(destinationSize);
+        for (int d = 0; d < destinationSize; ++d)
+            span = std::max(
+                span,
+                static_cast<int>(
+                    LanczosResampler::tapsFor(d, sourceSize, destinationSize).weights.size()));
         first.resize(size);
-        std::vector<LanczosResampler::Taps> all(size);
-        for (std::size_t d = 0; d < size; ++d) {
-            all[d] = LanczosResampler::tapsFor(static_cast<int>(d), sourceSize, destinationSize);
-            span = std::max(span, static_cast<int>(all[d].weights.size()));
-        }
         weights.assign(size * static_cast<std::size_t>(span), 0.0f);
         for (std::size_t d = 0; d < size; ++d) {
-            const int shift = std::max(0, all[d].first + span - sourceSize);
-            first[d] = all[d].first - shift;
-            std::transform(all[d].weights.begin(), all[d].weights.end(),
+            const LanczosResampler::Taps taps =
+                LanczosResampler::tapsFor(static_cast<int>(d), sourceSize, destinationSize);
+            const int shift = std::max(0, taps.first + span - sourceSize);
+            first[d] = taps.first - shift;
+            std::transform(taps.weights.begin(), taps.weights.end(),
                            weights.begin() + static_cast<std::ptrdiff_t>(d * span + shift),
                            [](double w) { return static_cast<float>(w); });
         }
