@@ -153,8 +153,7 @@ private slots:
         QVERIFY(QFile::exists(globalIni()));
         QVERIFY(QFile::exists(configIni()));
         QVERIFY(!window->windowState().testFlag(Qt::WindowMaximized));
-        QVERIFY(
-            window->windowTitle().contains(QRegularExpression("^Tavelin v\\d+\\.\\d+\\.\\d+$")));
+        QCOMPARE(window->windowTitle(), QString("Tavelin v1.9.5"));
         QCOMPARE(settings->TBXSwitcher().currentTheme(), QString("Quendivora"));
     }
 
@@ -402,9 +401,8 @@ private slots:
         {
             TfAbout about(program_, QColor());
             QCOMPARE(about.JvZakladki->count(), 2);
-            QVERIFY(
-                about.Label2->text().contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")));
-            QVERIFY(about.Label1->text().startsWith("v"));
+            QCOMPARE(about.Label2->text(), QString("1.9.5.60"));
+            QCOMPARE(about.Label1->text(), QString("v1.9"));
         }
         writeFile(program_ + "/licencja.txt", "Umowa licencyjna\n");
         TfAbout about(program_, QColor(Qt::white));

@@ -182,8 +182,7 @@ private slots:
         QFETCH(bool, canSave);
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.viewBitmap() = testPicture(20, 10);
-        w.InstallPicture();
+        w.InstallPicture(testPicture(20, 10));
         w.PictureFileName = name;
         w.OdswiezStatus();
         w.acUsunCieciaUpdate();
@@ -202,10 +201,9 @@ private slots:
 
     void toolsSwitchSidePagesAndLayouts() {
         TfGlowny& w = *window_;
-        w.viewBitmap() = testPicture(50, 40);
         QVERIFY(w.CloseDocument());
         w.PictureFileName = "::memory::";
-        w.InstallPicture();
+        w.InstallPicture(testPicture(50, 40));
         w.acUsunCieciaUpdate();
 
         QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
@@ -239,9 +237,8 @@ private slots:
     void zoomFollowsTheWorkedExampleAndMapsThePointer() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.viewBitmap() = testPicture(640, 480);
         w.PictureFileName = "::memory::";
-        w.InstallPicture();
+        w.InstallPicture(testPicture(640, 480));
         w.acUsunCieciaUpdate();
         QCOMPARE(w.Image->size(), QSize(640, 480));
         QCOMPARE(w.ScaleX, 1.0);
@@ -282,9 +279,8 @@ private slots:
     void zoomingALargePictureDrawsOnlyTheVisiblePart() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.viewBitmap() = Bitmap(6000, 4000);
         w.PictureFileName = "::memory::";
-        w.InstallPicture();
+        w.InstallPicture(Bitmap(6000, 4000));
         w.RedrawPicture();
         w.acUsunCieciaUpdate();
         for (int i = 0; i < 6; ++i)
@@ -453,11 +449,10 @@ private slots:
     void statusPanelsCutLongTexts() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.viewBitmap() = testPicture(5, 5);
         const QString path =
             "/first/" + QString("very-long-folder-name/").repeated(12) + "last.png";
         w.PictureFileName = path;
-        w.InstallPicture();
+        w.InstallPicture(testPicture(5, 5));
         w.OdswiezStatus();
         QCOMPARE(w.statusText(3), path);
         const QString shown = w.statusPanels[3]->shownText();
@@ -485,9 +480,8 @@ private slots:
     void keysReachTheGridWhileAnEditHasTheFocus() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.viewBitmap() = testPicture(200, 100);
         w.PictureFileName = "::memory::";
-        w.InstallPicture();
+        w.InstallPicture(testPicture(200, 100));
         w.acUsunCieciaUpdate(); // the tool actions are enabled once a picture is open
         w.acNarzedzieCiecie->trigger();
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCut); // the grid keys act in the cut tool only
@@ -544,9 +538,8 @@ private slots:
     void busyWorkKeepsTheWindowRunningAndRefusesCommands() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.viewBitmap() = testPicture(40, 30);
         w.PictureFileName = "::memory::";
-        w.InstallPicture();
+        w.InstallPicture(testPicture(40, 30));
         w.acUsunCieciaUpdate();
         int ticks = 0;
         bool sawBusy = false;

@@ -1,8 +1,8 @@
 #include "picture/EpsDecoder.h"
 
 #include "picture/LittleEndian.h"
-#include "picture/MagickDecoder.h"
 #include "picture/TiffDecoder.h"
+#include "picture/WmfDecoder.h"
 
 namespace tavelin {
 
@@ -28,7 +28,7 @@ Bitmap EpsDecoder::decode(const DecodeContext& input) {
         return TiffDecoder::decode(section(20));
     }
     if (LE::u32(data + 16) != 0) {
-        return MagickDecoder::decode(section(12), "WMF");
+        return WmfDecoder::decode(section(12));
     }
     input.fail("plik EPS nie zawiera podglądu TIFF ani WMF (programów PostScript "
                "ten program nie wykonuje)");

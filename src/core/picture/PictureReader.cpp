@@ -14,6 +14,7 @@
 #include "picture/PsdDecoder.h"
 #include "picture/PspDecoder.h"
 #include "picture/TiffDecoder.h"
+#include "picture/WmfDecoder.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ enum class Decoder {
     Ico,
     Ani,
     Emf,
+    Wmf,
     Eps,
     Autodesk,
     Psd,
@@ -59,7 +61,7 @@ constexpr ExtensionEntry extensionTable[] = {
     {"ico", Decoder::Ico},
     {"cur", Decoder::Ico},
     {"ani", Decoder::Ani},
-    {"wmf", Decoder::Magick, "WMF"},
+    {"wmf", Decoder::Wmf},
     {"emf", Decoder::Emf},
     {"jpg", Decoder::Jpeg},
     {"jpeg", Decoder::Jpeg},
@@ -185,6 +187,8 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return AniDecoder::decode(input);
     case Decoder::Emf:
         return EmfDecoder::decode(input);
+    case Decoder::Wmf:
+        return WmfDecoder::decode(input);
     case Decoder::Eps:
         return EpsDecoder::decode(input);
     case Decoder::Autodesk:

@@ -65,13 +65,81 @@ void TTabela::AddCut(int x, int y) {
     x = Snap(CutsX, CountX, x);
     y = Snap(CutsY, CountY, y);
     if (CountX < MaxLines && x >= 0 && x < PictureWidth && !Contains(CutsX, CountX, x)) {
-        CutsX[++CountX] = x;
+        InsertLine(true, x);
     }
     if (CountY < MaxLines && y >= 0 && y < PictureHeight && !Contains(CutsY, CountY, y)) {
-        CutsY[++CountY] = y;
+        InsertLine(false, y);
     }
-    SortPositions(CutsX, CountX);
-    SortPositions(CutsY, CountY);
+}
+
+TTabela::Cells<bool> TTabela::MergedCells() const {
+    // The same row-by-row cover the page generator uses, so "one area" means the same
+    // here as on the page.
+    Cells<bool> covered{};
+    Cells<bool> merged{};
+    for (int r = 2; r <= CountY; ++r) {
+        for (int c = 2; c <= CountX; ++c) {
+            if (covered[c][r]) {
+                continue;
+            }
+            const AreaCells a = AreaFrom(c, r);
+            const bool several = a.c1 > c || a.r1 > r;
+            for (int cc = c; cc <= a.c1; ++cc) {
+                for (int rr = r; rr <= a.r1; ++rr) {
+                    covered[cc][rr] = true;
+                    merged[cc][rr] = several;
+                }
+            }
+            c = a.c1;
+        }
+    }
+    return merged;
+}
+
+void TTabela::InsertLine(bool vertical, int position) {
+    Axis<int>& cuts = vertical ? CutsX : CutsY;
+    int& count = vertical ? CountX : CountY;
+    // The new line becomes number k; the strip that held it, k, is split into k (before
+    // the line) and k + 1 (after it), and every later strip moves up by one.
+    int k = 1;
+    while (k <= count && cuts[k] < position) {
+        ++k;
+    }
+    const Cells<bool> merged = MergedCells();
+    for (int i = count; i >= k; --i) {
+        cuts[i + 1] = cuts[i];
+    }
+    cuts[k] = position;
+    ++count;
+
+    // Codes and area keys follow their lines. Of the split strip, the part after the new
+    // line keeps the far side's code and the part before it keeps the key, so a split
+    // area keeps its options in its top-left part; both keep the side the line crosses.
+    // Inside a merged block the new line's segments are removed: the block stays whole.
+    const int newSide = vertical ? 1 : 2;
+    const int crossedSide = vertical ? 2 : 1;
+    auto code = [&](int along, int across) -> int& {
+        return vertical ? SegmentState[along][across] : SegmentState[across][along];
+    };
+    auto options = [&](int along, int across) -> TOpis& {
+        return vertical ? AreaOptions[along][across] : AreaOptions[across][along];
+    };
+    // A key names an area's first column, but the line along its top edge: the free key
+    // is the part after a new vertical line, or the new horizontal line itself.
+    const int firstNewKey = vertical ? k + 1 : k;
+    for (int across = 1; across <= MaxLines; ++across) {
+        for (int i = MaxLines; i > k; --i) {
+            code(i, across) = code(i - 1, across);
+        }
+        const bool inBlock = vertical ? merged[k][across] : merged[across][k];
+        code(k, across) = (code(k, across) & crossedSide) | (inBlock ? newSide : 0);
+        if (firstNewKey <= MaxLines) {
+            for (int i = MaxLines; i > firstNewKey; --i) {
+                options(i, across) = std::move(options(i - 1, across));
+            }
+            options(firstNewKey, across) = TOpis{};
+        }
+    }
 }
 
 void TTabela::SortPositions(Axis<int>& positions, int count) {

@@ -33,8 +33,8 @@ struct AreaCells {
 // Lines are numbered from 1 on each axis; column c lies between vertical lines c-1 and
 // c, so columns and rows are numbered from 2. Segment codes: 0 both present, 1 the
 // vertical segment (right side of the cell) removed, 2 the horizontal one (bottom side)
-// removed, 3 both. Codes and options are addressed by line numbers, so adding a line
-// before existing ones shifts what they describe; moving a line keeps every number.
+// removed, 3 both. Codes and options are addressed by line numbers: adding a line moves
+// the codes and options after it along with their lines; moving a line keeps every number.
 class TTabela {
 public:
     template <typename T> using Axis = std::array<T, MaxLines + 1>; // index 0 unused
@@ -60,7 +60,9 @@ public:
     void ClearGrid();
     // Adds a vertical line through x and a horizontal one through y (snapped to lines
     // within 4 pixels). The first cut also lays the frame. An axis that is full, or a
-    // first cut on the picture's border row or column, adds no inner line there.
+    // first cut on the picture's border row or column, adds no inner line there. Merges
+    // and options keep describing the same places: a merged block the new line crosses
+    // stays whole, and a split area keeps its options in its top-left part.
     void AddCut(int x, int y);
     // Selects the segment or area under the point and tells the owner the drag line.
     void HitTest(int x, int y);
@@ -85,6 +87,10 @@ public:
     bool IsConsistent() const;
 
 private:
+    // Inserts a line at position on one axis and renumbers codes and keys after it.
+    void InsertLine(bool vertical, int position);
+    // Whether each cell belongs to an area of more than one cell.
+    Cells<bool> MergedCells() const;
     static bool VerticalRemoved(int code) { return code == 1 || code == 3; }
     static bool HorizontalRemoved(int code) { return code == 2 || code == 3; }
     void Modified() {

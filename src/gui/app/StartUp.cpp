@@ -125,19 +125,10 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
 
     settings->openStores();
 
-    // The 500 ms timer: its first tick starts the splash's fade.
-    QTimer* tTimerM = window.findChild<QTimer*>("tTimerM");
-    if (!tTimerM) {
-        tTimerM = new QTimer(&window);
-        tTimerM->setObjectName("tTimerM");
-        tTimerM->setInterval(500);
+    // The 500 ms timer of the splash's fade and the update check (UpdateCheck).
+    if (QTimer* tTimerM = window.findChild<QTimer*>("tTimerM")) {
+        tTimerM->start();
     }
-    QObject::connect(tTimerM, &QTimer::timeout, &window, [] {
-        if (TfWizytowka* splash = TfWizytowka::current(); splash && splash->Tag == 1) {
-            splash->Tag = 2;
-        }
-    });
-    tTimerM->start();
 
     try {
         settings->SetDefaultSettings();

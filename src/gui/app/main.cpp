@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "app/TavelinApplication.h"
 #include "document/TfGlowny.h"
+#include "online/WebPageView.h"
 
 int main(int argc, char** argv) {
     // "/none" ends the program before anything is shown or written, even before the
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
     if (tavelin::StartUp::commandLine(early).EndsAtOnce())
         return 0;
 
+    tavelin::WebPageView::prepareProcess();
     tavelin::TavelinApplication app(argc, argv);
+    tavelin::WebPageView::install();
     if (!tavelin::StartUp::admitted())
         return 0;
     tavelin::TavelinApplication::installPolishTranslations();

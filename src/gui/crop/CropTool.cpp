@@ -157,10 +157,10 @@ void CropTool::Crop() {
     const std::optional<QRect> rect = region();
     if (!rect || !PictureSizeCheck::confirm(&window_, rect->width(), rect->height()))
         return;
-    window_.viewBitmap() = window_.WorkBitmap.copyRect(
+    Bitmap part = window_.WorkBitmap.copyRect(
         rect->left(), rect->top(), rect->left() + rect->width(), rect->top() + rect->height());
     window_.ViewScale = 0;
-    window_.InstallPicture();
+    window_.InstallPicture(std::move(part));
     window_.ChooseAutoColors();
     window_.OdswiezStatus();
     window_.RedrawPicture();

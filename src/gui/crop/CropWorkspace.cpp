@@ -92,10 +92,9 @@ void CropWorkspace::acWklejZeSchowkaExecute() {
         return;
     if (!window_.CloseDocument())
         return;
-    window_.viewBitmap() = ClipboardPicture::fromImage(image);
     window_.PictureFileName = QString::fromLatin1(memoryName);
     window_.ProjectFileName.clear();
-    window_.InstallPicture();
+    window_.InstallPicture(ClipboardPicture::fromImage(image));
     window_.ChooseAutoColors();
     window_.OdswiezStatus();
     window_.RedrawPicture();
@@ -151,8 +150,7 @@ void CropWorkspace::acWielkoscExecute() {
     // The zoom step stays, unless the new size cannot be shown at it.
     while (!ViewZoom::isUsable(width, height, window_.ViewScale) && window_.ViewScale != 0)
         window_.ViewScale += window_.ViewScale > 0 ? -1 : 1;
-    window_.viewBitmap() = std::move(resized);
-    window_.InstallPicture();
+    window_.InstallPicture(std::move(resized));
     window_.RedrawPicture();
     window_.OdswiezStatus();
 }

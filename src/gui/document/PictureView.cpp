@@ -14,6 +14,16 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PictureView::setPicture(const Bitmap* picture) {
+    picture_ = picture;
+    update();
+}
+
+const Bitmap& PictureView::bitmap() const {
+    static const Bitmap none;
+    return picture_ != nullptr ? *picture_ : none;
+}
+
 void PictureView::setZoomedSize(QSize size) {
     zoomedSize_ = size;
     if (!fitted_)
@@ -29,11 +39,12 @@ void PictureView::setFitted(bool fitted) {
 }
 
 QRect PictureView::pictureRect() const {
-    if (bitmap_.empty())
+    const Bitmap& picture = bitmap();
+    if (picture.empty())
         return {};
     if (!fitted_)
         return QRect(QPoint(0, 0), zoomedSize_);
-    const QSize natural(bitmap_.width(), bitmap_.height());
+    const QSize natural(picture.width(), picture.height());
     QSize shown = natural;
     if (natural.width() > width() || natural.height() > height())
         shown = natural.scaled(size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio)
@@ -64,11 +75,12 @@ void PictureView::paintEvent(QPaintEvent* event) {
     QImage buffer(region.size(), QImage::Format_RGB32);
     lastRenderSize_ = region.size();
     const QRect viewRect = region.translated(-picture.topLeft());
+    const Bitmap& shown = bitmap();
     const SampleMap map =
         SampleMap::forView(viewRect.x(), viewRect.y(), viewRect.width(), viewRect.height(),
-                           bitmap_.width(), bitmap_.height(), picture.width(), picture.height());
+                           shown.width(), shown.height(), picture.width(), picture.height());
     const auto stride = static_cast<std::size_t>(buffer.bytesPerLine());
-    GridOverlay::render(bitmap_, nullptr, map, buffer.bits(), stride);
+    GridOverlay::render(shown, nullptr, map, buffer.bits(), stride);
     if (drawOverlay)
         drawOverlay(buffer.bits(), stride, map);
     painter.drawImage(region.topLeft(), buffer);

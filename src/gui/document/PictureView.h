@@ -15,17 +15,18 @@ namespace tavelin {
 // The picture view: shows its bitmap stretched by nearest neighbour, either at the
 // zoomed size with the widget exactly that large (plain layout), or centred and shrunk
 // to fit the widget (fitted layout). Each view pixel shows the picture pixel under its
-// centre. Only the exposed part is ever scaled, so a zoomed
-// picture is never held in memory.
+// centre. Only the exposed part is ever scaled, so a zoomed picture is never held in
+// memory. The view draws the document's picture in place and owns no pixels.
 class PictureView : public QWidget {
     Q_OBJECT
 
 public:
     explicit PictureView(QWidget* parent = nullptr);
 
-    // The view bitmap. Call update() after changing its pixels.
-    Bitmap& bitmap() { return bitmap_; }
-    const Bitmap& bitmap() const { return bitmap_; }
+    // The picture shown, owned by the document; it must outlive the view or be unset
+    // (nullptr shows nothing). Call update() after changing its pixels.
+    void setPicture(const Bitmap* picture);
+    const Bitmap& bitmap() const;
 
     // Size of the picture in the plain layout.
     void setZoomedSize(QSize size);
@@ -59,7 +60,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    Bitmap bitmap_;
+    const Bitmap* picture_ = nullptr;
     QSize zoomedSize_;
     bool fitted_ = false;
     QSize lastRenderSize_;

@@ -42,6 +42,7 @@
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
 #include "online/TfAbout.h"
+#include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
@@ -97,6 +98,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
     cropping = new CropWorkspace(*this);
+    online = new UpdateCheck(*this);
     resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
                     statusBar()->sizeHint().height());
 
@@ -120,6 +122,8 @@ TfGlowny::~TfGlowny() {
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
+    // The view outlives WorkBitmap by a moment: it is a child, deleted by the base class.
+    Image->setPicture(nullptr);
 }
 
 // ---- Assembly ---------------------------------------------------------------------
@@ -174,6 +178,7 @@ void TfGlowny::setupCentre() {
     Panel->setFocusPolicy(Qt::NoFocus);
     Image = new PictureView;
     Image->setObjectName("Image");
+    Image->setPicture(&WorkBitmap);
     Panel->setWidget(Image);
     Panel->setWidgetResizable(false);
     Panel->viewport()->setAutoFillBackground(true);
@@ -388,10 +393,6 @@ TfGlowny::TToolMode TfGlowny::ToolMode() const {
     return ToolNone;
 }
 
-Bitmap& TfGlowny::viewBitmap() {
-    return Image->bitmap();
-}
-
 QString TfGlowny::statusText(int panel) const {
     return panel >= 0 && panel < 4 ? statusPanels[panel]->text() : QString();
 }
@@ -562,8 +563,7 @@ void TfGlowny::OdswiezStatus() {
             panel->setText(noText);
         return;
     }
-    const Bitmap& picture = Image->bitmap();
-    statusPanels[1]->setText(QString("%1 x %2").arg(picture.width()).arg(picture.height()));
+    statusPanels[1]->setText(QString("%1 x %2").arg(WorkBitmap.width()).arg(WorkBitmap.height()));
     switch (ToolMode()) {
     case ToolCut:
         statusPanels[2]->setText(acNarzedzieCiecie->text());
@@ -586,24 +586,25 @@ void TfGlowny::OdswiezStatus() {
 
 // ---- Picture and view -------------------------------------------------------------
 
-void TfGlowny::InstallPicture() {
-    const Bitmap& picture = Image->bitmap();
+void TfGlowny::InstallPicture(Bitmap&& picture) {
+    WorkBitmap = std::move(picture);
     Grid.ClearGrid();
-    Grid.PictureWidth = picture.width();
-    Grid.PictureHeight = picture.height();
-    WorkBitmap = picture;
-    OverlayBitmap = picture;
+    Grid.PictureWidth = WorkBitmap.width();
+    Grid.PictureHeight = WorkBitmap.height();
     ApplyZoom();
+    // A new picture starts at its top-left corner, wherever the previous one was scrolled.
+    Panel->horizontalScrollBar()->setValue(0);
+    Panel->verticalScrollBar()->setValue(0);
+    Image->update();
 }
 
 void TfGlowny::RedrawPicture() {
-    // The grid overlay draws into OverlayBitmap in the cut tool; without it the view shows
-    // the clean picture.
-    OverlayBitmap = WorkBitmap;
-    Image->bitmap() = OverlayBitmap;
+    // The view draws WorkBitmap, and the grid in the cut tool, over the exposed part on
+    // each paint; a redraw only asks for that paint.
     if (slicing)
         slicing->RedrawGrid();
-    Image->update();
+    else
+        Image->update();
 }
 
 void TfGlowny::ChooseAutoColors() {
@@ -611,7 +612,7 @@ void TfGlowny::ChooseAutoColors() {
 }
 
 void TfGlowny::ApplyZoom() {
-    const Bitmap& picture = Image->bitmap();
+    const Bitmap& picture = WorkBitmap;
     if (picture.empty()) {
         ScaleX = ScaleY = InvScaleX = InvScaleY = 1.0;
         Image->setZoomedSize(QSize(0, 0));
@@ -667,8 +668,7 @@ void TfGlowny::acPomniejszExecute() {
 }
 
 void TfGlowny::zoomBy(int steps) {
-    const Bitmap& picture = Image->bitmap();
-    if (!ViewZoom::isUsable(picture.width(), picture.height(), ViewScale + steps))
+    if (!ViewZoom::isUsable(WorkBitmap.width(), WorkBitmap.height(), ViewScale + steps))
         return;
     CentreKeeper centre(Panel, *this);
     ViewScale += steps;
@@ -687,8 +687,8 @@ void TfGlowny::updatePointerStatus(const QPoint& viewPosition) {
         }
         const QPoint inside = viewPosition - shown.topLeft();
         const SampleMap map =
-            SampleMap::forView(inside.x(), inside.y(), 1, 1, Image->bitmap().width(),
-                               Image->bitmap().height(), shown.width(), shown.height());
+            SampleMap::forView(inside.x(), inside.y(), 1, 1, WorkBitmap.width(),
+                               WorkBitmap.height(), shown.width(), shown.height());
         if (map.width() == 1 && map.height() == 1)
             statusPanels[0]->setText(
                 QString("%1 : %2").arg(map.columns[0] + 1).arg(map.rows[0] + 1));
@@ -826,9 +826,7 @@ void TfGlowny::runBusy(const std::function<void()>& work) {
 void TfGlowny::closeFailedDocument() {
     PictureFileName.clear();
     ProjectFileName.clear();
-    Image->bitmap() = Bitmap();
     WorkBitmap = Bitmap();
-    OverlayBitmap = Bitmap();
     Grid.ClearGrid();
     Grid.PictureWidth = 0;
     Grid.PictureHeight = 0;
@@ -844,18 +842,21 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
     if (!CloseDocument())
         return false;
     PictureFileName = name;
+    // The closed document's picture goes before the next is decoded, so that two big
+    // pictures are never held at once.
+    WorkBitmap = Bitmap();
+    ApplyZoom();
+    Bitmap decoded;
     try {
-        Bitmap decoded;
         const std::filesystem::path path = FileNames::toPath(name);
         runBusy([&decoded, &path] { decoded = PictureReader::readFile(path); });
-        Image->bitmap() = std::move(decoded);
     } catch (...) {
         // Nothing may later be saved under the name of a picture that did not open.
         closeFailedDocument();
         throw;
     }
     emit pictureOpened(name);
-    InstallPicture();
+    InstallPicture(std::move(decoded));
     if (resetView) {
         ChooseAutoColors();
         OdswiezStatus();

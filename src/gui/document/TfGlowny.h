@@ -31,6 +31,7 @@ namespace tavelin {
 class CropWorkspace;
 class PictureView;
 class SlicingWorkspace;
+class UpdateCheck;
 class StatusPanel;
 struct ActionDefinition;
 
@@ -50,10 +51,11 @@ public:
     QString PictureFileName; // "::memory::" for a pasted or captured picture
     QString ProjectFileName;
     QString PageFileName;
-    Bitmap WorkBitmap;    // the clean picture
-    Bitmap OverlayBitmap; // WorkBitmap with the grid drawn on it
-    int ViewScale = 0;    // zoom step, 0 = 100 %
-    double ScaleX = 1.0;  // view pixels per picture pixel
+    // The picture, the one copy of its pixels. The view shows it in place and draws the
+    // grid over the visible part on each paint, so no overlay or view copy exists.
+    Bitmap WorkBitmap;
+    int ViewScale = 0;   // zoom step, 0 = 100 %
+    double ScaleX = 1.0; // view pixels per picture pixel
     double ScaleY = 1.0;
     double InvScaleX = 1.0; // picture pixels per view pixel
     double InvScaleY = 1.0;
@@ -66,6 +68,8 @@ public:
     SlicingWorkspace* slicing = nullptr;
     // The crop tool, resize, clipboard and screen capture.
     CropWorkspace* cropping = nullptr;
+    // The update check of this run, driven by the timer tTimerM.
+    UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
     int DragLine = 0;            // told by Grid.HitTest
     int DragMode = DragNone;
@@ -77,8 +81,6 @@ public:
 
     bool hasDocument() const { return !PictureFileName.isEmpty(); }
     TToolMode ToolMode() const;
-    // The picture the view shows; its size is the size the zoom works from.
-    Bitmap& viewBitmap();
 
     // ---- Shared operations ---------------------------------------------------------
     // Opens a picture file as the document. False when the file does not exist or the
@@ -87,9 +89,11 @@ public:
     // which closing the document empties.
     bool OtworzPlik(QString name, bool resetView, bool loadProject);
     void OdswiezStatus();
-    // Makes the picture just placed in the view bitmap the document's picture.
-    void InstallPicture();
-    // Rebuilds OverlayBitmap from WorkBitmap and shows it.
+    // The one entry through which a new picture (opened, pasted, captured, cropped,
+    // resized) becomes the document: it is moved into WorkBitmap, the grid is cleared and
+    // sized to it, and the view shows its top-left corner at ViewScale.
+    void InstallPicture(Bitmap&& picture);
+    // Shows WorkBitmap and the grid (in the cut tool) after a change; copies nothing.
     void RedrawPicture();
     void ChooseAutoColors();
     // Sizes the view from ViewScale and recomputes the view ratios.

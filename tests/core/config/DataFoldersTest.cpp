@@ -5,8 +5,6 @@
 
 #include "TempFolder.h"
 
-#include <regex>
-
 using tavelin::DataFolders;
 using tavelin::InstanceMarker;
 
@@ -101,14 +99,11 @@ TEST(DataFolders, AProfileNameIsOneFolderName) {
 }
 
 TEST(ProgramVersion, TitleShowsThreeNumbersAndTheAboutWindowFour) {
-    EXPECT_TRUE(std::regex_match(tavelin::ProgramVersion::TitleText(),
-                                 std::regex(R"(Tavelin v\d+\.\d+\.\d+)")));
-    EXPECT_TRUE(
-        std::regex_match(tavelin::ProgramVersion::FullText(), std::regex(R"(\d+\.\d+\.\d+\.\d+)")));
-    EXPECT_EQ(tavelin::ProgramVersion::FullText().rfind(tavelin::ProgramVersion::Text(), 0), 0u);
-    EXPECT_EQ(
-        "v" + tavelin::ProgramVersion::Text().substr(0, tavelin::ProgramVersion::Text().rfind('.')),
-        tavelin::ProgramVersion::ShortText());
+    using tavelin::ProgramVersion;
+    EXPECT_EQ(ProgramVersion::GetFileVersionNumbers(), (ProgramVersion::Numbers{1, 9, 5, 60}));
+    EXPECT_EQ(ProgramVersion::TitleText(), "Tavelin v1.9.5");
+    EXPECT_EQ(ProgramVersion::FullText(), "1.9.5.60");
+    EXPECT_EQ(ProgramVersion::ShortText(), "v1.9");
 }
 
 TEST_F(DataFoldersTest, TheInstanceMarkerTellsWhetherAnotherCopyHoldsIt) {

@@ -452,6 +452,67 @@ std::vector<std::uint8_t> wmfFile() {
     return out;
 }
 
+// Clip art as Windows metafiles carry it: a placeable metafile of 48 x 32 pixels on a
+// screen whose picture is the palette bitmap stretched over all of it (stored bottom-up),
+// then a 2 x 2 blue bitmap stretch-blitted to (10, 4), and a brush fill without a bitmap.
+// Scaled: the same in logical units a tenth of a pixel. Bare: no placeable header, the
+// frame given by the window alone.
+enum class WmfKind { Pixels, Scaled, Bare };
+
+std::vector<std::uint8_t> wmfBitmapFile(WmfKind kind) {
+    const std::int16_t scale = kind == WmfKind::Scaled ? 10 : 1;
+    std::vector<std::uint8_t> records;
+    auto record = [&](std::uint16_t function, std::initializer_list<std::int16_t> params,
+                      const std::vector<std::uint8_t>& dib = {}) {
+        std::vector<std::uint8_t> r(6 + 2 * params.size());
+        put16(r, 4, function);
+        std::size_t at = 6;
+        for (std::int16_t p : params) {
+            put16(r, at, static_cast<std::uint16_t>(p));
+            at += 2;
+        }
+        append(r, dib);
+        put32(r, 0, static_cast<std::uint32_t>(r.size() / 2));
+        append(records, r);
+    };
+    const std::vector<std::uint8_t> bmp = fileBytes(fixture("palette8.bmp"));
+    const std::vector<std::uint8_t> palette(bmp.begin() + 14, bmp.end());
+    std::vector<std::uint8_t> blue = bmpInfo(40, 2, 2, 24, 0);
+    append(blue, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0});
+    const std::int16_t copy[] = {0x0020, 0x00CC};                         // SRCCOPY, low word first
+    record(0x020B, {0, 0});                                               // window origin
+    record(0x020C, {std::int16_t(32 * scale), std::int16_t(48 * scale)}); // window extent
+    // Stretched bits: operation, colour use, source h w y x, destination h w y x.
+    record(0x0F43,
+           {copy[0], copy[1], 0, 32, 48, 0, 0, std::int16_t(32 * scale), std::int16_t(48 * scale),
+            0, 0},
+           palette);
+    // Stretch-blit: operation, source h w y x, destination h w y x.
+    record(0x0B41,
+           {copy[0], copy[1], 2, 2, 0, 0, std::int16_t(2 * scale), std::int16_t(2 * scale),
+            std::int16_t(4 * scale), std::int16_t(10 * scale)},
+           blue);
+    record(0x0940, {0x0062, 0x00F0, 0, 0, 0, 8, 8, 0, 0}); // PATCOPY fill, no bitmap
+    record(0x0000, {});
+    std::vector<std::uint8_t> out;
+    if (kind != WmfKind::Bare) {
+        out.resize(22);
+        put32(out, 0, 0x9AC6CDD7u);
+        put16(out, 10, static_cast<std::uint32_t>(48 * scale));
+        put16(out, 12, static_cast<std::uint32_t>(32 * scale));
+        put16(out, 14, static_cast<std::uint32_t>(96 * scale));
+    }
+    const std::size_t header = out.size();
+    out.resize(header + 18);
+    put16(out, header, 1);
+    put16(out, header + 2, 9);
+    put16(out, header + 4, 0x0300);
+    put32(out, header + 6, static_cast<std::uint32_t>((18 + records.size()) / 2));
+    put32(out, header + 12, static_cast<std::uint32_t>(palette.size() / 2 + 14));
+    append(out, records);
+    return out;
+}
+
 // A DOS EPS whose header points at PostScript text and at a TIFF preview.
 std::vector<std::uint8_t> epsFile(bool withPreview) {
     const std::string postscript = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 48 32\n"
@@ -510,6 +571,12 @@ TEST(PictureReader, OpensContainersAndMetafiles) {
     EXPECT_EQ(wmf.width(), 48);
     EXPECT_EQ(wmf.height(), 32);
     EXPECT_EQ(wmf.pixel(5, 5), 0xFF0000u);
+    for (const auto& [kind, name] : {std::pair{WmfKind::Pixels, "clipart.wmf"},
+                                     {WmfKind::Scaled, "skala.wmf"},
+                                     {WmfKind::Bare, "bez-naglowka.wmf"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readBytes(wmfBitmapFile(kind), name), expectedEmf);
+    }
 
     EXPECT_EQ(compare(readBytes(epsFile(true), "obraz.eps"), readNetpbm(fixture("colour.ppm")))
                   .maxDifference,
@@ -810,10 +877,15 @@ TEST(PictureReader, BitFlippedContainersDecodeOrFailWithAMessage) {
         const char* name;
     };
     const Case cases[] = {
-        {aniFile(), "a.ani"},     {emfFile(EmfKind::Bitmaps), "a.emf"},
-        {epsFile(true), "a.eps"}, {celFile(), "a.cel"},
-        {pspFile(3, 1), "a.psp"}, {pspFile(6, 2), "a.psp"},
-        {pspFile(6, 0), "a.psp"}, {wmfFile(), "a.wmf"},
+        {aniFile(), "a.ani"},
+        {emfFile(EmfKind::Bitmaps), "a.emf"},
+        {epsFile(true), "a.eps"},
+        {celFile(), "a.cel"},
+        {pspFile(3, 1), "a.psp"},
+        {pspFile(6, 2), "a.psp"},
+        {pspFile(6, 0), "a.psp"},
+        {wmfFile(), "a.wmf"},
+        {wmfBitmapFile(WmfKind::Scaled), "b.wmf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

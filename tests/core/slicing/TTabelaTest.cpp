@@ -1,7 +1,14 @@
 #include "slicing/TTabela.h"
 
+#include "slicing/PageGenerator.h"
+#include "slicing/ProjectFile.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
 #include <vector>
 
 using namespace tavelin;
@@ -172,13 +179,197 @@ TEST_F(GridTest, ClearGridResetsEveryRecord) {
     EXPECT_EQ(grid.SegmentState[2][2], 0);
 }
 
-TEST_F(GridTest, AddingALineBeforeAMergeShiftsWhatTheCodesDescribe) {
-    ThreeByThree();
-    grid.SegmentState[3][2] = 1; // merges columns 3 and 4 of the first row
-    grid.AddCut(20, 30);         // a new column left of it renumbers the lines
-    EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 20, 50, 100, 199}));
-    const AreaCells a = grid.AreaFrom(3, 2);
-    EXPECT_EQ(a.c1, 4); // now x 20..100 instead of 50..199
+namespace {
+
+// An area as the page sees it: its pixels and its options.
+struct PlacedArea {
+    int left, top, right, bottom;
+    TOpis options;
+    bool operator==(const PlacedArea&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlacedArea& a) {
+    return out << a.left << "," << a.top << "-" << a.right << "," << a.bottom << " '"
+               << a.options.FileName << "' " << a.options.NoImage;
+}
+
+std::vector<PlacedArea> Areas(const TTabela& grid) {
+    std::vector<PlacedArea> out;
+    for (const PageArea& a :
+         PageGenerator::PlanAreas(grid, PageSettings{}, grid.PictureWidth, grid.PictureHeight)) {
+        out.push_back({a.left, a.top, a.right, a.bottom, *a.options});
+    }
+    return out;
+}
+
+// The top-left cell of the area holding picture point (x, y).
+std::pair<int, int> AreaAt(const TTabela& grid, int x, int y) {
+    int c = 2;
+    while (c < grid.CountX && grid.CutsX[c] <= x) {
+        ++c;
+    }
+    int r = 2;
+    while (r < grid.CountY && grid.CutsY[r] <= y) {
+        ++r;
+    }
+    return grid.AreaTopLeft(c, r);
+}
+
+} // namespace
+
+TEST_F(GridTest, AddedCutKeepsMergesNamesAndColoursInPlace) {
+    const TOpis named{"nazwa", 1, false, clNone};
+    const TOpis box{"", -1, true, 0x00336699};
+    struct Code {
+        int c, r, code;
+    };
+    struct Option {
+        int c, line;
+        TOpis options;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Code> codes;
+        std::vector<Option> options;
+        int x, y;                       // the cut; 30 and 100 add no line on their axis
+        std::vector<PlacedArea> marked; // areas with options or of more than one cell
+        std::size_t areaCount;
+    };
+    // The 3 × 3 grid: x lines 0, 50, 100, 199; y lines 0, 30, 60, 99.
+    const Case cases[] = {
+        {"merged block split by a vertical line",
+         {{2, 2, 1}},
+         {{2, 1, named}},
+         75,
+         30,
+         {{0, 0, 100, 30, named}},
+         10},
+        {"merged block split by a horizontal line",
+         {{2, 2, 2}},
+         {{2, 1, named}},
+         100,
+         45,
+         {{0, 0, 50, 60, named}},
+         10},
+        {"merged 2 x 2 block crossed by both lines",
+         {{2, 2, 3}, {3, 2, 2}, {2, 3, 1}},
+         {{2, 1, box}},
+         75,
+         45,
+         {{0, 0, 100, 60, box}},
+         8},
+        {"named area after the new lines",
+         {{3, 3, 1}},
+         {{3, 2, named}},
+         20,
+         10,
+         {{50, 30, 199, 60, named}},
+         15},
+        {"named area before the new lines",
+         {},
+         {{2, 1, named}},
+         150,
+         80,
+         {{0, 0, 50, 30, named}},
+         16},
+        {"named area split: its top-left part keeps the name",
+         {},
+         {{3, 2, named}},
+         75,
+         45,
+         {{50, 30, 75, 45, named}},
+         16},
+        {"no-image area split by both lines",
+         {},
+         {{4, 3, box}},
+         150,
+         80,
+         {{100, 60, 150, 80, box}},
+         16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.ClearGrid();
+        ThreeByThree();
+        for (const Code& code : c.codes) {
+            grid.SegmentState[code.c][code.r] = code.code;
+        }
+        for (const Option& o : c.options) {
+            grid.AreaOptions[o.c][o.line] = o.options;
+        }
+        grid.AddCut(c.x, c.y);
+        EXPECT_TRUE(grid.IsConsistent());
+        const std::vector<PlacedArea> areas = Areas(grid);
+        EXPECT_EQ(areas.size(), c.areaCount);
+        std::vector<PlacedArea> marked;
+        for (const PlacedArea& a : areas) {
+            const auto [c0, r0] = AreaAt(grid, a.left, a.top);
+            const AreaCells cells = grid.AreaFrom(c0, r0);
+            if (!a.options.isUnset() || cells.c1 > c0 || cells.r1 > r0) {
+                marked.push_back(a);
+            }
+        }
+        EXPECT_EQ(marked, c.marked);
+    }
+}
+
+TEST(GridSample, OneMoreCutEqualsTheSamePictureCutTheOtherWayRound) {
+    const auto project = ProjectFile::Read(std::filesystem::path(TAVELIN_SOURCE_DIR) /
+                                           "resources/sample/sample.cbc");
+    auto sample = std::make_unique<TTabela>();
+    sample->PictureWidth = 1200;
+    sample->PictureHeight = 800;
+    project.ApplyGrid(*sample);
+    const std::vector<PlacedArea> before = Areas(*sample);
+
+    // Through the merged sky, the merged right column, the no-image box, and past all.
+    const std::pair<int, int> cuts[] = {{450, 100}, {750, 300}, {450, 600}, {1100, 700}};
+    for (const auto& [x, y] : cuts) {
+        SCOPED_TRACE(testing::Message() << "cut at " << x << "," << y);
+        auto added = std::make_unique<TTabela>(*sample);
+        added->AddCut(x, y);
+
+        // The other way round: the new cut first, then the project's lines, then its
+        // merges and options placed by their pixels rather than by line numbers.
+        auto expected = std::make_unique<TTabela>();
+        expected->PictureWidth = 1200;
+        expected->PictureHeight = 800;
+        expected->AddCut(x, y);
+        for (int i = 2; i < std::max(sample->CountX, sample->CountY); ++i) {
+            expected->AddCut(sample->CutsX[std::min(i, sample->CountX - 1)],
+                             sample->CutsY[std::min(i, sample->CountY - 1)]);
+        }
+        auto inside = [](const PlacedArea& a, int px, int py) {
+            return a.left < px && px < a.right && a.top < py && py < a.bottom;
+        };
+        TTabela& e = *expected;
+        for (const PlacedArea& a : before) {
+            const auto [c0, r0] = AreaAt(*sample, a.left, a.top);
+            const AreaCells cells = sample->AreaFrom(c0, r0);
+            if (cells.c1 == c0 && cells.r1 == r0) {
+                continue; // one cell: the new lines split it
+            }
+            for (int c = 2; c <= e.CountX; ++c) {
+                for (int r = 2; r <= e.CountY; ++r) {
+                    const int midX = (e.CutsX[c - 1] + e.CutsX[c]) / 2;
+                    const int midY = (e.CutsY[r - 1] + e.CutsY[r]) / 2;
+                    int code = 0;
+                    if (inside(a, e.CutsX[c], midY)) {
+                        code |= 1;
+                    }
+                    if (inside(a, midX, e.CutsY[r])) {
+                        code |= 2;
+                    }
+                    e.SegmentState[c][r] |= code;
+                }
+            }
+        }
+        for (const PlacedArea& a : before) {
+            const auto [c0, r0] = AreaAt(e, a.left, a.top);
+            e.AreaOptions[c0][r0 - 1] = a.options;
+        }
+        EXPECT_EQ(Areas(*added), Areas(e));
+    }
 }
 
 TEST_F(GridTest, MovedLinesStayBetweenNeighboursAndInsideThePicture) {

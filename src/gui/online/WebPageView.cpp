@@ -1,0 +1,32 @@
+#include "online/WebPageView.h"
+
+#include "online/TfInformacja.h"
+
+#include <QCoreApplication>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tavelin {
+
+void WebPageView::prepareProcess() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs("tavelin: running as root, where Chromium's sandbox cannot start; the "
+                   "information window's page view runs without it\n",
+                   stderr);
+    }
+}
+
+void WebPageView::install() {
+    TfInformacja::setPageViewFactory([](QWidget* parent, const QUrl& address) {
+        auto* view = new QWebEngineView(parent);
+        view->setAccessibleName(QStringLiteral("Informacja"));
+        view->load(address);
+        return view;
+    });
+}
+
+} // namespace tavelin
