@@ -1,11 +1,13 @@
 #include "resample/LanczosResampler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -61,11 +63,13 @@ struct AxisTable {
     }
 };
 
-// One thread's share: destination rows begin..end. The rows filtered along x are kept in
-// a ring just deep enough for the widest column window, so a band holds a few rows of
-// the destination's width, never an intermediate picture.
+// One thread's work: runs of destination rows taken from nextRun until it has none. The
+// rows filtered along x are kept in a ring just deep enough for the widest column window,
+// so a thread holds a few rows of the destination's width, never an intermediate picture.
+// A filtered row is the same whichever thread makes it, so the result does not depend on
+// how the runs are shared out.
 void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, const AxisTable& ys,
-                  int begin, int end) {
+                  const std::function<bool(int&, int&)>& nextRun) {
     const int sourceWidth = source.width();
     const int width = target.width();
     const auto rowFloats = static_cast<std::size_t>(width) * 4;
@@ -94,40 +98,44 @@ void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, con
         }
     };
 
-    for (int y = begin; y < end; ++y) {
-        const int top = ys.first[y];
-        const int bottom = top + depth;
-        for (int row = top; row < bottom; ++row) {
-            int& held = slotRow[static_cast<std::size_t>(row % depth)];
-            if (held != row) {
-                filterRow(row);
-                held = row;
+    int begin = 0;
+    int end = 0;
+    while (nextRun(begin, end)) {
+        for (int y = begin; y < end; ++y) {
+            const int top = ys.first[y];
+            const int bottom = top + depth;
+            for (int row = top; row < bottom; ++row) {
+                int& held = slotRow[static_cast<std::size_t>(row % depth)];
+                if (held != row) {
+                    filterRow(row);
+                    held = row;
+                }
             }
-        }
 
-        const float* w = ys.at(y);
-        const int taps = depth;
-        for (int k = 0; k < taps; ++k)
-            rows[static_cast<std::size_t>(k)] =
-                ring.data() + static_cast<std::size_t>((top + k) % depth) * rowFloats;
-        std::uint8_t* out = target.row(y);
-        // Each pixel's sum stays in a register through all of its taps.
-        for (std::size_t i = 0; i < rowFloats; i += 4) {
-            Pixel sum = {0, 0, 0, 0};
-            for (int k = 0; k < taps; ++k) {
-                Pixel value;
-                std::memcpy(&value, rows[static_cast<std::size_t>(k)] + i, sizeof value);
-                sum += w[k] * value;
+            const float* w = ys.at(y);
+            const int taps = depth;
+            for (int k = 0; k < taps; ++k)
+                rows[static_cast<std::size_t>(k)] =
+                    ring.data() + static_cast<std::size_t>((top + k) % depth) * rowFloats;
+            std::uint8_t* out = target.row(y);
+            // Each pixel's sum stays in a register through all of its taps.
+            for (std::size_t i = 0; i < rowFloats; i += 4) {
+                Pixel sum = {0, 0, 0, 0};
+                for (int k = 0; k < taps; ++k) {
+                    Pixel value;
+                    std::memcpy(&value, rows[static_cast<std::size_t>(k)] + i, sizeof value);
+                    sum += w[k] * value;
+                }
+                const Pixel low = {0, 0, 0, 0};
+                const Pixel high = {255, 255, 255, 0}; // a 24-bit picture: no fourth byte
+                sum = sum < low ? low : sum;
+                sum = sum > high ? high : sum;
+                const Levels levels = __builtin_convertvector(sum + 0.5f, Levels);
+                out[i + 0] = static_cast<std::uint8_t>(levels[0]);
+                out[i + 1] = static_cast<std::uint8_t>(levels[1]);
+                out[i + 2] = static_cast<std::uint8_t>(levels[2]);
+                out[i + 3] = static_cast<std::uint8_t>(levels[3]);
             }
-            const Pixel low = {0, 0, 0, 0};
-            const Pixel high = {255, 255, 255, 0}; // a 24-bit picture: no fourth byte
-            sum = sum < low ? low : sum;
-            sum = sum > high ? high : sum;
-            const Levels levels = __builtin_convertvector(sum + 0.5f, Levels);
-            out[i + 0] = static_cast<std::uint8_t>(levels[0]);
-            out[i + 1] = static_cast<std::uint8_t>(levels[1]);
-            out[i + 2] = static_cast<std::uint8_t>(levels[2]);
-            out[i + 3] = static_cast<std::uint8_t>(levels[3]);
         }
     }
 }
@@ -189,29 +197,34 @@ Bitmap LanczosResampler::resample(const Bitmap& source, int width, int height, i
         threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     // Small pictures are not worth a thread.
     const auto pixels = static_cast<long long>(width) * height;
-    const int bands = static_cast<int>(
+    const int workers = static_cast<int>(
         std::clamp<long long>(std::min<long long>(threads, pixels / 65536), 1, height));
-    const auto bandStart = [&](int band) {
-        return static_cast<int>(static_cast<long long>(height) * band / bands);
+    // Runs of rows are handed out one at a time, so that a thread the system holds back
+    // leaves the rest of the work to the others.
+    const int runRows = std::max(16, height / (workers * 8));
+    std::atomic<int> nextStart{0};
+    const auto nextRun = [&](int& begin, int& end) {
+        begin = nextStart.fetch_add(runRows);
+        end = std::min(height, begin + runRows);
+        return begin < height;
     };
-    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
-    const auto runBand = [&](int band) {
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(workers));
+    const auto work = [&](int worker) {
         try {
-            resampleRows(source, target, xs, ys, bandStart(band), bandStart(band + 1));
+            resampleRows(source, target, xs, ys, nextRun);
         } catch (...) {
-            failures[static_cast<std::size_t>(band)] = std::current_exception();
+            failures[static_cast<std::size_t>(worker)] = std::current_exception();
+            nextStart = height; // the others stop at their next run
         }
     };
     std::vector<std::thread> helpers;
     try {
-        for (int band = 1; band < bands; ++band)
-            helpers.emplace_back(runBand, band);
+        for (int worker = 1; worker < workers; ++worker)
+            helpers.emplace_back(work, worker);
     } catch (...) {
-        // No thread to spare: the remaining bands run here.
-        for (int band = static_cast<int>(helpers.size()) + 1; band < bands; ++band)
-            runBand(band);
+        // No thread to spare: the threads there are share the work.
     }
-    runBand(0);
+    work(0);
     for (std::thread& t : helpers)
         t.join();
     for (const std::exception_ptr& failure : failures)
