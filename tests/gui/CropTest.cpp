@@ -174,6 +174,40 @@ private slots:
         QCOMPARE(frame->geometry(), QRect(15, 8, 60, 30)); // 7.5 rounds to 8
     }
 
+    void aDoubleClickSavesTheRegionAndTheNextPressOnlyClearsTheMark() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieKadrowanie->trigger();
+        drawBand(w.Image, {10, 5}, {40, 25});
+        const QString target = folder_.filePath("region.png");
+        ModalAnswerer answers([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(target);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        QWidget* frame = w.Kadrowanie;
+        // A double click: press, release, double click, release; nothing moves.
+        sendMouse(frame, QEvent::MouseButtonPress, {15, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseButtonRelease, {15, 10}, Qt::LeftButton, Qt::NoButton);
+        sendMouse(frame, QEvent::MouseButtonDblClick, {15, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseButtonRelease, {15, 10}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(answers.count, 1);
+        const Bitmap saved = PictureReader::readFile(QFile::encodeName(target).toStdString());
+        QVERIFY(samePixels(saved, w.WorkBitmap.copyRect(10, 5, 40, 25)));
+        QVERIFY(w.SaveDialogRegionSaved);
+
+        sendMouse(frame, QEvent::MouseButtonPress, {15, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseMove, {25, 20}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseButtonRelease, {25, 20}, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w.SaveDialogRegionSaved);
+        QCOMPARE(w.CropRect, QRect(10, 5, 30, 20));
+        // The press after that moves it.
+        sendMouse(frame, QEvent::MouseButtonPress, {15, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseMove, {25, 20}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseButtonRelease, {25, 20}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(w.CropRect, QRect(20, 15, 30, 20));
+    }
+
     void copyTakesTheRectangleOrThePictureAndPasteBringsItBack() {
         TfGlowny& w = *window_;
         const Bitmap original = w.WorkBitmap;
