@@ -4,7 +4,9 @@
 # convolution with an 11-tap box (its filter time = convsep minus a plain copy of the
 # same file). Wall time and processor time (all threads) are both shown: on a busy
 # machine the processor time is the fairer comparison. Also prints the throughput of
-# Contrast, Saturation, Negative and Noise.
+# Contrast, Saturation, Negative and Noise, and the seven effects of the effects dialog
+# as the dialog runs them (a preview recompute at 320 x 240, median of many; "Zastosuj"
+# on 6000 x 4000, best of three), each beside its plain per-pixel version.
 # Usage: bench/effects.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,4 +62,18 @@ awk -v fast="$(value blur_fast_seconds)" -v fastCpu="$(value blur_fast_cpu_secon
 printf '\nThroughput on the same picture, megapixels per second of wall / processor time\n'
 for op in contrast saturation negative noise; do
     printf '  %-12s %6s %6s\n' "$op" "$(value ${op}_mpix_per_s)" "$(value ${op}_mpix_per_cpu_s)"
+done
+
+printf '\nEffects dialog, preview recompute at 320 x 240 (median ms; target under 5 ms)\n'
+printf '  %-12s %8s %8s %8s\n' effect ours plain plain/ours
+for op in adjust blur brightness contrast negative noise saturation; do
+    awk -v op="$op" -v f="$(value preview_${op}_ms)" -v p="$(value preview_plain_${op}_ms)" \
+        'BEGIN { printf "  %-12s %8.3f %8.3f %9.1fx\n", op, f, p, p / f }'
+done
+printf '\nEffects dialog, "Zastosuj" on 6000 x 4000 (s; target under 0.5 s)\n'
+printf '  %-12s %8s %8s %8s %8s %11s\n' effect wall cpu "plain wall" "plain cpu" "plain/ours"
+for op in adjust blur brightness contrast negative noise saturation; do
+    awk -v op="$op" -v f="$(value apply_${op}_seconds)" -v fc="$(value apply_${op}_cpu_seconds)" \
+        -v p="$(value apply_plain_${op}_seconds)" -v pc="$(value apply_plain_${op}_cpu_seconds)" \
+        'BEGIN { printf "  %-12s %8.3f %8.3f %10.3f %9.3f %5.1fx/%.1fx\n", op, f, fc, p, pc, p / f, pc / fc }'
 done

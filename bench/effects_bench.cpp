@@ -1,5 +1,7 @@
 // Times the effects engine on a 6000 x 4000 picture in memory: the box blur of radius 5
-// against its plain per-pixel version, and the throughput of the per-pixel effects.
+// against its plain per-pixel version, the throughput of the per-pixel effects, and the
+// seven effects of the effects dialog as the dialog runs them: a preview recompute at
+// 320 x 240 and "Zastosuj" on the whole picture, each beside its plain version.
 // Usage: effects_bench [--raw FILE] [--no-plain]
 //   --raw FILE  also writes the test picture as raw bytes (B, G, R, fourth byte) for a
 //               peer to load.
@@ -11,7 +13,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "effects/EffectCatalogue.h"
 #include "effects/PlainEffects.h"
 #include "effects/TEffects.h"
 #include "util/Random.h"
@@ -54,6 +58,17 @@ template <class F> Timing measure(F&& f) {
     t.cpu = cpuNow() - cpuStart;
     t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return t;
+}
+
+// Median wall time of runs, in seconds: steadier than the best on a shared machine
+// for work of a few milliseconds.
+template <class F> double medianOf(int runs, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        times.push_back(measure(f).wall);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 template <class F> Timing bestOf(int runs, F&& f) {
@@ -121,6 +136,47 @@ int main(int argc, char** argv) {
     for (const auto& [name, t] : rates) {
         std::printf("%s_mpix_per_s %.0f\n", name, megapixels / t.wall);
         std::printf("%s_mpix_per_cpu_s %.0f\n", name, megapixels / t.cpu);
+    }
+
+    // The dialog's calls, with positions a user might choose. A preview recompute
+    // starts from the unprocessed part, as the dialog does; "Zastosuj" works on the
+    // picture in place (the blur reads a copy the engine takes).
+    const char* names[EffectCatalogue::Count] = {"adjust",   "blur",  "brightness", "contrast",
+                                                 "negative", "noise", "saturation"};
+    const EffectCatalogue::Positions chosen[EffectCatalogue::Count] = {
+        {40, -30, 20}, {5, 0, 0}, {50, 0, 0}, {100, 0, 0}, {1, 0, 0}, {20, 0, 0}, {100, 0, 0}};
+    const Bitmap part = picture.copyRect(0, 0, 320, 240);
+    for (int tag = 0; tag < EffectCatalogue::Count; ++tag) {
+        const EffectCatalogue::Entry& entry = EffectCatalogue::entry(tag);
+        Bitmap source = part;
+        Bitmap target = part;
+        const auto recompute = [&](EffectCatalogue::Call call) {
+            return [&, call] {
+                if (!entry.ReadsSource) {
+                    std::memcpy(target.data(), source.data(), source.byteSize());
+                }
+                call(fx, source, target, chosen[tag]);
+            };
+        };
+        std::printf("preview_%s_ms %.3f\n", names[tag], 1e3 * medianOf(201, recompute(entry.Run)));
+        if (runPlain) {
+            std::printf("preview_plain_%s_ms %.3f\n", names[tag],
+                        1e3 * medianOf(11, recompute(entry.RunPlain)));
+        }
+    }
+    for (int tag = 0; tag < EffectCatalogue::Count; ++tag) {
+        const EffectCatalogue::Entry& entry = EffectCatalogue::entry(tag);
+        Bitmap whole = picture;
+        const Timing fastApply = bestOf(3, [&] { entry.Run(fx, whole, whole, chosen[tag]); });
+        std::printf("apply_%s_seconds %.4f\n", names[tag], fastApply.wall);
+        std::printf("apply_%s_cpu_seconds %.4f\n", names[tag], fastApply.cpu);
+        if (runPlain) {
+            whole = picture;
+            const Timing slowApply =
+                measure([&] { entry.RunPlain(fx, whole, whole, chosen[tag]); });
+            std::printf("apply_plain_%s_seconds %.4f\n", names[tag], slowApply.wall);
+            std::printf("apply_plain_%s_cpu_seconds %.4f\n", names[tag], slowApply.cpu);
+        }
     }
     return 0;
 }

@@ -15,14 +15,16 @@ namespace tavelin {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: tavelin-slice PROJECT.cbc [--layout div|table] [--page FILE] [--picture FILE]\n"
+    "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid] [--page FILE] [--picture FILE]\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
-    "  --layout div|table  floating boxes (the default) or one table\n"
-    "  --page FILE         the HTML file to write (default: the page stored in the project)\n"
-    "  --picture FILE      the picture to slice (default: the picture the project names)\n"
-    "  --help              this text\n"
+    "  --layout div|table|grid  floating boxes (the default), one table, or one CSS grid\n"
+    "                           in an HTML5 page\n"
+    "  --page FILE              the HTML file to write (default: the page stored in the\n"
+    "                           project)\n"
+    "  --picture FILE           the picture to slice (default: the picture the project names)\n"
+    "  --help                   this text\n"
     "\n"
     "Prints one line: areas, files written, bytes, milliseconds. On an error it prints the\n"
     "reason, writes no page and exits with status 1.\n";
@@ -52,8 +54,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 options.layout = PageSettings::Layout::Div;
             } else if (layout == "table") {
                 options.layout = PageSettings::Layout::Table;
+            } else if (layout == "grid") {
+                options.layout = PageSettings::Layout::Grid;
             } else {
-                throw TavelinError("--layout takes div or table, not " + layout);
+                throw TavelinError("--layout takes div, table or grid, not " + layout);
             }
         } else if (a == "--page") {
             options.page = value();

@@ -321,11 +321,17 @@ private slots:
             QVERIFY(!box->isEnabled());
         }
         page.cbWymiary->setChecked(false);
-        QTest::mouseClick(page.gbTABLE, Qt::LeftButton);
+        // On the caption: a radio button takes clicks only there, not across its width.
+        const QPoint caption(8, page.gbTABLE->height() / 2);
+        QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {}, caption);
         QVERIFY(w.Modified);
         for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary})
             QVERIFY(box->isEnabled());
-        QTest::mouseClick(page.gbDIV, Qt::LeftButton);
+        QTest::mouseClick(page.gbGRID, Qt::LeftButton, {}, caption);
+        QVERIFY(page.settings().layout == PageSettings::Layout::Grid);
+        QVERIFY(!page.cbWymiary->isEnabled());
+        QTest::mouseClick(page.gbDIV, Qt::LeftButton, {}, caption);
+        QVERIFY(page.settings().layout == PageSettings::Layout::Div);
         QVERIFY(!page.cbWymiary->isEnabled());
         QVERIFY(!page.cbWymiary->isChecked()); // kept while disabled
 
@@ -389,14 +395,17 @@ private slots:
     }
 
     // Generating from the window writes the same page, byte for byte, as tavelin-slice
-    // writes from the project saved in the window, in both layouts.
+    // writes from the project saved in the window, in every layout.
     void generatedPageEqualsTheCommandLine_data() {
-        QTest::addColumn<bool>("table");
-        QTest::newRow("div") << false;
-        QTest::newRow("table") << true;
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QByteArray>("container");
+        QTest::newRow("div") << "div" << QByteArray("<div style=\"width:199px;\">");
+        QTest::newRow("table") << "table" << QByteArray("<table");
+        QTest::newRow("grid") << "grid" << QByteArray("<div class=\"tavelin\">");
     }
     void generatedPageEqualsTheCommandLine() {
-        QFETCH(bool, table);
+        QFETCH(QString, layout);
+        QFETCH(QByteArray, container);
         TfGlowny& w = *window_;
         PagePanel& page = *w.slicing->panel();
         click(100, 50, Qt::RightButton);
@@ -404,11 +413,16 @@ private slots:
         click(100, 10, Qt::LeftButton);
         w.acUsunLinie->trigger();
         click(170, 70, Qt::LeftButton);
-        QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton);
-        if (table)
-            QTest::mouseClick(page.gbTABLE, Qt::LeftButton);
+        QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton, {},
+                          QPoint(8, page.gbObszar->cbNieGeneruj->height() / 2));
+        if (layout == "table")
+            QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {},
+                              QPoint(8, page.gbTABLE->height() / 2));
+        if (layout == "grid")
+            QTest::mouseClick(page.gbGRID, Qt::LeftButton, {},
+                              QPoint(8, page.gbGRID->height() / 2));
 
-        const QString pagePath = dir_->filePath(table ? "table/page.htm" : "div/page.htm");
+        const QString pagePath = dir_->filePath(layout + "/page.htm");
         QDir().mkpath(QFileInfo(pagePath).path());
         {
             ModalAnswerer answer(answerWith(pagePath));
@@ -421,10 +435,10 @@ private slots:
         QCOMPARE(page.eNazwa->text(), pagePath);
         QVERIFY(page.pbGeneruj->isHidden()); // the progress bar goes when the page is done
         const QByteArray fromWindow = readAll(pagePath);
-        QVERIFY(fromWindow.contains(table ? "<table" : "<div style=\"width:199px;\">"));
+        QVERIFY(fromWindow.contains(container));
         QVERIFY(QFile::exists(QFileInfo(pagePath).dir().filePath("2-1.jpg")));
 
-        const QString project = dir_->filePath(table ? "table.cbc" : "div.cbc");
+        const QString project = dir_->filePath(layout + ".cbc");
         {
             ModalAnswerer answer(answerWith(project));
             w.acZapiszProjektJako->trigger();
@@ -433,11 +447,10 @@ private slots:
         QCOMPARE(w.ProjectFileName, project);
         QVERIFY(w.statusText(3).endsWith(QString(" [%1]").arg(QFileInfo(project).fileName())));
 
-        const QString cliPage = dir_->filePath(table ? "cli-table/page.htm" : "cli-div/page.htm");
+        const QString cliPage = dir_->filePath("cli-" + layout + "/page.htm");
         QDir().mkpath(QFileInfo(cliPage).path());
         QProcess slice;
-        slice.start(TAVELIN_SLICE,
-                    {project, "--layout", table ? "table" : "div", "--page", cliPage});
+        slice.start(TAVELIN_SLICE, {project, "--layout", layout, "--page", cliPage});
         QVERIFY(slice.waitForFinished(60000));
         QCOMPARE(slice.exitCode(), 0);
         QCOMPARE(readAll(cliPage), fromWindow);

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -28,6 +30,12 @@
 #include "document/TfZapiszJPEGJakosc.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
+#include "slicing/AreaPanel.h"
+#include "slicing/ColorPalette.h"
+#include "slicing/OverlayColors.h"
+#include "slicing/PagePanel.h"
+#include "slicing/SlicingWorkspace.h"
+#include "slicing/TOpis.h"
 
 #include "support/ModalAnswerer.h"
 
@@ -234,6 +242,35 @@ private slots:
         QCOMPARE(w.Image->size(), QSize(50, 40));
     }
 
+    void theSidePanelShowsItsPageWhole() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "::memory::";
+        w.InstallPicture(testPicture(200, 100));
+        w.acUsunCieciaUpdate();
+        w.acNarzedzieCiecie->trigger();
+        auto* scroller = qobject_cast<QScrollArea*>(w.PC2->parentWidget()->parentWidget());
+        QVERIFY(scroller);
+        const auto pageFits = [&] {
+            QApplication::processEvents();
+            const int room = scroller->viewport()->width() -
+                             (scroller->verticalScrollBar()->isVisible()
+                                  ? 0
+                                  : scroller->verticalScrollBar()->sizeHint().width());
+            return w.PC2->minimumSizeHint().width() <= room &&
+                   w.PC2->width() == scroller->viewport()->width();
+        };
+        QVERIFY(pageFits());
+        const int before = w.xPanelNarzedzi->width();
+        // Selecting an area shows the area group: the page grows taller, not cut.
+        w.Grid.AddCut(100, 50);
+        movePointer(w.Image, QPoint(30, 20));
+        QTest::mouseClick(w.Image, Qt::LeftButton, {}, QPoint(30, 20));
+        QVERIFY(w.slicing->panel()->gbObszar->isVisible());
+        QVERIFY(pageFits());
+        QCOMPARE(w.xPanelNarzedzi->width(), before);
+    }
+
     void zoomFollowsTheWorkedExampleAndMapsThePointer() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
@@ -292,6 +329,48 @@ private slots:
         QVERIFY(!rendered.isEmpty());
         QVERIFY(rendered.width() <= w.Panel->viewport()->width());
         QVERIFY(rendered.height() <= w.Panel->viewport()->height());
+    }
+
+    void thePictureIsHeldOnceAndMovedIn() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "::memory::";
+        Bitmap picture = testPicture(300, 200);
+        const std::uint8_t* pixels = picture.data();
+        w.InstallPicture(std::move(picture));
+        w.acUsunCieciaUpdate();
+        QCOMPARE(w.WorkBitmap.data(), pixels);
+        QCOMPARE(&w.Image->bitmap(), &w.WorkBitmap);
+        // Redraws, tool switches and zoom steps draw from the same pixels.
+        w.acNarzedzieCiecie->trigger();
+        w.Grid.AddCut(100, 50);
+        w.RedrawPicture();
+        w.acPowieksz->trigger();
+        w.acNarzedzieCiecie->trigger();
+        w.Panel->viewport()->repaint();
+        QCOMPARE(w.WorkBitmap.data(), pixels);
+    }
+
+    void aNewPictureShowsItsTopLeftCorner() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        const QString first = writePng(dir.filePath("first.png"), 1200, 900);
+        const QString second = writePng(dir.filePath("second.png"), 1100, 800);
+        QVERIFY(w.OtworzPlik(first, true, true));
+        w.acPowieksz->trigger();
+        w.acPowieksz->trigger();
+        QScrollBar* across = w.Panel->horizontalScrollBar();
+        QScrollBar* down = w.Panel->verticalScrollBar();
+        across->setValue(across->maximum() / 2);
+        down->setValue(down->maximum() / 2);
+        QVERIFY(across->value() > 0 && down->value() > 0);
+
+        QVERIFY(w.OtworzPlik(second, true, true));
+        QCOMPARE(w.ViewScale, 0);
+        QCOMPARE(w.Image->size(), QSize(1100, 800));
+        QCOMPARE(across->value(), 0);
+        QCOMPARE(down->value(), 0);
+        QCOMPARE(w.Image->mapTo(w.Panel->viewport(), QPoint(0, 0)), QPoint(0, 0));
     }
 
     void opensAndSavesPicturesInEveryFormat() {
@@ -458,6 +537,59 @@ private slots:
         const QString shown = w.statusPanels[3]->shownText();
         QVERIFY(shown.size() < path.size());
         QVERIFY2(shown.startsWith("/first/") && shown.endsWith("last.png"), qPrintable(shown));
+    }
+
+    // Read as a screen reader reads them. The name-change events need an active
+    // accessibility bridge, which the offscreen platform does not have.
+    void statusPanelsAndColourButtonsSpeakToAssistiveTechnology() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "/pictures/a.png";
+        w.InstallPicture(testPicture(20, 10));
+        w.acUsunCieciaUpdate();
+        w.OdswiezStatus();
+        w.acNarzedzieCiecie->trigger();
+        movePointer(w.Image, QPoint(4, 2));
+        w.slicing->colors()->setColors(0x000000, 0x123456);
+
+        const struct {
+            int panel;
+            QString name;
+            QString description;
+        } panels[] = {{0, "5 : 3", QString::fromUtf8("Położenie wskaźnika")},
+                      {1, "20 x 10", QString::fromUtf8("Wielkość rysunku")},
+                      {2, QString::fromUtf8("Cięcie grafiki"), QString::fromUtf8("Narzędzie")},
+                      {3, QDir::toNativeSeparators("/pictures/a.png"), "Plik rysunku"}};
+        for (const auto& p : panels) {
+            QAccessibleInterface* panel =
+                QAccessible::queryAccessibleInterface(w.statusPanels[p.panel]);
+            QVERIFY(panel);
+            QCOMPARE(panel->text(QAccessible::Name), p.name);
+            QCOMPARE(panel->text(QAccessible::Description), p.description);
+        }
+
+        // The toolbar's colour buttons say the colour they show.
+        const struct {
+            QAction* action;
+            QString name;
+        } buttons[] = {{w.mnKolor1, "Kolor linii: Czarny"},
+                       {w.mnKolor2, "Kolor zaznaczenia: #563412"}};
+        for (const auto& b : buttons) {
+            QWidget* button = w.tbToolNarzedzia->widgetForAction(b.action);
+            QVERIFY(button);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                     b.name);
+        }
+        const struct {
+            std::uint32_t color;
+            QString name;
+        } colours[] = {{0x000000, "Czarny"},
+                       {0x00FFFF, QString::fromUtf8("Żółty")},
+                       {0x808000, "Morski"},
+                       {0x123456, "#563412"},
+                       {clNone, "Brak"}};
+        for (const auto& c : colours)
+            QCOMPARE(ColorPalette::colorName(c.color), c.name);
     }
 
     void droppedFoldersOpenEveryFileInTurn() {

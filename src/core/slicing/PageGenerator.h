@@ -54,7 +54,7 @@ public:
 
     // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
     static std::string ColorToHtml(std::uint32_t color);
-    // ".jpg", ".png", ".gif", ".bmp"; any other index is a bitmap.
+    // ".jpg", ".png", ".gif", ".bmp", ".webp"; any other index is a bitmap.
     static const char* FormatExtension(int formatIndex);
     static PictureFormat FormatOf(int formatIndex);
     // Whether a user-given slice name stays inside the page's folder and is a legal file

@@ -50,6 +50,8 @@ void TfWizytowka::FormCreate() {
     Image = new QLabel(this);
     Image->setObjectName("Image");
     Image->setPixmap(picture);
+    Image->setAccessibleName(QStringLiteral("Tavelin"));
+    Image->setAccessibleDescription(QString::fromUtf8("grafika pocięta na strony WWW"));
     Image->setGeometry(QRect(QPoint(0, 0), picture.size()));
     Image->installEventFilter(this);
 

@@ -180,11 +180,18 @@ void WindowSettings::placeWindow(const AppliedSettings& applied) {
     }
     const WindowPlacement& p = applied.placement;
     // A size no window can have falls back to the window's design.
-    const int width = p.width >= 100 ? p.width : 600;
-    const int height = p.height >= 100 ? p.height : 500;
+    int width = p.width >= 100 ? p.width : 600;
+    int height = p.height >= 100 ? p.height : 500;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    // A size beyond the screen (a damaged settings file) would ask the window system for
+    // a buffer it cannot make: it is cut to the screen's available area.
+    if (QScreen* at = QGuiApplication::screenAt(QPoint(p.left, p.top)); at || screen) {
+        const QSize available = (at ? at : screen)->availableGeometry().size();
+        width = std::min(width, available.width());
+        height = std::min(height, available.height());
+    }
     window_.move(p.left, p.top);
     window_.resize(width, height);
-    QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         return;
     }

@@ -24,6 +24,8 @@ void StatusPanel::setText(const QString& text) {
     if (text == text_)
         return;
     text_ = text;
+    // Sends the accessibility name-change event.
+    setAccessibleName(text_);
     setToolTip(fontMetrics().horizontalAdvance(text_) > textRect().width() ? text_ : QString());
     update();
 }

@@ -8,6 +8,8 @@ namespace tavelin {
 
 // One panel of the status bar: a text drawn with its alignment, cut with an ellipsis
 // when it does not fit (at the end, or in the middle for paths), an optional icon.
+// Assistive technology reads the whole text as the panel's accessible name and is told
+// of each change; the accessible description says what the panel shows.
 class StatusPanel : public QFrame {
     Q_OBJECT
 

@@ -28,7 +28,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
+#include "browser/BrowserWorkspace.h"
 #include "config/WindowSettings.h"
 #include "crop/CropTool.h"
 #include "crop/CropWorkspace.h"
@@ -39,8 +41,10 @@
 #include "document/Notice.h"
 #include "document/PictureFileDialog.h"
 #include "document/PictureView.h"
+#include "document/SidePanelScroller.h"
 #include "document/StatusPanel.h"
 #include "document/TfZapiszJPEGJakosc.h"
+#include "effects/EffectsCommand.h"
 #include "online/TfAbout.h"
 #include "online/UpdateCheck.h"
 #include "picture/PictureFiles.h"
@@ -98,9 +102,11 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
     cropping = new CropWorkspace(*this);
+    browser = new BrowserWorkspace(*this);
     online = new UpdateCheck(*this);
-    resize(835, 686 + menuBarWidget->sizeHint().height() + tbToolNarzedzia->sizeHint().height() +
-                    statusBar()->sizeHint().height());
+    // The designed size holds the menu bar, the toolbar and the status bar, as docked
+    // toolbars sit inside the client area.
+    resize(835, 686);
 
     setAcceptDrops(dropFilesEnabled_);
     qApp->installEventFilter(this);
@@ -119,6 +125,8 @@ TfGlowny::~TfGlowny() {
     // generation.
     delete slicing;
     slicing = nullptr;
+    delete browser;
+    browser = nullptr;
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
@@ -179,6 +187,7 @@ void TfGlowny::setupCentre() {
     Image = new PictureView;
     Image->setObjectName("Image");
     Image->setPicture(&WorkBitmap);
+    Image->setAccessibleName("Rysunek");
     Panel->setWidget(Image);
     Panel->setWidgetResizable(false);
     Panel->viewport()->setAutoFillBackground(true);
@@ -190,6 +199,9 @@ void TfGlowny::setupCentre() {
     Back = new QLabel(centre);
     Back->setObjectName("Back");
     Back->setPixmap(CommandIcons::startLogo());
+    // The logo's drawn words, for assistive technology.
+    Back->setAccessibleName("Tavelin");
+    Back->setAccessibleDescription(utf8("Otwórz obraz, aby zacząć (Ctrl+O)"));
     Back->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Back->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Back->setMinimumSize(1, 1);
@@ -211,12 +223,8 @@ void TfGlowny::setupDocks() {
     xPanelNarzedzi->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     xPanelNarzedzi->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                 QDockWidget::DockWidgetFloatable);
-    auto* scroller = new QScrollArea(xPanelNarzedzi);
+    auto* scroller = new SidePanelScroller(218, 100, xPanelNarzedzi);
     scroller->setObjectName("scroller");
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setMinimumSize(218, 100);
 
     PC2 = new QStackedWidget;
     PC2->setObjectName("PC2");
@@ -366,8 +374,12 @@ void TfGlowny::setupStatusBar() {
     statusPanels[2] = new StatusPanel(100, Qt::ElideRight, false, bar);
     statusPanels[3] = new StatusPanel(80, Qt::ElideMiddle, true, bar);
     statusPanels[3]->setIcon(CommandIcons::icon("openFile"));
+    // What each panel shows, read by assistive technology beside the text.
+    const char* const meanings[4] = {"Położenie wskaźnika", "Wielkość rysunku", "Narzędzie",
+                                     "Plik rysunku"};
     for (int i = 0; i < 4; ++i) {
         statusPanels[i]->setObjectName(QString("sbStatusPanel%1").arg(i));
+        statusPanels[i]->setAccessibleDescription(utf8(meanings[i]));
         statusPanels[i]->setFrameShape(QFrame::StyledPanel);
         statusPanels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(statusPanels[i], i == 3 ? 1 : 0);
@@ -738,8 +750,7 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
 }
 
 void TfGlowny::FormKeyPress(QKeyEvent* event) {
-    Q_UNUSED(event);
-    // A running slideshow ends on any character key.
+    browser->FormKeyPress(event);
 }
 
 bool TfGlowny::eventFilter(QObject* watched, QEvent* event) {
@@ -867,7 +878,7 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
             LoadProject(project, false);
     }
     RedrawPicture();
-    // The browser refreshes its folder list here (ListFolderPictures).
+    browser->ListFolderPictures(PictureFileName);
     acUsunCieciaUpdate();
     return true;
 }
@@ -1064,17 +1075,21 @@ void TfGlowny::acWklejZrzutExecute() {
 void TfGlowny::acWielkoscExecute() {
     cropping->acWielkoscExecute();
 }
-void TfGlowny::acNextPhotoExecute() {}
-void TfGlowny::acPrevPhotoExecute() {}
-void TfGlowny::acPokazSlajdowExecute() {}
+void TfGlowny::acNextPhotoExecute() {
+    browser->acNextPhotoExecute(acNextPhoto->data().toInt());
+}
+void TfGlowny::acPrevPhotoExecute() {
+    browser->acNextPhotoExecute(acPrevPhoto->data().toInt());
+}
+void TfGlowny::acPokazSlajdowExecute() {
+    browser->acPokazSlajdowExecute();
+}
 void TfGlowny::acOProgramieExecute() {
-    const WindowSettings* settings = WindowSettings::of(*this);
-    TfAbout about(settings ? settings->ProgramFolder : QCoreApplication::applicationDirPath(),
-                  PC2->palette().color(QPalette::Window), this);
+    TfAbout about(programFolder(), PC2->palette().color(QPalette::Window), this);
     about.exec();
 }
 void TfGlowny::EfektyClick(int tag) {
-    Q_UNUSED(tag);
+    EffectsCommand::EfektyClick(*this, tag);
 }
 
 void TfGlowny::acUsunCieciaExecute() {
@@ -1099,16 +1114,23 @@ void TfGlowny::acGenerujStroneExecute() {
 
 // ---- Help and exit ----------------------------------------------------------------
 
-void TfGlowny::acPomocExecute() {
-    const QString programFolder = QCoreApplication::applicationDirPath() + "/";
-    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
-        const QString path = programFolder + help;
-        if (QFileInfo(path).isFile()) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            return;
-        }
+QString TfGlowny::programFolder() const {
+    const WindowSettings* settings = WindowSettings::of(*this);
+    return settings ? settings->ProgramFolder
+                    : ProgramFolders::withSeparator(ProgramFolders::programFolder());
+}
+
+QUrl TfGlowny::helpAddress() const {
+    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm", "pomoc.html"}) {
+        const QString path = ProgramFolders::dataFile(programFolder(), help);
+        if (!path.isEmpty())
+            return QUrl::fromLocalFile(path);
     }
-    QDesktopServices::openUrl(QUrl(homePageAddress()));
+    return QUrl(homePageAddress());
+}
+
+void TfGlowny::acPomocExecute() {
+    QDesktopServices::openUrl(helpAddress());
 }
 
 void TfGlowny::acStronaDomowaExecute() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -29,6 +30,7 @@ class QToolButton;
 namespace tavelin {
 
 class CropWorkspace;
+class BrowserWorkspace;
 class PictureView;
 class SlicingWorkspace;
 class UpdateCheck;
@@ -68,6 +70,8 @@ public:
     SlicingWorkspace* slicing = nullptr;
     // The crop tool, resize, clipboard and screen capture.
     CropWorkspace* cropping = nullptr;
+    // The folder list, stepping through the folder and the slideshow.
+    BrowserWorkspace* browser = nullptr;
     // The update check of this run, driven by the timer tTimerM.
     UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings
@@ -240,6 +244,10 @@ public:
     int jpegQualitySetting() const;
     void setJpegQualitySetting(int quality);
     QString homePageAddress() const;
+    // What "Pomoc" opens: the help file found in the program folder, else the home page.
+    QUrl helpAddress() const;
+    // The program folder with a trailing separator (TAVELIN_PROGRAM_FOLDER moves it).
+    QString programFolder() const;
 
     // TTabelaOwner
     void SetDrag(int dragLine, int dragMode) override;

@@ -1,5 +1,6 @@
 #include "online/TfAbout.h"
 
+#include "app/ProgramFolders.h"
 #include "app/TavelinArt.h"
 #include "config/ProgramVersion.h"
 
@@ -81,6 +82,8 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Image = new QLabel(tsOProgramie);
     Image->setObjectName("Image");
     Image->setPixmap(TavelinArt::splashPicture());
+    Image->setAccessibleName(QStringLiteral("Tavelin"));
+    Image->setAccessibleDescription(QString::fromUtf8("grafika pocięta na strony WWW"));
     Image->setGeometry(0, 0, 519, 364);
     const ProgramVersion::Numbers v = ProgramVersion::GetFileVersionNumbers();
     Label2 = placedLabel(tsOProgramie, "Label2", QString::fromStdString(ProgramVersion::FullText()),
@@ -169,7 +172,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     }
     JvZakladki->setCurrentIndex(0);
 
-    QFile licence(QDir(programFolder).filePath(QStringLiteral("licencja.txt")));
+    QFile licence(ProgramFolders::dataFile(programFolder, QStringLiteral("licencja.txt")));
     if (licence.open(QIODevice::ReadOnly)) {
         // Plain text in the system's encoding: UTF-8 here.
         mLicencja->setPlainText(QString::fromLocal8Bit(licence.readAll()));

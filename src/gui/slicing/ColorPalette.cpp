@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "slicing/PageGenerator.h"
 #include "slicing/TOpis.h"
 #include "slicing/WinColor.h"
 
@@ -82,6 +83,18 @@ QIcon ColorPalette::swatch(std::uint32_t color, int size) {
         pixmap.fill(toQColor(color));
     }
     return QIcon(pixmap);
+}
+
+QString ColorPalette::colorName(std::uint32_t color) {
+    if (color == clNone) {
+        return QStringLiteral("Brak");
+    }
+    for (const NamedColor& c : StandardColors) {
+        if (c.color == color) {
+            return QString::fromUtf8(c.name);
+        }
+    }
+    return QString::fromStdString(PageGenerator::ColorToHtml(color));
 }
 
 QColor ColorPalette::toQColor(std::uint32_t color) {

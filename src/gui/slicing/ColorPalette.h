@@ -31,6 +31,9 @@ public:
     // A 16 × 16 square in the colour, outline and interior; clNone shows a crossed box.
     static QIcon swatch(std::uint32_t color, int size = 16);
     static QColor toQColor(std::uint32_t color);
+    // The colour as assistive technology reads it: the Polish name of a standard colour,
+    // "#rrggbb" for any other, "Brak" for clNone.
+    static QString colorName(std::uint32_t color);
     static std::uint32_t fromQColor(const QColor& color);
 
     // Replaces the colour dialog of "&Inny..." (tests): returns the chosen colour or

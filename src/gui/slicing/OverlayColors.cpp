@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolButton>
 
 #include "slicing/ColorPalette.h"
 #include "slicing/WinColor.h"
@@ -42,11 +43,22 @@ void OverlayColors::clLiniaChange() {
     DynamiczneIkony = {ColorPalette::swatch(line()), ColorPalette::swatch(selection())};
     if (lineAction_) {
         lineAction_->setIcon(DynamiczneIkony[0]);
+        nameColor(lineAction_, line());
     }
     if (selectionAction_) {
         selectionAction_->setIcon(DynamiczneIkony[1]);
+        nameColor(selectionAction_, selection());
     }
     emit changed();
+}
+
+void OverlayColors::nameColor(QAction* action, std::uint32_t color) {
+    const QString name = action->text() + QStringLiteral(": ") + ColorPalette::colorName(color);
+    for (QObject* object : action->associatedObjects()) {
+        if (auto* button = qobject_cast<QToolButton*>(object)) {
+            button->setAccessibleName(name);
+        }
+    }
 }
 
 } // namespace tavelin

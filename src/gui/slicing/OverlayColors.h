@@ -39,6 +39,8 @@ signals:
 
 private:
     void clLiniaChange();
+    // The toolbar buttons of the action say the colour they show: "Kolor linii: Czarny".
+    static void nameColor(QAction* action, std::uint32_t color);
 
     QAction* lineAction_;
     QAction* selectionAction_;

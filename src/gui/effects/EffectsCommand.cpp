@@ -1,0 +1,39 @@
+#include "effects/EffectsCommand.h"
+
+#include <QPalette>
+#include <QScopeGuard>
+#include <QStackedWidget>
+
+#include <exception>
+
+#include "document/PictureView.h"
+#include "document/TfGlowny.h"
+#include "effects/TfEfekty.h"
+
+namespace tavelin {
+
+void EffectsCommand::EfektyClick(TfGlowny& window, int tag) {
+    if (window.WorkBitmap.empty())
+        return;
+    std::exception_ptr error;
+    {
+        TfEfekty dialog(
+            window.WorkBitmap, tag, window.PC2->palette().color(QPalette::Window),
+            [&window](const std::function<void()>& work) {
+                // The view paints straight from the picture the work is changing: it
+                // keeps what it shows until the work is done.
+                window.Image->setUpdatesEnabled(false);
+                const auto resume =
+                    qScopeGuard([&window] { window.Image->setUpdatesEnabled(true); });
+                window.runBusy(work);
+            },
+            &window);
+        dialog.exec();
+        error = dialog.applyError();
+    }
+    window.RedrawPicture();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+} // namespace tavelin
