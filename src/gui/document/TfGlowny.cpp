@@ -32,6 +32,8 @@
 #include "app/TavelinApplication.h"
 #include "browser/BrowserWorkspace.h"
 #include "config/WindowSettings.h"
+#include "crop/CropTool.h"
+#include "crop/CropWorkspace.h"
 #include "document/ActionTable.h"
 #include "document/BusyWork.h"
 #include "document/CommandIcons.h"
@@ -99,6 +101,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
+    cropping = new CropWorkspace(*this);
     browser = new BrowserWorkspace(*this);
     online = new UpdateCheck(*this);
     // The designed size holds the menu bar, the toolbar and the status bar, as docked
@@ -635,11 +638,8 @@ void TfGlowny::ApplyZoom() {
     ScaleY = static_cast<double>(size.height) / h;
     InvScaleY = static_cast<double>(h) / size.height;
     Image->setZoomedSize(QSize(size.width, size.height));
-    if (Kadrowanie && Kadrowanie->isVisible())
-        Kadrowanie->setGeometry(ViewZoom::roundToInt(CropRect.left() * ScaleX),
-                                ViewZoom::roundToInt(CropRect.top() * ScaleY),
-                                ViewZoom::roundToInt(CropRect.width() * ScaleX),
-                                ViewZoom::roundToInt(CropRect.height() * ScaleY));
+    if (cropping)
+        cropping->cropTool().ApplyZoom();
 }
 
 namespace {
@@ -715,17 +715,18 @@ void TfGlowny::ImageMouseMove(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     PointerX = ViewZoom::roundToInt(position.x() * InvScaleX);
     PointerY = ViewZoom::roundToInt(position.y() * InvScaleY);
-    // The crop tool and the cut tool take the move here.
+    cropping->cropTool().ImageMouseMove(event);
     slicing->cutTool().ImageMouseMove(event);
     updatePointerStatus(position);
 }
 
 void TfGlowny::ImageMouseDown(QMouseEvent* event) {
-    // The crop tool and the cut tool take the press here.
+    cropping->cropTool().ImageMouseDown(event);
     slicing->cutTool().ImageMouseDown(event);
 }
 
 void TfGlowny::ImageMouseUp(QMouseEvent* event) {
+    cropping->cropTool().ImageMouseUp(event);
     slicing->cutTool().ImageMouseUp(event);
 }
 
@@ -742,7 +743,7 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
     if (event->modifiers() == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
         Kadrowanie && Kadrowanie->isVisible()) {
-        // The crop tool crops the picture to the rectangle here.
+        cropping->cropTool().Crop();
     }
     if (slicing->cutTool().FormKeyDown(event))
         requestActionUpdate();
@@ -926,8 +927,11 @@ void TfGlowny::acOtworzPlikExecute() {
 }
 
 void TfGlowny::acWczytajPonownieExecute() {
-    if (!PictureFileName.isEmpty() && QFileInfo(PictureFileName).isFile())
-        OtworzPlik(PictureFileName, false, true);
+    // The reloaded picture may differ in size from the one shown (after a crop or a
+    // resize): the status bar follows it, while the colours stay.
+    if (!PictureFileName.isEmpty() && QFileInfo(PictureFileName).isFile() &&
+        OtworzPlik(PictureFileName, false, true))
+        OdswiezStatus();
 }
 
 void TfGlowny::setDropFilesEnabled(bool enabled) {
@@ -1059,10 +1063,18 @@ void TfGlowny::acWyczyscListeExecute() {
     if (WindowSettings* settings = WindowSettings::of(*this))
         settings->acWyczyscListeExecute();
 }
-void TfGlowny::acKopiujDoSchowkaExecute() {}
-void TfGlowny::acWklejZeSchowkaExecute() {}
-void TfGlowny::acWklejZrzutExecute() {}
-void TfGlowny::acWielkoscExecute() {}
+void TfGlowny::acKopiujDoSchowkaExecute() {
+    cropping->acKopiujDoSchowkaExecute();
+}
+void TfGlowny::acWklejZeSchowkaExecute() {
+    cropping->acWklejZeSchowkaExecute();
+}
+void TfGlowny::acWklejZrzutExecute() {
+    cropping->acWklejZrzutExecute();
+}
+void TfGlowny::acWielkoscExecute() {
+    cropping->acWielkoscExecute();
+}
 void TfGlowny::acNextPhotoExecute() {
     browser->acNextPhotoExecute(acNextPhoto->data().toInt());
 }
