@@ -1,60 +1,145 @@
 #!/usr/bin/env bash
-# Slices a photo-like 6000 × 4000 JPEG into a 10 × 10 grid of quality-100 JPEG slices with
-# tavelin-slice, and in the same run does the same work with ImageMagick, libvips' tiler
-# and a minimal C program (the floor: one decode, 100 encodes on two threads). Prints wall
-# time and peak memory of each, and the ratios.
+# Slicing benchmarks against peers, each peer in the same run, with wall time and peak
+# memory (best of RUNS runs, default 3) and every ratio printed:
+#  1. a photo-like 6000 × 4000 JPEG into a 10 × 10 grid of quality-100 JPEG slices, against
+#     ImageMagick, libvips' tiler and a minimal C program (the floor: one decode, then 100
+#     encodes on two threads);
+#  2. a 20000 × 20000 JPEG (1.5 GiB decoded) into 10 × 10 quality-100 JPEG slices, against
+#     libvips' tiler, and against djpeg's decode of that file plus the floor's encodes;
+#  3. the 6000 × 4000 picture as PNG into 10 × 10 PNG slices, against libvips' tiler;
+#  4. the 6000 × 4000 JPEG into 10 × 10 lossy WebP slices at quality 90, against
+#     ImageMagick and libvips' tiler writing WebP at the same quality.
+# Each figure also comes as CPU time (user + system), which a machine loaded by other work
+# disturbs less than wall time. The pictures are made once and kept in /tmp.
 #   bench/slice.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+runs=${RUNS:-3}
 work=$(mktemp -d /tmp/tavelin-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# The real ImageMagick binary: a wrapper script in front of it would be timed too.
+im=$(command -v convert-im6.q16 || command -v convert)
 
-if [ ! -f /tmp/tavelin-bench-big.jpg ]; then
+big=/tmp/tavelin-bench-big.jpg
+bigpng=/tmp/tavelin-bench-big.png
+huge=/tmp/tavelin-bench-huge.jpg
+if [ ! -f $big ]; then
     echo "making the 6000 × 4000 picture (once)..."
-    convert -size 6000x4000 -seed 7 plasma:fractal -quality 92 /tmp/tavelin-bench-big.jpg
+    "$im" -size 6000x4000 -seed 7 plasma:fractal -quality 92 $big
 fi
-cp /tmp/tavelin-bench-big.jpg "$work/big.jpg"
+if [ ! -f $bigpng ]; then
+    echo "making the 6000 × 4000 PNG (once)..."
+    vips copy $big $bigpng
+fi
+if [ ! -f $huge ]; then
+    echo "making the 20000 × 20000 picture (once)..."
+    vips replicate $big "$work/huge.v" 4 5
+    vips extract_area "$work/huge.v" "$huge[Q=92]" 0 0 20000 20000
+    rm -f "$work/huge.v"
+fi
+cp $big "$work/big.jpg"
+cp $bigpng "$work/big.png"
+ln -s $huge "$work/huge.jpg"
 
-{
-    printf '[File]\r\nFilename=big.jpg\r\n[PPX]\r\nCount=11\r\n'
-    for i in $(seq 0 10); do x=$((i * 600)); [ $i -eq 10 ] && x=5999; printf 'X%d=%d\r\n' $((i + 1)) $x; done
-    printf '[PPY]\r\nCount=11\r\n'
-    for i in $(seq 0 10); do y=$((i * 400)); [ $i -eq 10 ] && y=3999; printf 'Y%d=%d\r\n' $((i + 1)) $y; done
-    printf '[Options]\r\nFormat=0\r\n'
-} >"$work/big.cbc"
+# project NAME PICTURE WIDTH HEIGHT FORMAT: a 10 × 10 grid over the whole picture.
+project() {
+    local name=$1 picture=$2 w=$3 h=$4 format=$5 i
+    {
+        printf '[File]\r\nFilename=%s\r\n[PPX]\r\nCount=11\r\n' "$picture"
+        for i in $(seq 0 10); do printf 'X%d=%d\r\n' $((i + 1)) $((i == 10 ? w - 1 : i * w / 10)); done
+        printf '[PPY]\r\nCount=11\r\n'
+        for i in $(seq 0 10); do printf 'Y%d=%d\r\n' $((i + 1)) $((i == 10 ? h - 1 : i * h / 10)); done
+        printf '[Options]\r\nFormat=%d\r\n' "$format"
+    } >"$work/$name.cbc"
+}
+project big big.jpg 6000 4000 0
+project huge huge.jpg 20000 20000 0
+project bigpng big.png 6000 4000 1
+project bigwebp big.jpg 6000 4000 4
 
-# run NAME COMMAND...: best wall time of three runs, and the peak memory of the best.
-declare -A seconds memory
+# run NAME COMMAND...: best wall time of the runs, the peak memory and CPU time of that
+# run, and its stderr in $work/NAME.err.
+declare -A seconds memory cpu
 run() {
-    local name=$1 best="" bestmem="" t m i
+    local name=$1 best="" bestmem="" bestcpu="" t m u s i
     shift
-    for i in 1 2 3; do
+    for i in $(seq "$runs"); do
         rm -rf "$work/out" && mkdir -p "$work/out"
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1
-        read -r t m <"$work/time"
+        /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+            echo "$name failed:" && cat "$work/err" && exit 1
+        }
+        read -r t m u s <"$work/time"
         if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then
             best=$t
             bestmem=$m
+            bestcpu=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
+            cp "$work/err" "$work/$name.err"
         fi
     done
+    rm -rf "$work/out"
     seconds[$name]=$best
     memory[$name]=$bestmem
-    printf '%-14s %7.3f s  %8.1f MiB peak\n' "$name" "$best" "$(awk -v m="$bestmem" 'BEGIN{print m/1024}')"
+    cpu[$name]=$bestcpu
+    printf '  %-14s %7.3f s  (CPU %7.3f s)  %8.1f MiB peak\n' "$name" "$best" "$bestcpu" \
+        "$(awk -v m="$bestmem" 'BEGIN{print m/1024}')"
 }
+# wall-time ratio, with the CPU-time ratio after it
+ratio() {
+    awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
+        'BEGIN{printf "%.2f × (CPU %.2f ×)", a/b, c/d}'
+}
+memratio() { awk -v a="${memory[$1]}" -v b="${memory[$2]}" 'BEGIN{printf "%.2f", a/b}'; }
+# decoded MiB of a picture of W × H, and a peak's share of it
+share() { awk -v m="${memory[$1]}" -v w="$2" -v h="$3" 'BEGIN{printf "%.2f", m*1024/(w*h*4)}'; }
+slice=$build/src/cli/tavelin-slice
+floor=$build/bench/slice_floor
+have_vips=$(command -v vips >/dev/null && echo 1 || echo "")
 
-echo "slicing 6000 × 4000 into 10 × 10 JPEG slices at quality 100 ($(nproc) cores)"
-run tavelin "$build/src/cli/tavelin-slice" "$work/big.cbc" --page "$work/out/index.htm"
-run floor "$build/bench/slice_floor" "$work/big.jpg" "$work/out" 10 10
-run imagemagick convert "$work/big.jpg" -crop 10x10@ +repage -quality 100 "$work/out/tile_%d.jpg"
-if command -v vips >/dev/null; then
-    run vips vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 --overlap 0 \
-        --depth one --suffix '.jpg[Q=100]'
+echo "1. 6000 × 4000 JPEG into 10 × 10 JPEG slices at quality 100 ($(nproc) cores)"
+run tavelin "$slice" "$work/big.cbc" --page "$work/out/index.htm"
+run floor "$floor" "$work/big.jpg" "$work/out" 10 10
+run imagemagick "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 100 "$work/out/tile_%d.jpg"
+[ -n "$have_vips" ] && run vips vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
+    --overlap 0 --depth one --suffix '.jpg[Q=100]'
+echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin)"
+[ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 1.5)"
+echo "  tavelin / floor:       $(ratio tavelin floor) (target ≤ 0.85)"
+echo "  tavelin peak memory / decoded picture: $(share tavelin 6000 4000) × (target ≤ 0.35)"
+echo
+
+echo "2. 20000 × 20000 JPEG into 10 × 10 JPEG slices at quality 100"
+run tavelin-huge "$slice" "$work/huge.cbc" --page "$work/out/index.htm"
+run djpeg-huge djpeg -outfile /dev/null "$work/huge.jpg"
+run floor-huge "$floor" "$work/huge.jpg" "$work/out" 10 10
+[ -n "$have_vips" ] && run vips-huge vips dzsave "$work/huge.jpg" "$work/out/tiles" \
+    --tile-size 2000 --overlap 0 --depth one --suffix '.jpg[Q=100]'
+# The floor's encodes on two threads: the decode on one core plus the encodes on the second.
+encodes=$(awk '{print $5}' "$work/floor-huge.err")
+limit=$(awk -v d="${seconds[djpeg-huge]}" -v e="$encodes" 'BEGIN{print d + e}')
+echo "  djpeg decode + floor's encodes: ${seconds[djpeg-huge]} s + $encodes s = $limit s"
+echo "  tavelin / (djpeg + encodes): $(awk -v a="${seconds[tavelin-huge]}" -v b="$limit" 'BEGIN{printf "%.2f", a/b}') × (target ≤ 1.3)"
+echo "  tavelin peak memory: $(awk -v m="${memory[tavelin-huge]}" 'BEGIN{printf "%.0f", m/1024}') MiB (target < 400), $(share tavelin-huge 20000 20000) × the decoded picture"
+echo "  tavelin / floor:     $(ratio tavelin-huge floor-huge), peak memory $(memratio tavelin-huge floor-huge) ×"
+if [ -n "$have_vips" ]; then
+    echo "  vips / tavelin:      time $(ratio vips-huge tavelin-huge), peak memory $(memratio vips-huge tavelin-huge) ×"
+fi
+echo
+
+if [ -n "$have_vips" ]; then
+    echo "3. 6000 × 4000 PNG into 10 × 10 PNG slices"
+    run tavelin-png "$slice" "$work/bigpng.cbc" --page "$work/out/index.htm"
+    run vips-png vips dzsave "$work/big.png" "$work/out/tiles" --tile-size 600 --overlap 0 \
+        --depth one --suffix .png
+    echo "  vips / tavelin: $(ratio vips-png tavelin-png) (target > 1)"
+    echo "  tavelin peak memory / decoded picture: $(share tavelin-png 6000 4000) ×"
 fi
 
-ratio() { awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" 'BEGIN{printf "%.2f", a/b}'; }
 echo
-echo "ImageMagick / tavelin: $(ratio imagemagick tavelin) × (target ≥ 4)"
-[ -n "${seconds[vips]:-}" ] && echo "vips / tavelin:        $(ratio vips tavelin) × (target > 1)"
-echo "tavelin / floor:       $(ratio tavelin floor) × (target ≤ 1.25)"
-echo "tavelin peak memory / decoded picture: $(awk -v m="${memory[tavelin]}" 'BEGIN{printf "%.2f", m*1024/(6000*4000*4)}') × (target < 1.5)"
+echo "4. 6000 × 4000 JPEG into 10 × 10 WebP slices at quality 90"
+run tavelin-webp "$slice" "$work/bigwebp.cbc" --page "$work/out/index.htm"
+run imagemagick-webp "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 90 "$work/out/tile_%d.webp"
+[ -n "$have_vips" ] && run vips-webp vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
+    --overlap 0 --depth one --suffix '.webp[Q=90]'
+echo "  ImageMagick / tavelin: $(ratio imagemagick-webp tavelin-webp)"
+[ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips-webp tavelin-webp)"

@@ -1,11 +1,13 @@
 /* The least work that slicing a JPEG into a grid of JPEG tiles can take: decode the
  * picture once with libjpeg-turbo, then encode each tile at quality 100 straight from the
- * decoded rows, on two threads. It writes the tiles like tavelin-slice does.
+ * decoded rows, on two threads. It writes the tiles like tavelin-slice does, and prints the
+ * wall time of the decode and of the encodes on stderr.
  *   slice_floor IN.jpg OUT_FOLDER COLUMNS ROWS */
 #include <pthread.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <jpeglib.h>
 
@@ -47,6 +49,12 @@ static void encode_tile(int index) {
     fclose(out);
 }
 
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
 static void* worker(void* unused) {
     (void)unused;
     for (;;) {
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
         perror(argv[1]);
         return 1;
     }
+    const double started = now();
     struct jpeg_decompress_struct info;
     struct jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -92,10 +101,12 @@ int main(int argc, char** argv) {
     jpeg_destroy_decompress(&info);
     fclose(in);
 
+    const double decoded = now();
     pthread_t second;
     pthread_create(&second, NULL, worker, NULL);
     worker(NULL);
     pthread_join(second, NULL);
+    fprintf(stderr, "decode %.3f s, encodes %.3f s\n", decoded - started, now() - decoded);
     free(pixels);
     return 0;
 }

@@ -16,7 +16,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium xvfb xdotool x11-apps imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
-  python3-pil libwebp-dev
+  python3-pil libwebp-dev desktop-file-utils
   fonts-dejavu-core
 )
 

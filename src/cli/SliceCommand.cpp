@@ -2,11 +2,14 @@
 
 #include "config/ProgramVersion.h"
 #include "picture/PictureReader.h"
+#include "picture/PictureRowReader.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePath.h"
 #include "slicing/ProjectFile.h"
+#include "slicing/StreamingSlicer.h"
 #include "util/TavelinError.h"
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -16,25 +19,46 @@ namespace tavelin {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: tavelin-slice PROJECT.cbc [--layout div|table] [--page FILE] [--picture FILE]\n"
+    "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid] [--page FILE] [--picture FILE]\n"
+    "                     [--max-size WIDTHxHEIGHT]\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
-    "  --layout div|table  floating boxes (the default) or one table\n"
-    "  --page FILE         the HTML file to write (default: the page stored in the project,\n"
-    "                      when it is an .htm or .html file in the project's folder or below)\n"
-    "  --picture FILE      the picture to slice (default: the picture the project names)\n"
-    "  --help              this text\n"
+    "  --layout div|table|grid  floating boxes (the default), one table, or one CSS grid\n"
+    "                           in an HTML5 page\n"
+    "  --page FILE              the HTML file to write (default: the page stored in the\n"
+    "                           project, when it is an .htm or .html file in the project's\n"
+    "                           folder or below)\n"
+    "  --picture FILE           the picture to slice (default: the picture the project names)\n"
+    "  --max-size WxH           the largest picture accepted (default: 30000x30000)\n"
+    "  --help                   this text\n"
     "\n"
     "Prints one line: areas, files written, bytes, milliseconds. On an error it prints the\n"
-    "reason, writes no page and exits with status 1.\n";
+    "reason, writes no page and exits with status 1.\n"
+    "\n"
+    "Baseline JPEG and non-interlaced PNG pictures are sliced while they are decoded and\n"
+    "never held whole in memory; other pictures are read whole first.\n";
 
 struct Options {
     std::filesystem::path project;
     std::filesystem::path page;
     std::filesystem::path picture;
     PageSettings::Layout layout = PageSettings::Layout::Div;
+    PictureLimits limits;
 };
+
+// "WIDTHxHEIGHT", both positive.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto w = std::from_chars(text.data(), text.data() + x, width);
+    const auto h = std::from_chars(text.data() + x + 1, end, height);
+    return w.ec == std::errc() && w.ptr == text.data() + x && h.ec == std::errc() && h.ptr == end &&
+           width > 0 && height > 0;
+}
 
 // Throws TavelinError for words it does not understand.
 bool ParseArguments(const std::vector<std::string>& arguments, Options& options) {
@@ -54,13 +78,21 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 options.layout = PageSettings::Layout::Div;
             } else if (layout == "table") {
                 options.layout = PageSettings::Layout::Table;
+            } else if (layout == "grid") {
+                options.layout = PageSettings::Layout::Grid;
             } else {
-                throw TavelinError("--layout takes div or table, not " + layout);
+                throw TavelinError("--layout takes div, table or grid, not " + layout);
             }
         } else if (a == "--page") {
             options.page = value();
         } else if (a == "--picture") {
             options.picture = value();
+        } else if (a == "--max-size") {
+            const std::string& size = value();
+            if (!ParseSize(size, options.limits.maxWidth, options.limits.maxHeight)) {
+                throw TavelinError("--max-size takes WIDTHxHEIGHT, such as 40000x40000, not " +
+                                   size);
+            }
         } else if (a.starts_with("--") || !options.project.empty()) {
             throw TavelinError("unknown argument " + a);
         } else {
@@ -125,17 +157,30 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         if (picturePath.empty() || !std::filesystem::is_regular_file(picturePath)) {
             throw TavelinError("Nie znaleziono powiązanego pliku rysunku.");
         }
-        const Bitmap picture = PictureReader::readFile(picturePath);
-        project.CheckFits(picture.width(), picture.height());
+        // Pictures that decode top to bottom are sliced while they are decoded; the
+        // others are read whole.
+        const std::unique_ptr<PictureRowReader> rows =
+            PictureRowReader::open(picturePath, options.limits);
+        Bitmap picture;
+        if (!rows) {
+            picture = PictureReader::readFile(picturePath, options.limits);
+        }
+        const int width = rows ? rows->width() : picture.width();
+        const int height = rows ? rows->height() : picture.height();
+        project.CheckFits(width, height);
 
         auto grid = std::make_unique<TTabela>();
-        grid->PictureWidth = picture.width();
-        grid->PictureHeight = picture.height();
+        grid->PictureWidth = width;
+        grid->PictureHeight = height;
         project.ApplyGrid(*grid);
 
         settings.page.layout = options.layout;
-        const PageResult result = PageGenerator::GeneratePage(*grid, page, picture, settings.page,
-                                                              ProgramVersion::TitleText());
+        const PageResult result =
+            rows ? StreamingSlicer::GeneratePage(*grid, page, *rows, settings.page,
+                                                 ProgramVersion::TitleText(),
+                                                 options.limits.maxPixelBytes)
+                 : PageGenerator::GeneratePage(*grid, page, picture, settings.page,
+                                               ProgramVersion::TitleText());
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders pages written by tavelin-slice in headless Chromium and checks that the browser
-# shows the picture's covered region pixel for pixel, in both layouts, on grids with
-# merged blocks spanning rows and columns.
+# shows the picture's covered region pixel for pixel, in all three layouts, on grids
+# with merged blocks spanning rows and columns.
 #   check_pages.sh TAVELIN_SLICE WORK_FOLDER
 set -euo pipefail
 slice=$1
@@ -56,7 +56,7 @@ for name in $names; do
     w=$((x1 - x0))
     h=$((y1 - y0))
     convert "$work/picture.png" -crop "${w}x${h}+${x0}+${y0}" +repage "PNG24:$work/$name-expected.png"
-    for layout in div table; do
+    for layout in div table grid; do
         out="$work/$name-$layout"
         mkdir -p "$out"
         cp "$work/$name.cbc" "$work/picture.png" "$out/"
@@ -79,6 +79,7 @@ for name in $names; do
             boxes=floats
             grep -q 'position:absolute' "$out/index.htm" && boxes=placed
             [ "$layout" = table ] && boxes=table
+            [ "$layout" = grid ] && boxes="css grid"
             echo "ok   $name $layout (${w}x${h}, $boxes)"
         else
             echo "FAIL $name $layout: $diff pixels differ (see $out)"
@@ -86,6 +87,6 @@ for name in $names; do
         fi
     done
 done
-checked=$(($(wc -w <<<"$names") * 2))
+checked=$(($(wc -w <<<"$names") * 3))
 echo "$((checked - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

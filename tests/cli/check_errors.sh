@@ -37,9 +37,11 @@ expect_failure "missing picture" "$work/nopicture.cbc" --page "$work/out/index.h
 expect_failure "name leaving the folder" "$work/escape.cbc" --page "$work/out/index.htm"
 expect_failure "descending lines" "$work/descending.cbc" --page "$work/out/index.htm"
 expect_failure "lines outside the picture" "$work/outside.cbc" --page "$work/out/index.htm"
-expect_failure "unknown layout" "$work/ok.cbc" --layout grid --page "$work/out/index.htm"
+expect_failure "unknown layout" "$work/ok.cbc" --layout flex --page "$work/out/index.htm"
 expect_failure "no page file" "$work/ok.cbc"
 expect_failure "unreadable picture" "$work/ok.cbc" --picture "$work/ok.cbc" --page "$work/out/index.htm"
+expect_failure "picture over --max-size" "$work/ok.cbc" --max-size 50x50 --page "$work/out/index.htm"
+expect_failure "malformed --max-size" "$work/ok.cbc" --max-size 50 --page "$work/out/index.htm"
 
 # A page named by the project must be an HTML file in the project's folder or below;
 # otherwise nothing is written, not even a slice, until --page names the page.

@@ -328,7 +328,11 @@ private slots:
         QVERIFY(w.Modified);
         for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary})
             QVERIFY(box->isEnabled());
+        QTest::mouseClick(page.gbGRID, Qt::LeftButton, {}, caption);
+        QVERIFY(page.settings().layout == PageSettings::Layout::Grid);
+        QVERIFY(!page.cbWymiary->isEnabled());
         QTest::mouseClick(page.gbDIV, Qt::LeftButton, {}, caption);
+        QVERIFY(page.settings().layout == PageSettings::Layout::Div);
         QVERIFY(!page.cbWymiary->isEnabled());
         QVERIFY(!page.cbWymiary->isChecked()); // kept while disabled
 
@@ -392,14 +396,17 @@ private slots:
     }
 
     // Generating from the window writes the same page, byte for byte, as tavelin-slice
-    // writes from the project saved in the window, in both layouts.
+    // writes from the project saved in the window, in every layout.
     void generatedPageEqualsTheCommandLine_data() {
-        QTest::addColumn<bool>("table");
-        QTest::newRow("div") << false;
-        QTest::newRow("table") << true;
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QByteArray>("container");
+        QTest::newRow("div") << "div" << QByteArray("<div style=\"width:199px;\">");
+        QTest::newRow("table") << "table" << QByteArray("<table");
+        QTest::newRow("grid") << "grid" << QByteArray("<div class=\"tavelin\">");
     }
     void generatedPageEqualsTheCommandLine() {
-        QFETCH(bool, table);
+        QFETCH(QString, layout);
+        QFETCH(QByteArray, container);
         TfGlowny& w = *window_;
         PagePanel& page = *w.slicing->panel();
         click(100, 50, Qt::RightButton);
@@ -409,11 +416,14 @@ private slots:
         click(170, 70, Qt::LeftButton);
         QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton, {},
                           QPoint(8, page.gbObszar->cbNieGeneruj->height() / 2));
-        if (table)
+        if (layout == "table")
             QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {},
                               QPoint(8, page.gbTABLE->height() / 2));
+        if (layout == "grid")
+            QTest::mouseClick(page.gbGRID, Qt::LeftButton, {},
+                              QPoint(8, page.gbGRID->height() / 2));
 
-        const QString pagePath = dir_->filePath(table ? "table/page.htm" : "div/page.htm");
+        const QString pagePath = dir_->filePath(layout + "/page.htm");
         QDir().mkpath(QFileInfo(pagePath).path());
         {
             ModalAnswerer answer(answerWith(pagePath));
@@ -426,10 +436,10 @@ private slots:
         QCOMPARE(page.eNazwa->text(), pagePath);
         QVERIFY(page.pbGeneruj->isHidden()); // the progress bar goes when the page is done
         const QByteArray fromWindow = readAll(pagePath);
-        QVERIFY(fromWindow.contains(table ? "<table" : "<div style=\"width:199px;\">"));
+        QVERIFY(fromWindow.contains(container));
         QVERIFY(QFile::exists(QFileInfo(pagePath).dir().filePath("2-1.jpg")));
 
-        const QString project = dir_->filePath(table ? "table.cbc" : "div.cbc");
+        const QString project = dir_->filePath(layout + ".cbc");
         {
             ModalAnswerer answer(answerWith(project));
             w.acZapiszProjektJako->trigger();
@@ -438,11 +448,10 @@ private slots:
         QCOMPARE(w.ProjectFileName, project);
         QVERIFY(w.statusText(3).endsWith(QString(" [%1]").arg(QFileInfo(project).fileName())));
 
-        const QString cliPage = dir_->filePath(table ? "cli-table/page.htm" : "cli-div/page.htm");
+        const QString cliPage = dir_->filePath("cli-" + layout + "/page.htm");
         QDir().mkpath(QFileInfo(cliPage).path());
         QProcess slice;
-        slice.start(TAVELIN_SLICE,
-                    {project, "--layout", table ? "table" : "div", "--page", cliPage});
+        slice.start(TAVELIN_SLICE, {project, "--layout", layout, "--page", cliPage});
         QVERIFY(slice.waitForFinished(60000));
         QCOMPARE(slice.exitCode(), 0);
         QCOMPARE(readAll(cliPage), fromWindow);

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -16,8 +18,11 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "app/ProgramFolders.h"
 #include "app/StartUp.h"
 #include "app/TfWizytowka.h"
+#include "browser/BrowserWorkspace.h"
+#include "browser/PicShow.h"
 #include "config/DataFolders.h"
 #include "config/IniFile.h"
 #include "config/MessageHelpers.h"
@@ -344,31 +349,55 @@ private slots:
             QCOMPARE(ThemeSwitcher::styleSheetFor(name).isEmpty(), name == "Default");
     }
 
-    void slideshowWithFewerThanTwoPicturesEnds() {
-        const QString folder = root_.filePath("pokaz");
+    void slideshowStartRunsOnlyTheShow_data() {
+        QTest::addColumn<QStringList>("pictures");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("one") << QStringList{"jeden.png"};
+        QTest::newRow("two") << QStringList{"jeden.png", "dwa.JPG"};
+    }
+    void slideshowStartRunsOnlyTheShow() {
+        QFETCH(QStringList, pictures);
+        const QString folder = root_.filePath(QString("pokaz-%1").arg(pictures.size()));
         QDir().mkpath(folder);
-        writeFile(folder + "/jeden.png", "");
         writeFile(folder + "/opis.txt", "");
-        auto window = std::make_unique<TfGlowny>();
-        QVERIFY(!StartUp::FormCreate(*window, StartUp::commandLine({"/3d", folder})));
-        QVERIFY(window->ShowOnlyMode);
-        writeFile(folder + "/dwa.JPG", "");
-        QCOMPARE(StartUp::slideshowPictures(folder).size(), 2);
+        for (const QString& name : pictures)
+            PictureWriter::writePng(Bitmap(6, 4).view(),
+                                    QFile::encodeName(folder + "/" + name).toStdString());
+        const bool shows = pictures.size() > 1;
 
-        // With two pictures the slideshow runs; the main window is never shown.
+        auto window = std::make_unique<TfGlowny>();
+        QCOMPARE(StartUp::FormCreate(*window, StartUp::commandLine({"/3d", folder})), shows);
+        QVERIFY(window->ShowOnlyMode);
+        QVERIFY(!window->isVisible());
+        PicShow* show = window->browser->picShow();
+        QCOMPARE(show->isVisible(), shows);
+        if (shows) {
+            // A key ends the show and with it the program: the application's own loop
+            // returns 0.
+            QTimer::singleShot(0, show, [show] { QTest::keyClick(show, Qt::Key_Escape); });
+            QTimer::singleShot(5000, show, [] { QCoreApplication::exit(1); });
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QVERIFY(!show->isVisible());
+            QVERIFY(!window->isVisible());
+        }
+
+        // The program itself: with fewer than two pictures it ends at once; with two the
+        // show keeps it running.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess slideshow;
         slideshow.setProcessEnvironment(environment);
         slideshow.start(TAVELIN_EXECUTABLE, QStringList{"/3d", folder});
-        const bool finished = slideshow.waitForFinished(15000);
+        const bool finished = slideshow.waitForFinished(shows ? 1500 : 15000);
         if (!finished) {
             slideshow.kill();
             slideshow.waitForFinished();
         }
-        QVERIFY(finished);
-        QCOMPARE(slideshow.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(slideshow.exitCode(), 0);
+        QCOMPARE(finished, !shows);
+        if (finished) {
+            QCOMPARE(slideshow.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(slideshow.exitCode(), 0);
+        }
     }
 
     void startUpFailuresUseTheTaskDialog() {
@@ -431,6 +460,25 @@ private slots:
         plain->show();
         plain->Tag = 2;
         QTRY_VERIFY(plain.isNull()); // closes on the first tick without fading
+    }
+
+    // Installed, the licence and help lie in <prefix>/share/tavelin beside bin/; a copy
+    // beside the program wins.
+    void dataFilesComeFromBesideTheProgramOrTheSharedFolder() {
+        const QString shared =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/tavelin");
+        QVERIFY(!QFileInfo::exists(shared)); // the build tree holds no installed data
+        QDir().mkpath(shared);
+        const auto removeShared = qScopeGuard([&] { QDir(shared + "/..").removeRecursively(); });
+        writeFile(shared + "/licencja.txt", "Umowa z katalogu share\n");
+        QCOMPARE(ProgramFolders::dataFile(program_, "licencja.txt"), shared + "/licencja.txt");
+        TfAbout installed(program_, QColor());
+        QCOMPARE(installed.mLicencja->toPlainText(), QString("Umowa z katalogu share\n"));
+        QCOMPARE(ProgramFolders::dataFile(program_, "pomoc.html"), QString());
+
+        writeFile(program_ + "/licencja.txt", "Umowa obok programu\n");
+        QCOMPARE(ProgramFolders::dataFile(program_, "licencja.txt"),
+                 QDir(program_).filePath("licencja.txt"));
     }
 
     void aboutWindowPagesVersionAndKeys() {

@@ -64,17 +64,6 @@ struct JpegSession {
     JpegSession& operator=(const JpegSession&) = delete;
 };
 
-// Adobe writes CMYK inverted; the picture shown is the colour over white paper.
-void cmykRowToBgrx(const std::uint8_t* cmyk, std::uint8_t* out, JDIMENSION width) {
-    for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, out += 4) {
-        const unsigned k = cmyk[3];
-        out[0] = static_cast<std::uint8_t>((cmyk[2] * k + 127) / 255);
-        out[1] = static_cast<std::uint8_t>((cmyk[1] * k + 127) / 255);
-        out[2] = static_cast<std::uint8_t>((cmyk[0] * k + 127) / 255);
-        out[3] = 0;
-    }
-}
-
 // Returns false after a libjpeg error. Every object that must be cleaned up lives
 // outside this function, so the longjmp skips no destructor.
 bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
@@ -97,7 +86,7 @@ bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
         while (info.output_scanline < info.output_height) {
             const int y = static_cast<int>(info.output_scanline);
             jpeg_read_scanlines(&info, line, 1);
-            cmykRowToBgrx(line[0], out.row(y), info.output_width);
+            WhiteBackground::inkRow(line[0], out.row(y), info.output_width);
         }
     } else {
         // Several rows per call, cleared while they are still in the cache: libjpeg

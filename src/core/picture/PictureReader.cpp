@@ -139,11 +139,9 @@ const ExtensionEntry& decoderFor(const std::filesystem::path& path) {
 
 // A file of one of the common formats under another common format's extension (a
 // PNG saved as .jpg) is read by what it is.
-Decoder byContent(Decoder chosen, const DecodeContext& input) {
+Decoder byContent(Decoder chosen, const std::uint8_t* d, std::size_t n) {
     const bool common = chosen == Decoder::Bmp || chosen == Decoder::Jpeg ||
                         chosen == Decoder::Png || chosen == Decoder::Gif || chosen == Decoder::Tiff;
-    const std::uint8_t* d = input.data();
-    const std::size_t n = input.size();
     if (!common || n < 8) {
         return chosen;
     }
@@ -166,7 +164,7 @@ Decoder byContent(Decoder chosen, const DecodeContext& input) {
 }
 
 Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
-    switch (byContent(entry.decoder, input)) {
+    switch (byContent(entry.decoder, input.data(), input.size())) {
     case Decoder::Bmp:
         return BmpDecoder::decode(input);
     case Decoder::Jpeg:
@@ -206,6 +204,22 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
 }
 
 } // namespace
+
+PictureReader::RowFormat PictureReader::rowFormatOf(const std::filesystem::path& path,
+                                                    const std::uint8_t* head, std::size_t size) {
+    const ExtensionEntry* entry = findExtension(path.extension().string());
+    if (entry == nullptr) {
+        return RowFormat::None;
+    }
+    switch (byContent(entry->decoder, head, size)) {
+    case Decoder::Jpeg:
+        return RowFormat::Jpeg;
+    case Decoder::Png:
+        return RowFormat::Png;
+    default:
+        return RowFormat::None;
+    }
+}
 
 Bitmap PictureReader::readFile(const std::filesystem::path& path, const PictureLimits& limits) {
     const ExtensionEntry& entry = decoderFor(path);

@@ -28,6 +28,11 @@ public:
     // the name in messages.
     static Bitmap readData(const std::uint8_t* data, std::size_t size,
                            const std::filesystem::path& name, const PictureLimits& limits = {});
+    // Which decoder readFile would use, by the extension and then, for the common
+    // formats, by the file's first bytes (at least 8 of them when the file has them).
+    enum class RowFormat { None, Jpeg, Png };
+    static RowFormat rowFormatOf(const std::filesystem::path& path, const std::uint8_t* head,
+                                 std::size_t size);
     // Takes "jpg" or ".jpg" in any letter case.
     static bool isSupportedExtension(std::string_view extension);
 };

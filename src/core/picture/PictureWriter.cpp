@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 #include <libimagequant.h>
 #include <png.h>
+#include <webp/encode.h>
 
 namespace tavelin {
 
@@ -327,6 +328,47 @@ void PictureWriter::writeBmp(const PixelView& pixels, const std::filesystem::pat
     file.commit();
 }
 
+void PictureWriter::writeWebP(const PixelView& pixels, const std::filesystem::path& path,
+                              int quality) {
+    requirePixels(pixels, path);
+    if (pixels.width > WEBP_MAX_DIMENSION || pixels.height > WEBP_MAX_DIMENSION) {
+        encoderFailure(path, "obraz jest zbyt duży dla formatu WebP (najwyżej 16383 × 16383)");
+    }
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
+        encoderFailure(path, "niezgodna wersja biblioteki libwebp");
+    }
+    config.quality = static_cast<float>(std::clamp(quality, 0, 100));
+    picture.width = pixels.width;
+    picture.height = pixels.height;
+    WebPMemoryWriter memory;
+    WebPMemoryWriterInit(&memory);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &memory;
+    // The fourth byte is data, not alpha: the slice is opaque. Rows go in BGRX, as stored.
+    const bool imported =
+        WebPPictureImportBGRX(&picture, pixels.data, static_cast<int>(pixels.stride)) != 0;
+    const bool encoded = imported && WebPEncode(&config, &picture) != 0;
+    const int error = picture.error_code;
+    WebPPictureFree(&picture);
+    if (!encoded) {
+        WebPMemoryWriterClear(&memory);
+        encoderFailure(path, error == VP8_ENC_ERROR_OUT_OF_MEMORY
+                                 ? "za mało pamięci"
+                                 : "błąd kodera WebP (" + std::to_string(error) + ")");
+    }
+    try {
+        AtomicFile file(path);
+        file.write(memory.mem, memory.size);
+        file.commit();
+    } catch (...) {
+        WebPMemoryWriterClear(&memory);
+        throw;
+    }
+    WebPMemoryWriterClear(&memory);
+}
+
 void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& path,
                           PictureFormat format, int jpegQuality) {
     switch (format) {
@@ -341,6 +383,9 @@ void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& 
         return;
     case PictureFormat::Bmp:
         writeBmp(pixels, path);
+        return;
+    case PictureFormat::WebP:
+        writeWebP(pixels, path, WebPQuality);
         return;
     }
     writeBmp(pixels, path);

@@ -29,6 +29,18 @@ public:
         }
     }
 
+    // Inverted CMYK as Adobe writes it into JPEG files: the picture shown is the colour
+    // over white paper, blue, green, red and 0.
+    static void inkRow(const std::uint8_t* cmyk, std::uint8_t* out, std::size_t width) {
+        for (std::size_t x = 0; x < width; ++x, cmyk += 4, out += 4) {
+            const unsigned k = cmyk[3];
+            out[0] = static_cast<std::uint8_t>((cmyk[2] * k + 127) / 255);
+            out[1] = static_cast<std::uint8_t>((cmyk[1] * k + 127) / 255);
+            out[2] = static_cast<std::uint8_t>((cmyk[0] * k + 127) / 255);
+            out[3] = 0;
+        }
+    }
+
     // Sets the fourth byte of every pixel to 0, two pixels at a time.
     static void clearFourthBytes(std::uint8_t* bgrx, std::size_t width) {
         constexpr std::uint64_t keep = 0x00FFFFFF00FFFFFFull; // little-endian pixels

@@ -100,6 +100,75 @@ bool FloatsKeepTheGrid(const std::vector<PageArea>& areas, int containerWidth, i
     return true;
 }
 
+// Areas whose top lies this far below the page's top are outside a first screen.
+constexpr int FirstScreenHeight = 1080;
+
+// The HTML5 page of the grid layout: one CSS grid whose tracks are the picture's columns
+// and rows, every area placed by its grid lines, so merged blocks are spans and nothing
+// depends on floats or absolute positions.
+std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
+                     const PageSettings& settings, const std::string& caption) {
+    auto tracks = [](const TTabela::Axis<int>& cuts, int count) {
+        std::string out;
+        for (int i = 2; i <= count; ++i) {
+            out += (i > 2 ? " " : "") + Decimal(cuts[i] - cuts[i - 1]) + "px";
+        }
+        return out;
+    };
+    const int originY = grid.CutsY[1];
+    std::string page;
+    auto line = [&page](const std::string& text) { page += text + CRLF; };
+    line("<!DOCTYPE html>");
+    line("<html lang=\"pl\">");
+    line("<head>");
+    line("  <meta charset=\"utf-8\">");
+    line("  <meta name=\"generator\" content=\"" + HtmlEscape(caption) + "\">");
+    line("  <title>[ #TITLE# ]</title>");
+    line("  <style>");
+    line("   body {");
+    line("    margin:0;");
+    line("    padding:0;");
+    line("    background:" + PageGenerator::ColorToHtml(settings.background) + ";");
+    line("   }");
+    line("   .tavelin {");
+    line("    display:grid;");
+    line("    width:" + Decimal(grid.CutsX[grid.CountX] - grid.CutsX[1]) + "px;");
+    line("    grid-template-columns:" + tracks(grid.CutsX, grid.CountX) + ";");
+    line("    grid-template-rows:" + tracks(grid.CutsY, grid.CountY) + ";");
+    line("   }");
+    line("   .tavelin > img {");
+    line("    display:block;");
+    line("   }");
+    line("  </style>");
+    line("</head>");
+    line("<body>");
+    line("<div class=\"tavelin\">");
+    for (const PageArea& a : areas) {
+        const TOpis& o = *a.options;
+        // grid-area: row start / column start / row end / column end; column c is track
+        // c - 1, so an area of columns c0..c1 runs from line c0 - 1 to line c1.
+        const std::string place = "grid-area:" + Decimal(a.cells.r0 - 1) + "/" +
+                                  Decimal(a.cells.c0 - 1) + "/" + Decimal(a.cells.r1) + "/" +
+                                  Decimal(a.cells.c1);
+        if (o.NoImage) {
+            line("  <div style=\"" + place +
+                 ";background:" + PageGenerator::ColorToHtml(o.FillColor) + "\"></div>");
+            continue;
+        }
+        std::string img = "  <img src=\"" + UrlEncode(a.file) + "\" alt=\"\" width=\"" +
+                          Decimal(a.right - a.left) + "\" height=\"" + Decimal(a.bottom - a.top) +
+                          "\" style=\"" + place + "\"";
+        if (a.top - originY >= FirstScreenHeight) {
+            img += " loading=\"lazy\"";
+        }
+        line(img + " decoding=\"async\">");
+    }
+    line("</div>");
+    line("</body>");
+    line("</html>");
+    return page;
+}
+
 } // namespace
 
 std::string PageGenerator::ColorToHtml(std::uint32_t color) {
@@ -117,6 +186,8 @@ const char* PageGenerator::FormatExtension(int formatIndex) {
         return ".png";
     case 2:
         return ".gif";
+    case 4:
+        return ".webp";
     default:
         return ".bmp";
     }
@@ -130,6 +201,8 @@ PictureFormat PageGenerator::FormatOf(int formatIndex) {
         return PictureFormat::Png;
     case 2:
         return PictureFormat::Gif;
+    case 4:
+        return PictureFormat::WebP;
     default:
         return PictureFormat::Bmp;
     }
@@ -205,6 +278,9 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
 
 std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                      const PageSettings& settings, const std::string& caption) {
+    if (settings.layout == PageSettings::Layout::Grid) {
+        return GridPage(grid, areas, settings, caption);
+    }
     const bool table = settings.layout == PageSettings::Layout::Table;
     const int originX = grid.CutsX[1];
     const int originY = grid.CutsY[1];
@@ -313,6 +389,21 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     return page;
 }
 
+std::vector<std::size_t> PageGenerator::WrittenAreas(const std::vector<PageArea>& areas) {
+    // Areas sharing a file: the one later in output order wins, so only it is written.
+    std::map<std::string, std::size_t> lastWriter;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        lastWriter[areas[i].file] = i;
+    }
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        if (lastWriter[areas[i].file] == i) {
+            written.push_back(i);
+        }
+    }
+    return written;
+}
+
 PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesystem::path& pagePath,
                                        const Bitmap& picture, const PageSettings& settings,
                                        const std::string& caption, const Progress& progress,
@@ -322,17 +413,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     const std::string page = BuildPage(grid, areas, settings, caption);
     const std::filesystem::path folder = pagePath.parent_path();
 
-    // Areas sharing a file: the one later in output order wins, so only it is written.
-    std::map<std::string, std::size_t> lastWriter;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        lastWriter[areas[i].file] = i;
-    }
-    std::vector<std::size_t> jobs;
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        if (lastWriter[areas[i].file] == i) {
-            jobs.push_back(i);
-        }
-    }
+    const std::vector<std::size_t> jobs = WrittenAreas(areas);
 
     const int total = static_cast<int>(jobs.size());
     std::atomic<std::size_t> nextJob{0};

@@ -48,13 +48,16 @@ public:
     // empty areas and areas outside the picture are refused with TavelinError.
     static std::vector<PageArea> PlanAreas(const TTabela& grid, const PageSettings& settings,
                                            int pictureWidth, int pictureHeight);
+    // Indices of the areas whose slices are written, in output order: of areas sharing a
+    // file name, only the last one.
+    static std::vector<std::size_t> WrittenAreas(const std::vector<PageArea>& areas);
     // The page text for planned areas.
     static std::string BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                  const PageSettings& settings, const std::string& caption);
 
     // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
     static std::string ColorToHtml(std::uint32_t color);
-    // ".jpg", ".png", ".gif", ".bmp"; any other index is a bitmap.
+    // ".jpg", ".png", ".gif", ".bmp", ".webp"; any other index is a bitmap.
     static const char* FormatExtension(int formatIndex);
     static PictureFormat FormatOf(int formatIndex);
     // Whether a user-given slice name stays inside the page's folder and is a legal file

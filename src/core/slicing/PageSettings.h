@@ -6,7 +6,7 @@ namespace tavelin {
 
 // The page-wide choices of the "Dokument" page; the project file keeps all but the layout.
 struct PageSettings {
-    enum class Layout { Div, Table };
+    enum class Layout { Div, Table, Grid };
 
     Layout layout = Layout::Div;
     int pageFormat = 0;           // format index used by areas whose Format is -1

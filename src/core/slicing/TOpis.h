@@ -11,7 +11,7 @@ inline constexpr std::uint32_t clNone = 0x1FFFFFFF;
 // The output options of one area, stored under its area key.
 struct TOpis {
     std::string FileName; // without folder and extension; empty: the generator names it
-    int Format = -1;      // 0 JPEG, 1 PNG, 2 GIF, 3 BMP; -1 the page's format
+    int Format = -1;      // 0 JPEG, 1 PNG, 2 GIF, 3 BMP, 4 WebP; -1 the page's format
     bool NoImage = false; // only a coloured box, no picture in the page
     std::uint32_t FillColor = clNone;
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace tavelin {
@@ -28,6 +29,16 @@ std::filesystem::path ProgramFolders::DocumentsFolder() {
 
 DataFolders::DocumentsLookup ProgramFolders::documentsLookup() {
     return [] { return DocumentsFolder(); };
+}
+
+QString ProgramFolders::dataFile(const QString& programFolder, const QString& name) {
+    const QString beside = QDir(programFolder).filePath(name);
+    if (QFileInfo(beside).isFile()) {
+        return beside;
+    }
+    const QString shared = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/../share/tavelin/") + name);
+    return QFileInfo(shared).isFile() ? shared : QString();
 }
 
 QString ProgramFolders::withSeparator(const std::filesystem::path& folder) {

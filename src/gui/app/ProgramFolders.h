@@ -20,6 +20,11 @@ public:
     static std::filesystem::path DocumentsFolder();
     static DataFolders::DocumentsLookup documentsLookup();
 
+    // A data file of the program (licence, help): beside the program when it is there,
+    // otherwise in the share folder of the prefix it is installed under
+    // (<prefix>/share/tavelin). Empty when neither holds it.
+    static QString dataFile(const QString& programFolder, const QString& name);
+
     // A folder as the window keeps it: native separators, ending with a separator.
     static QString withSeparator(const std::filesystem::path& folder);
 };

@@ -3,6 +3,7 @@
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "app/TfWizytowka.h"
+#include "browser/BrowserWorkspace.h"
 #include "config/DataFolders.h"
 #include "config/IniFile.h"
 #include "config/InstanceMarker.h"
@@ -10,7 +11,6 @@
 #include "config/ProgramVersion.h"
 #include "config/WindowSettings.h"
 #include "document/TfGlowny.h"
-#include "picture/PictureReader.h"
 #include "util/Random.h"
 
 #include <QApplication>
@@ -87,18 +87,6 @@ void StartUp::showSplash(const CommandLine& line) {
     }
 }
 
-QStringList StartUp::slideshowPictures(const QString& folder) {
-    QStringList pictures;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        if (PictureReader::isSupportedExtension(entry.suffix().toStdString())) {
-            pictures << entry.absoluteFilePath();
-        }
-    }
-    return pictures;
-}
-
 bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
     // Numbers are written with "." whatever the user's regional settings; Qt takes the
     // user's locale into the C library at start, so it is put back for numbers.
@@ -151,18 +139,14 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
 
     const std::filesystem::path current = QDir::currentPath().toStdString();
     if (line.IsSlideshow()) {
-        const QString folder = QString::fromStdString(line.SlideshowFolder(current).string());
-        QCoreApplication::instance()->setProperty("tavelinSlideshowFolder", folder);
+        QString folder = QString::fromStdString(line.SlideshowFolder(current).string());
+        if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
+            folder += QDir::separator();
         QGuiApplication::setApplicationDisplayName(QString());
         window.ShowOnlyMode = true;
-        window.BrowserFolder = folder;
-        const QStringList pictures = slideshowPictures(folder);
-        if (pictures.size() < 2) {
+        window.browser->ListFolderPictures(folder);
+        if (window.ListaRysunkow->count() <= 1) {
             return false;
-        }
-        if (window.ListaRysunkow) {
-            window.ListaRysunkow->clear();
-            window.ListaRysunkow->addItems(pictures);
         }
         TavelinApplication::runGuarded([&window] { window.acPokazSlajdowExecute(); });
         // The main window stays hidden: a slideshow that shows nothing would leave an

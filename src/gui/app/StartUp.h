@@ -27,9 +27,6 @@ public:
     // when the program is to end at once (a slideshow folder with fewer than two
     // pictures).
     static bool FormCreate(TfGlowny& window, const CommandLine& line);
-
-    // The pictures of a folder that the slideshow shows, sorted by name.
-    static QStringList slideshowPictures(const QString& folder);
 };
 
 } // namespace tavelin

@@ -30,7 +30,10 @@
 
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
+#include "browser/BrowserWorkspace.h"
 #include "config/WindowSettings.h"
+#include "crop/CropTool.h"
+#include "crop/CropWorkspace.h"
 #include "document/ActionTable.h"
 #include "document/BusyWork.h"
 #include "document/CommandIcons.h"
@@ -98,6 +101,8 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
+    cropping = new CropWorkspace(*this);
+    browser = new BrowserWorkspace(*this);
     online = new UpdateCheck(*this);
     // The designed size holds the menu bar, the toolbar and the status bar, as docked
     // toolbars sit inside the client area.
@@ -120,6 +125,8 @@ TfGlowny::~TfGlowny() {
     // generation.
     delete slicing;
     slicing = nullptr;
+    delete browser;
+    browser = nullptr;
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
@@ -631,11 +638,8 @@ void TfGlowny::ApplyZoom() {
     ScaleY = static_cast<double>(size.height) / h;
     InvScaleY = static_cast<double>(h) / size.height;
     Image->setZoomedSize(QSize(size.width, size.height));
-    if (Kadrowanie && Kadrowanie->isVisible())
-        Kadrowanie->setGeometry(ViewZoom::roundToInt(CropRect.left() * ScaleX),
-                                ViewZoom::roundToInt(CropRect.top() * ScaleY),
-                                ViewZoom::roundToInt(CropRect.width() * ScaleX),
-                                ViewZoom::roundToInt(CropRect.height() * ScaleY));
+    if (cropping)
+        cropping->cropTool().ApplyZoom();
 }
 
 namespace {
@@ -711,17 +715,18 @@ void TfGlowny::ImageMouseMove(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     PointerX = ViewZoom::roundToInt(position.x() * InvScaleX);
     PointerY = ViewZoom::roundToInt(position.y() * InvScaleY);
-    // The crop tool and the cut tool take the move here.
+    cropping->cropTool().ImageMouseMove(event);
     slicing->cutTool().ImageMouseMove(event);
     updatePointerStatus(position);
 }
 
 void TfGlowny::ImageMouseDown(QMouseEvent* event) {
-    // The crop tool and the cut tool take the press here.
+    cropping->cropTool().ImageMouseDown(event);
     slicing->cutTool().ImageMouseDown(event);
 }
 
 void TfGlowny::ImageMouseUp(QMouseEvent* event) {
+    cropping->cropTool().ImageMouseUp(event);
     slicing->cutTool().ImageMouseUp(event);
 }
 
@@ -738,15 +743,14 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
     const int key = event->key();
     if (event->modifiers() == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
         Kadrowanie && Kadrowanie->isVisible()) {
-        // The crop tool crops the picture to the rectangle here.
+        cropping->cropTool().Crop();
     }
     if (slicing->cutTool().FormKeyDown(event))
         requestActionUpdate();
 }
 
 void TfGlowny::FormKeyPress(QKeyEvent* event) {
-    Q_UNUSED(event);
-    // A running slideshow ends on any character key.
+    browser->FormKeyPress(event);
 }
 
 bool TfGlowny::eventFilter(QObject* watched, QEvent* event) {
@@ -874,7 +878,7 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
             LoadProject(project, false);
     }
     RedrawPicture();
-    // The browser refreshes its folder list here (ListFolderPictures).
+    browser->ListFolderPictures(PictureFileName);
     acUsunCieciaUpdate();
     return true;
 }
@@ -923,8 +927,11 @@ void TfGlowny::acOtworzPlikExecute() {
 }
 
 void TfGlowny::acWczytajPonownieExecute() {
-    if (!PictureFileName.isEmpty() && QFileInfo(PictureFileName).isFile())
-        OtworzPlik(PictureFileName, false, true);
+    // The reloaded picture may differ in size from the one shown (after a crop or a
+    // resize): the status bar follows it, while the colours stay.
+    if (!PictureFileName.isEmpty() && QFileInfo(PictureFileName).isFile() &&
+        OtworzPlik(PictureFileName, false, true))
+        OdswiezStatus();
 }
 
 void TfGlowny::setDropFilesEnabled(bool enabled) {
@@ -1056,13 +1063,27 @@ void TfGlowny::acWyczyscListeExecute() {
     if (WindowSettings* settings = WindowSettings::of(*this))
         settings->acWyczyscListeExecute();
 }
-void TfGlowny::acKopiujDoSchowkaExecute() {}
-void TfGlowny::acWklejZeSchowkaExecute() {}
-void TfGlowny::acWklejZrzutExecute() {}
-void TfGlowny::acWielkoscExecute() {}
-void TfGlowny::acNextPhotoExecute() {}
-void TfGlowny::acPrevPhotoExecute() {}
-void TfGlowny::acPokazSlajdowExecute() {}
+void TfGlowny::acKopiujDoSchowkaExecute() {
+    cropping->acKopiujDoSchowkaExecute();
+}
+void TfGlowny::acWklejZeSchowkaExecute() {
+    cropping->acWklejZeSchowkaExecute();
+}
+void TfGlowny::acWklejZrzutExecute() {
+    cropping->acWklejZrzutExecute();
+}
+void TfGlowny::acWielkoscExecute() {
+    cropping->acWielkoscExecute();
+}
+void TfGlowny::acNextPhotoExecute() {
+    browser->acNextPhotoExecute(acNextPhoto->data().toInt());
+}
+void TfGlowny::acPrevPhotoExecute() {
+    browser->acNextPhotoExecute(acPrevPhoto->data().toInt());
+}
+void TfGlowny::acPokazSlajdowExecute() {
+    browser->acPokazSlajdowExecute();
+}
 void TfGlowny::acOProgramieExecute() {
     TfAbout about(programFolder(), PC2->palette().color(QPalette::Window), this);
     about.exec();
@@ -1100,10 +1121,9 @@ QString TfGlowny::programFolder() const {
 }
 
 QUrl TfGlowny::helpAddress() const {
-    const QDir folder(programFolder());
-    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm"}) {
-        const QString path = folder.filePath(help);
-        if (QFileInfo(path).isFile())
+    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm", "pomoc.html"}) {
+        const QString path = ProgramFolders::dataFile(programFolder(), help);
+        if (!path.isEmpty())
             return QUrl::fromLocalFile(path);
     }
     return QUrl(homePageAddress());

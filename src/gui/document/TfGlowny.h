@@ -29,6 +29,8 @@ class QToolButton;
 
 namespace tavelin {
 
+class CropWorkspace;
+class BrowserWorkspace;
 class PictureView;
 class SlicingWorkspace;
 class UpdateCheck;
@@ -66,6 +68,10 @@ public:
     // Slicing in the window: the page "Dokument", the grid overlay, the cut tool, the
     // page and project commands.
     SlicingWorkspace* slicing = nullptr;
+    // The crop tool, resize, clipboard and screen capture.
+    CropWorkspace* cropping = nullptr;
+    // The folder list, stepping through the folder and the slideshow.
+    BrowserWorkspace* browser = nullptr;
     // The update check of this run, driven by the timer tTimerM.
     UpdateCheck* online = nullptr;
     TKonfiguracja SettingsStore; // the program's settings

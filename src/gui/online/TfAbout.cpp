@@ -1,5 +1,6 @@
 #include "online/TfAbout.h"
 
+#include "app/ProgramFolders.h"
 #include "app/TavelinArt.h"
 #include "config/ProgramVersion.h"
 
@@ -171,7 +172,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     }
     JvZakladki->setCurrentIndex(0);
 
-    QFile licence(QDir(programFolder).filePath(QStringLiteral("licencja.txt")));
+    QFile licence(ProgramFolders::dataFile(programFolder, QStringLiteral("licencja.txt")));
     if (licence.open(QIODevice::ReadOnly)) {
         // Plain text in the system's encoding: UTF-8 here.
         mLicencja->setPlainText(QString::fromLocal8Bit(licence.readAll()));

@@ -9,7 +9,8 @@ class FormatList {
 public:
     static QStringList items() {
         return {QStringLiteral("Pliki JPEG"), QStringLiteral("Pliki PNG"),
-                QStringLiteral("Pliki GIF"), QStringLiteral("Pliki BMP")};
+                QStringLiteral("Pliki GIF"), QStringLiteral("Pliki BMP"),
+                QStringLiteral("Pliki WebP")};
     }
 };
 

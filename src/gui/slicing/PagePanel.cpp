@@ -73,12 +73,16 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     gbDIV->setObjectName(QStringLiteral("gbDIV"));
     gbTABLE = new QRadioButton(QStringLiteral("Tryb <TABLE>"), ustawienia);
     gbTABLE->setObjectName(QStringLiteral("gbTABLE"));
+    gbGRID = new QRadioButton(QStringLiteral("Tryb <GRID>"), ustawienia);
+    gbGRID->setObjectName(QStringLiteral("gbGRID"));
     auto* layoutGroup = new QButtonGroup(this);
     layoutGroup->addButton(gbDIV);
     layoutGroup->addButton(gbTABLE);
+    layoutGroup->addButton(gbGRID);
     gbDIV->setChecked(true);
     ustLayout->addWidget(gbDIV);
     ustLayout->addWidget(gbTABLE);
+    ustLayout->addWidget(gbGRID);
     cbSzerokosc = tickedBox("Zapisz szerokość komórek", "cbSzerokosc", ustawienia);
     cbWyrownanie = tickedBox("Wyrównuj komórki do góry", "cbWyrownanie", ustawienia);
     cbWymiary = tickedBox("Zapisuj wymiary rysunków", "cbWymiary", ustawienia);
@@ -103,6 +107,7 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     connect(btnNazwa, &QToolButton::clicked, this, &PagePanel::browsePageFile);
     connect(gbDIV, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
     connect(gbTABLE, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
+    connect(gbGRID, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
     connect(cbFormat, &QComboBox::currentIndexChanged, this, [this](int format) {
         if (!setting_) {
             emit pageFormatChanged(format);
@@ -122,7 +127,9 @@ void PagePanel::setGenerateAction(QAction* action) {
 
 PageSettings PagePanel::settings() const {
     PageSettings s;
-    s.layout = gbDIV->isChecked() ? PageSettings::Layout::Div : PageSettings::Layout::Table;
+    s.layout = gbTABLE->isChecked()  ? PageSettings::Layout::Table
+               : gbGRID->isChecked() ? PageSettings::Layout::Grid
+                                     : PageSettings::Layout::Div;
     s.pageFormat = std::max(cbFormat->currentIndex(), 0);
     s.cellWidth = cbSzerokosc->isChecked();
     s.cellVAlign = cbWyrownanie->isChecked();

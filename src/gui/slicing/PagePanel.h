@@ -57,6 +57,7 @@ public:
     QComboBox* cbFormat;
     QRadioButton* gbDIV;
     QRadioButton* gbTABLE;
+    QRadioButton* gbGRID;
     QCheckBox* cbSzerokosc;
     QCheckBox* cbWyrownanie;
     QCheckBox* cbWymiary;

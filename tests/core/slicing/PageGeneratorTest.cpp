@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
+
+#include <webp/decode.h>
 
 using namespace tavelin;
 
@@ -122,6 +126,74 @@ TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
     EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"), expected);
 }
 
+TEST(PageGenerator, WorkedExampleInGridLayoutPlacesAreasByGridLines) {
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699}; // no image: a coloured box
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Grid;
+    settings.background = 0x00FFFFFF;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    const std::string expected = Crlf(R"(<!DOCTYPE html>
+<html lang="pl">
+<head>
+  <meta charset="utf-8">
+  <meta name="generator" content="Tavelin &quot;1&quot;">
+  <title>[ #TITLE# ]</title>
+  <style>
+   body {
+    margin:0;
+    padding:0;
+    background:#ffffff;
+   }
+   .tavelin {
+    display:grid;
+    width:299px;
+    grid-template-columns:100px 100px 99px;
+    grid-template-rows:50px 70px 79px;
+   }
+   .tavelin > img {
+    display:block;
+   }
+  </style>
+</head>
+<body>
+<div class="tavelin">
+  <img src="2-1.jpg" alt="" width="200" height="50" style="grid-area:1/1/2/3" decoding="async">
+  <img src="3-1.jpg" alt="" width="99" height="120" style="grid-area:1/3/3/4" decoding="async">
+  <div style="grid-area:2/1/3/2;background:#996633"></div>
+  <img src="2-2.jpg" alt="" width="100" height="70" style="grid-area:2/2/3/3" decoding="async">
+  <img src="1-3.jpg" alt="" width="100" height="79" style="grid-area:3/1/4/2" decoding="async">
+  <img src="2-3.jpg" alt="" width="100" height="79" style="grid-area:3/2/4/3" decoding="async">
+  <img src="3-3.jpg" alt="" width="99" height="79" style="grid-area:3/3/4/4" decoding="async">
+</div>
+</body>
+</html>
+)");
+    EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin \"1\""), expected);
+}
+
+TEST(PageGenerator, GridLayoutLoadsAreasBelowTheFirstScreenLazily) {
+    // Rows start at 0, 1079 and 1080 from the grid's top, which lies 20 px down.
+    TTabela grid;
+    grid.PictureWidth = 100;
+    grid.PictureHeight = 1200;
+    grid.CountX = 2;
+    grid.CountY = 4;
+    grid.CutsX = {0, 0, 99};
+    grid.CutsY = {0, 20, 1099, 1100, 1199};
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Grid;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 100, 1200);
+    const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
+    std::vector<bool> lazy;
+    for (std::size_t at = page.find("<img"); at != std::string::npos;
+         at = page.find("<img", at + 1)) {
+        lazy.push_back(page.substr(at, page.find('>', at) - at).find("loading=\"lazy\"") !=
+                       std::string::npos);
+    }
+    EXPECT_EQ(lazy, (std::vector<bool>{false, false, true}));
+}
+
 TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
     TTabela grid = WorkedExample();
     grid.SegmentState[4][2] = 0; // no area spans rows
@@ -186,6 +258,7 @@ TEST(PageGenerator, NamesAndFormatsOfSlices) {
     grid.AreaOptions[4][1].Format = 1;
     grid.AreaOptions[4][1].FileName = "side";
     grid.AreaOptions[2][2].Format = 7; // unknown index: a bitmap
+    grid.AreaOptions[2][3].Format = 4;
     PageSettings settings;
     settings.pageFormat = 2;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
@@ -194,7 +267,40 @@ TEST(PageGenerator, NamesAndFormatsOfSlices) {
         files.push_back(a.file);
     }
     EXPECT_EQ(files, (std::vector<std::string>{"logo.png.gif", "side.png", "1-2.bmp", "2-2.gif",
-                                               "1-3.gif", "2-3.gif", "3-3.gif"}));
+                                               "1-3.webp", "2-3.gif", "3-3.gif"}));
+}
+
+TEST(PageGenerator, WebPSlicesAreLossyAndCloseToThePicture) {
+    TempDir dir;
+    PageSettings settings;
+    settings.pageFormat = 4;
+    const Bitmap picture = Gradient(300, 200);
+    PageGenerator::GeneratePage(WorkedExample(), dir / "index.htm", picture, settings, "T");
+    const std::string bytes = TempDir::Read(dir / "2-1.webp");
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WEBPVP8 "); // the lossy bitstream, no alpha chunk
+    int width = 0;
+    int height = 0;
+    std::uint8_t* decoded = WebPDecodeBGRA(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size(), &width, &height);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 50);
+    int worst = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t want = picture.pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int got = decoded[(y * width + x) * 4 + c];
+                worst = std::max(worst, std::abs(got - int((want >> (8 * c)) & 255)));
+            }
+            EXPECT_EQ(decoded[(y * width + x) * 4 + 3], 255);
+        }
+    }
+    WebPFree(decoded);
+    EXPECT_LE(worst, 12); // a smooth gradient at quality 90
+    EXPECT_NE(TempDir::Read(dir / "index.htm").find("url(2-1.webp)"), std::string::npos);
 }
 
 TEST(PageGenerator, NamesThatLeaveThePageFolderAreRefusedBeforeWriting) {

@@ -1,0 +1,87 @@
+#include "picture/PictureRowReader.h"
+
+#include "picture/JpegRowReader.h"
+#include "picture/PngRowReader.h"
+#include "util/TavelinError.h"
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+namespace tavelin {
+
+PictureRowReader::PictureRowReader(std::filesystem::path path, std::FILE* file)
+    : path_(std::move(path)), file_(file) {}
+
+PictureRowReader::~PictureRowReader() {
+    if (file_) {
+        std::fclose(file_);
+    }
+}
+
+std::unique_ptr<PictureRowReader> PictureRowReader::open(const std::filesystem::path& path,
+                                                         const PictureLimits& limits) {
+    // Whatever cannot be opened here is left to PictureReader, which says why.
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return nullptr;
+    }
+    struct stat info {};
+    std::uint8_t head[16];
+    std::size_t got = 0;
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode)) {
+        got = std::fread(head, 1, sizeof head, file);
+    }
+    if (got == 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    // Decoders take the file in small pieces; a large buffer keeps the system calls few.
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+    switch (PictureReader::rowFormatOf(path, head, got)) {
+    case PictureReader::RowFormat::Jpeg:
+        return JpegRowReader::open(path, file, limits);
+    case PictureReader::RowFormat::Png:
+        return PngRowReader::open(path, file, limits);
+    case PictureReader::RowFormat::None:
+        break;
+    }
+    std::fclose(file);
+    return nullptr;
+}
+
+void PictureRowReader::readRows(std::uint8_t* const* rows, int count) {
+    if (count <= 0) {
+        return;
+    }
+    if (count > height_ - rowsRead_) {
+        throw std::out_of_range("rows past the end of the picture");
+    }
+    decodeRows(rows, count);
+    rowsRead_ += count;
+}
+
+void PictureRowReader::setSize(std::int64_t width, std::int64_t height,
+                               const PictureLimits& limits) {
+    if (width <= 0 || height <= 0) {
+        fail("nieprawidłowy rozmiar obrazu (" + std::to_string(width) + " × " +
+             std::to_string(height) + ")");
+    }
+    if (width > limits.maxWidth || height > limits.maxHeight) {
+        fail("obraz ma rozmiar " + std::to_string(width) + " × " + std::to_string(height) +
+             " pikseli, a największy dopuszczalny to " + std::to_string(limits.maxWidth) + " × " +
+             std::to_string(limits.maxHeight) + " pikseli");
+    }
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+}
+
+void PictureRowReader::fail(const std::string& reason) const {
+    throw TavelinError("Nie można wczytać pliku " + path_.string() + ": " + reason + ".");
+}
+
+void PictureRowReader::damaged() const {
+    fail("plik jest uszkodzony lub niekompletny");
+}
+
+} // namespace tavelin

@@ -1,0 +1,138 @@
+#include "picture/PngRowReader.h"
+
+#include "picture/WhiteBackground.h"
+
+#include <png.h>
+
+namespace tavelin {
+
+namespace {
+
+void pngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
+
+} // namespace
+
+struct PngRowReader::Session {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    bool alpha = false;
+
+    ~Session() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+PngRowReader::PngRowReader(const std::filesystem::path& path, std::FILE* file)
+    : PictureRowReader(path, file), session_(std::make_unique<Session>()) {}
+
+PngRowReader::~PngRowReader() = default;
+
+namespace {
+
+// Returns 1 for a picture read row by row, 0 for an interlaced one, -1 after a libpng
+// error. The transformations are PngDecoder's. No object with a destructor lives here:
+// libpng leaves by longjmp.
+int startDecoder(png_structp png, png_infop info, std::FILE* file, png_uint_32& width,
+                 png_uint_32& height, bool& alpha) {
+    if (setjmp(png_jmpbuf(png))) {
+        return -1;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_chunk_malloc_max(png, 64u << 20); // text and profile chunks, not pixels
+    png_read_info(png, info);
+
+    int bitDepth = 0;
+    int colorType = 0;
+    int interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    if (interlace != PNG_INTERLACE_NONE) {
+        return 0;
+    }
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_bgr(png);
+    alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!alpha) {
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+        png_error(png, "unexpected row layout");
+    }
+    return 1;
+}
+
+bool readLines(png_structp png, std::uint8_t* const* rows, int count, png_uint_32 width,
+               bool alpha) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        png_read_row(png, rows[i], nullptr);
+        if (alpha) {
+            WhiteBackground::blendRow(rows[i], width);
+        }
+    }
+    return true;
+}
+
+bool finishDecoder(png_structp png) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_end(png, nullptr); // a file cut short after the pixels is damaged too
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<PictureRowReader> PngRowReader::open(const std::filesystem::path& path,
+                                                     std::FILE* file, const PictureLimits& limits) {
+    std::unique_ptr<PngRowReader> reader(new PngRowReader(path, file));
+    Session& s = *reader->session_;
+    std::uint8_t signature[8] = {};
+    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0 ||
+        std::fseek(file, 0, SEEK_SET) != 0) {
+        reader->damaged();
+    }
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (s.png) {
+        s.info = png_create_info_struct(s.png);
+    }
+    if (!s.png || !s.info) {
+        reader->fail("za mało pamięci");
+    }
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    const int started = startDecoder(s.png, s.info, file, width, height, s.alpha);
+    if (started < 0) {
+        reader->damaged();
+    }
+    if (started == 0) {
+        return nullptr;
+    }
+    reader->setSize(width, height, limits);
+    return reader;
+}
+
+void PngRowReader::decodeRows(std::uint8_t* const* rows, int count) {
+    if (failed_ || !readLines(session_->png, rows, count, static_cast<png_uint_32>(width()),
+                              session_->alpha)) {
+        failed_ = true;
+        damaged();
+    }
+}
+
+void PngRowReader::finish() {
+    if (failed_ || rowsRead() != height() || !finishDecoder(session_->png)) {
+        failed_ = true;
+        damaged();
+    }
+}
+
+} // namespace tavelin

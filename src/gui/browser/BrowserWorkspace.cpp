@@ -1,0 +1,233 @@
+#include "browser/BrowserWorkspace.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "app/TavelinApplication.h"
+#include "browser/FolderPictures.h"
+#include "browser/PicShow.h"
+#include "browser/SlideTransition.h"
+#include "document/FileNames.h"
+#include "document/TfGlowny.h"
+
+namespace tavelin {
+
+namespace {
+
+// The folder part of a path with its trailing separator, in native form.
+QString folderPart(const QString& path) {
+    const QString native = QDir::toNativeSeparators(path);
+    return native.left(native.lastIndexOf(QDir::separator()) + 1);
+}
+
+std::vector<std::string> entryNames(const QListWidget& list) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(list.count()));
+    for (int row = 0; row < list.count(); ++row)
+        names.push_back(QFile::encodeName(list.item(row)->text()).toStdString());
+    return names;
+}
+
+} // namespace
+
+BrowserWorkspace::BrowserWorkspace(TfGlowny& window) : QObject(&window), window_(window) {
+    QListWidget* list = window.ListaRysunkow;
+    // Thousands of entries lay out at once when every row has the same height.
+    list->setUniformItemSizes(true);
+    list->setFrameShape(QFrame::NoFrame);
+    // A click or an arrow key opens the entry it selects. Selections made by the program
+    // are made quietly; focus alone moves the current row without selecting and opens
+    // nothing.
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!window_.ListaRysunkow->selectedItems().isEmpty())
+            TavelinApplication::runGuarded([this] { ListaRysunkowClick(); });
+    });
+
+    picShow_ = new PicShow(&window);
+    connect(picShow_, &PicShow::started, this, &BrowserWorkspace::PicShowStart);
+    connect(picShow_, &PicShow::loadFailed, this, &BrowserWorkspace::pictureFailed);
+    connect(picShow_, &PicShow::keyTyped, this, &BrowserWorkspace::showKeyPressed);
+    connect(picShow_, &PicShow::closeRequested, this, &BrowserWorkspace::endShow);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName("Timer");
+    Timer->setInterval(SlideTransition::slideInterval);
+    connect(Timer, &QTimer::timeout, this, &BrowserWorkspace::TimerTimer);
+}
+
+// The window deletes this before its widgets.
+BrowserWorkspace::~BrowserWorkspace() {
+    window_.ListaRysunkow->disconnect(this);
+    delete picShow_;
+}
+
+QString BrowserWorkspace::entryPath(int row) const {
+    const QListWidgetItem* item = window_.ListaRysunkow->item(row);
+    return item != nullptr ? window_.BrowserFolder + item->text() : QString();
+}
+
+int BrowserWorkspace::selectedRow() const {
+    const QListWidgetItem* current = window_.ListaRysunkow->currentItem();
+    return current != nullptr && current->isSelected() ? window_.ListaRysunkow->row(current) : -1;
+}
+
+void BrowserWorkspace::selectEntry(int row) {
+    const QSignalBlocker quiet(window_.ListaRysunkow);
+    window_.ListaRysunkow->setCurrentRow(row);
+}
+
+int BrowserWorkspace::openPictureEntry() const {
+    if (window_.PictureFileName.isEmpty())
+        return -1;
+    const QString name = QFileInfo(window_.PictureFileName).fileName();
+    return FolderPictures::find(entryNames(*window_.ListaRysunkow),
+                                QFile::encodeName(name).toStdString());
+}
+
+void BrowserWorkspace::ListFolderPictures(const QString& path) {
+    const QString folder = folderPart(path);
+    if (folder == window_.BrowserFolder)
+        return;
+    QListWidget* list = window_.ListaRysunkow;
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+    window_.BrowserFolder = folder;
+    loadedRow_ = -1; // a show running meanwhile goes on from the new list's selection
+    QStringList names;
+    for (const std::string& name : FolderPictures::list(FileNames::toPath(folder)))
+        names << QFile::decodeName(QByteArray::fromStdString(name));
+    {
+        const QSignalBlocker quiet(list);
+        list->addItems(names);
+    }
+    selectEntry(openPictureEntry());
+}
+
+void BrowserWorkspace::ListaRysunkowClick() {
+    if (opening_)
+        return;
+    opening_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{opening_};
+    const QString path = entryPath(selectedRow());
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        window_.OtworzPlik(path, true, true);
+}
+
+void BrowserWorkspace::acNextPhotoExecute(int tag) {
+    const int count = window_.ListaRysunkow->count();
+    if (window_.ToolMode() != TfGlowny::ToolBrowser || count <= 1)
+        return;
+    selectEntry(FolderPictures::step(openPictureEntry(), count, tag == 0));
+    ListaRysunkowClick();
+}
+
+void BrowserWorkspace::acPokazSlajdowExecute() {
+    if (showRunning_)
+        return;
+    window_.acNarzedziePrzegladarka->trigger();
+    showRunning_ = true;
+    failedLoads_ = 0;
+    loadedRow_ = -1;
+    picShow_->showOnPrimaryScreen();
+    LoadNextSlide();
+    Timer->start();
+}
+
+void BrowserWorkspace::LoadNextSlide() {
+    const int count = window_.ListaRysunkow->count();
+    if (count == 0)
+        return;
+    int row = selectedRow();
+    if (row < 0)
+        row = openPictureEntry();
+    if (row < 0)
+        row = 0;
+    // Entries that name no file (a sub-folder called "x.jpg", a file gone meanwhile) are
+    // passed over; a list of nothing but those loads nothing.
+    for (int tried = 0; tried < count; ++tried) {
+        const QString path = entryPath(row);
+        const int entry = row;
+        row = FolderPictures::step(row, count, true);
+        if (QFileInfo(path).isFile()) {
+            picShow_->loadPicture(path);
+            loadedRow_ = entry;
+            break;
+        }
+    }
+    selectEntry(row);
+}
+
+void BrowserWorkspace::pictureFailed() {
+    // A picture that cannot be read is skipped: the one after it is loaded instead, once
+    // round the list at most.
+    if (!showRunning_ || ++failedLoads_ > window_.ListaRysunkow->count())
+        return;
+    LoadNextSlide();
+}
+
+void BrowserWorkspace::TimerTimer() {
+    if (!showRunning_)
+        return;
+    picShow_->stopTransition();
+    picShow_->startTransition();
+}
+
+void BrowserWorkspace::PicShowStart() {
+    failedLoads_ = 0;
+    Timer->start();
+    LoadNextSlide();
+}
+
+void BrowserWorkspace::showKeyPressed(QKeyEvent* event) {
+    // Keys of the window's browser commands run them; any other key that types a
+    // character ends the show.
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction* command : {window_.acNextPhoto, window_.acPrevPhoto, window_.acPokazSlajdow}) {
+        if (command->shortcuts().contains(pressed)) {
+            command->trigger();
+            return;
+        }
+    }
+    FormKeyPress(event);
+}
+
+void BrowserWorkspace::FormKeyPress(QKeyEvent* event) {
+    if (showRunning_ && !event->text().isEmpty())
+        endShow();
+}
+
+void BrowserWorkspace::endShow() {
+    if (!showRunning_)
+        return;
+    Timer->stop();
+    picShow_->hideShow();
+    showRunning_ = false;
+    if (window_.ShowOnlyMode) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    // The main window opens the picture that would have come next: the one loaded for
+    // the next transition, which the selection has already passed.
+    if (loadedRow_ >= 0)
+        selectEntry(loadedRow_);
+    window_.raise();
+    window_.activateWindow();
+    TavelinApplication::runGuarded([this] { ListaRysunkowClick(); });
+}
+
+} // namespace tavelin

@@ -1,0 +1,104 @@
+#include "picture/PictureRowReader.h"
+
+#include "PictureTestSupport.h"
+#include "support/TempDir.h"
+#include "util/TavelinError.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace tavelin;
+using picture_test::fileBytes;
+using picture_test::fixture;
+
+namespace {
+
+// All rows, in batches of the given size, into a bitmap.
+Bitmap ReadAll(PictureRowReader& reader, int batch) {
+    Bitmap out(reader.width(), reader.height());
+    std::vector<std::uint8_t*> rows(static_cast<std::size_t>(batch));
+    for (int y = 0; y < reader.height(); y += batch) {
+        const int count = std::min(batch, reader.height() - y);
+        for (int i = 0; i < count; ++i) {
+            rows[static_cast<std::size_t>(i)] = out.row(y + i);
+        }
+        reader.readRows(rows.data(), count);
+    }
+    reader.finish();
+    return out;
+}
+
+} // namespace
+
+TEST(PictureRowReader, RowsAreThePicturePictureReaderGives) {
+    const struct {
+        const char* file;
+        int batch;
+    } cases[] = {
+        {"colour.jpg", 1},  {"colour.jpg", 7},   {"colour-grey.jpg", 16}, {"colour-cmyk.jpg", 3},
+        {"colour.png", 1},  {"colour16.png", 5}, {"alpha.png", 16},       {"alpha-rgba.png", 2},
+        {"alpha16.png", 9}, {"palette8.png", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " by " + std::to_string(c.batch));
+        const auto reader = PictureRowReader::open(fixture(c.file));
+        ASSERT_TRUE(reader);
+        EXPECT_TRUE(ReadAll(*reader, c.batch) == PictureReader::readFile(fixture(c.file)));
+    }
+}
+
+TEST(PictureRowReader, PicturesNotStoredTopToBottomAreLeftToTheWholeReader) {
+    for (const char* file : {"colour-progressive.jpg", "colour-interlaced.png", "colour.bmp",
+                             "palette.gif", "colour.tif", "colour.ppm"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(PictureRowReader::open(fixture(file)));
+    }
+    EXPECT_FALSE(PictureRowReader::open(fixture("missing.jpg")));
+}
+
+TEST(PictureRowReader, ContentDecidesAsForTheWholeReader) {
+    TempDir dir;
+    const std::vector<std::uint8_t> png = fileBytes(fixture("colour.png"));
+    TempDir::Write(dir / "really-png.jpg", std::string(png.begin(), png.end()));
+    const auto reader = PictureRowReader::open(dir / "really-png.jpg");
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(ReadAll(*reader, 8) == PictureReader::readFile(fixture("colour.png")));
+}
+
+TEST(PictureRowReader, OnlyWidthAndHeightAreLimited) {
+    PictureLimits limits;
+    limits.maxPixelBytes = 16; // the rows are never held together
+    const auto reader = PictureRowReader::open(fixture("colour.jpg"), limits);
+    ASSERT_TRUE(reader);
+    limits.maxWidth = reader->width() - 1;
+    try {
+        PictureRowReader::open(fixture("colour.jpg"), limits);
+        FAIL() << "accepted";
+    } catch (const TavelinError& e) {
+        EXPECT_NE(std::string(e.what()).find("colour.jpg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("pikseli"), std::string::npos) << e.what();
+    }
+}
+
+TEST(PictureRowReader, TruncatedFilesFailWithAMessage) {
+    TempDir dir;
+    for (const char* file : {"colour.jpg", "colour.png"}) {
+        const std::vector<std::uint8_t> whole = fileBytes(fixture(file));
+        for (int eighths = 1; eighths < 8; ++eighths) {
+            SCOPED_TRACE(std::string(file) + " cut to " + std::to_string(eighths) + "/8");
+            const std::filesystem::path cut = dir / file;
+            TempDir::Write(
+                cut, std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
+                                                                    whole.size() * eighths / 8)));
+            EXPECT_THROW(
+                {
+                    const auto reader = PictureRowReader::open(cut);
+                    if (reader) {
+                        ReadAll(*reader, 4);
+                    }
+                },
+                TavelinError);
+        }
+    }
+}
