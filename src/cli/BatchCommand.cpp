@@ -97,11 +97,13 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
     interrupted.store(false);
     ::sigaction(SIGINT, &action, &previous);
 
+    int finished = 0;
     int files = 0;
     std::uint64_t bytes = 0;
     const auto report = [&](const BatchOutcome& outcome, int done, int total) {
         const std::string name = outcome.picture->picture.string();
         const std::string count = std::to_string(done) + "/" + std::to_string(total);
+        finished = done;
         files += outcome.result.files;
         bytes += outcome.result.bytes;
         if (terminal) {
@@ -125,7 +127,8 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
     const auto ms = static_cast<long long>(seconds() * 1000);
     const bool stopped = interrupted.load();
     out << plan.size() << " pictures, " << failed << " failed, " << files << " files, " << bytes
-        << " bytes, " << ms << " ms" << (stopped ? ", interrupted" : "") << "\n";
+        << " bytes, " << ms << " ms"
+        << (stopped ? ", interrupted after " + std::to_string(finished) : std::string()) << "\n";
     return stopped ? 130 : failed > 0 ? 1 : 0;
 }
 
