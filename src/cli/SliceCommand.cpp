@@ -1,5 +1,6 @@
 #include "SliceCommand.h"
 
+#include "BatchCommand.h"
 #include "config/ProgramVersion.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureRowReader.h"
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 namespace tavelin {
 
 namespace {
@@ -21,6 +24,7 @@ namespace {
 constexpr const char* Usage =
     "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid] [--page FILE] [--picture FILE]\n"
     "                     [--max-size WIDTHxHEIGHT]\n"
+    "       tavelin-slice PROJECT.cbc --batch OUTDIR [--threads N] [options] PICTURE...\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
@@ -31,13 +35,22 @@ constexpr const char* Usage =
     "                           folder or below)\n"
     "  --picture FILE           the picture to slice (default: the picture the project names)\n"
     "  --max-size WxH           the largest picture accepted (default: 30000x30000)\n"
+    "  --batch OUTDIR           slices every PICTURE (a folder: its pictures, in name order)\n"
+    "                           with the project's grid into OUTDIR/<picture name>/, the\n"
+    "                           page named as the project's page file (or --page)\n"
+    "  --threads N              threads for --batch (default: every core); the files\n"
+    "                           written are the same for any N\n"
     "  --help                   this text\n"
     "\n"
     "Prints one line: areas, files written, bytes, milliseconds. On an error it prints the\n"
     "reason, writes no page and exits with status 1.\n"
     "\n"
     "Baseline JPEG and non-interlaced PNG pictures are sliced while they are decoded and\n"
-    "never held whole in memory; other pictures are read whole first.\n";
+    "never held whole in memory; other pictures are read whole first.\n"
+    "\n"
+    "With --batch, pictures of another size than the project's picture are refused and the\n"
+    "others go on; the exit status is 1 if any picture failed. Progress goes to stderr, a\n"
+    "summary line to stdout.\n";
 
 struct Options {
     std::filesystem::path project;
@@ -45,6 +58,9 @@ struct Options {
     std::filesystem::path picture;
     PageSettings::Layout layout = PageSettings::Layout::Div;
     PictureLimits limits;
+    std::filesystem::path batch;
+    std::vector<std::filesystem::path> pictures;
+    int threads = 0;
 };
 
 // "WIDTHxHEIGHT", both positive.
@@ -93,14 +109,38 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 throw TavelinError("--max-size takes WIDTHxHEIGHT, such as 40000x40000, not " +
                                    size);
             }
-        } else if (a.starts_with("--") || !options.project.empty()) {
+        } else if (a == "--batch") {
+            options.batch = value();
+        } else if (a == "--threads") {
+            const std::string& text = value();
+            const auto parsed =
+                std::from_chars(text.data(), text.data() + text.size(), options.threads);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() ||
+                options.threads < 1) {
+                throw TavelinError("--threads takes a positive number, not " + text);
+            }
+        } else if (a.starts_with("--")) {
             throw TavelinError("unknown argument " + a);
-        } else {
+        } else if (options.project.empty()) {
             options.project = a;
+        } else {
+            options.pictures.push_back(a);
         }
     }
     if (options.project.empty()) {
         throw TavelinError("no project file given");
+    }
+    if (options.batch.empty() && !options.pictures.empty()) {
+        throw TavelinError("unknown argument " + options.pictures.front().string());
+    }
+    if (!options.batch.empty() && options.pictures.empty()) {
+        throw TavelinError("--batch needs at least one picture or folder");
+    }
+    if (!options.batch.empty() && !options.picture.empty()) {
+        throw TavelinError("--picture and --batch do not go together: list the pictures");
+    }
+    if (options.batch.empty() && options.threads > 0) {
+        throw TavelinError("--threads goes with --batch");
     }
     return true;
 }
@@ -140,6 +180,18 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
     } catch (const TavelinError& e) {
         err << "tavelin-slice: " << e.what() << "\n\n" << Usage;
         return 1;
+    }
+
+    if (!options.batch.empty()) {
+        BatchOptions batch;
+        batch.project = options.project;
+        batch.outFolder = options.batch;
+        batch.pictures = options.pictures;
+        batch.page = options.page;
+        batch.layout = options.layout;
+        batch.limits = options.limits;
+        batch.threads = options.threads;
+        return BatchCommand::run(batch, out, err, ::isatty(STDERR_FILENO) == 1);
     }
 
     try {

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Batch slicing against peers in the same run: 200 pictures of 1920 × 1080 into a 4 × 4
+# grid of quality-100 JPEG slices each,
+#  - tavelin-slice --batch over the folder (every core);
+#  - ImageMagick, `convert IN -crop 4x4@ +repage -quality 100`, per picture over two
+#    processes (xargs -P 2);
+#  - libvips' tiler, `vips dzsave` at Q=100 with no overlap and depth one, per picture over
+#    two processes. Its tiles are square: 480 × 480 tiles cut every pixel once, as the
+#    4 × 4 grid's 480 × 270 slices do, in 4 × 3 tiles.
+# Prints wall time, CPU time and CPU use of each run (best of RUNS runs, default 1) and
+# the ratios. The pictures are made once and kept in /tmp, outside the repository.
+#   bench/batch.sh [BUILD_FOLDER]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${RUNS:-1}
+count=200
+pictures=/tmp/tavelin-bench-batch
+work=$(mktemp -d /tmp/tavelin-bench-batch-out.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# The real ImageMagick binary: a wrapper script in front of it would be timed too.
+im=$(command -v convert-im6.q16 || command -v convert)
+slice=$build/src/cli/tavelin-slice
+
+if [ "$(ls "$pictures" 2>/dev/null | wc -l)" -ne $count ]; then
+    echo "making $count pictures of 1920 × 1080 in $pictures (once)..."
+    rm -rf "$pictures" && mkdir -p "$pictures"
+    "$im" -size 2120x1280 -seed 11 plasma:fractal -quality 95 "$work/base.jpg"
+    seq 0 $((count - 1)) | xargs -P 2 -I{} sh -c \
+        'i={}; vips crop "$1" "$2/p$(printf %03d $i).jpg[Q=92]" $((i % 200)) $((i * 7 % 200)) 1920 1080' \
+        _ "$work/base.jpg" "$pictures"
+fi
+first=$(ls "$pictures" | head -1)
+{
+    printf '[File]\r\nFilename=%s\r\nDir=index.htm\r\n' "$pictures/$first"
+    printf '[PPX]\r\nCount=5\r\nX1=0\r\nX2=480\r\nX3=960\r\nX4=1440\r\nX5=1919\r\n'
+    printf '[PPY]\r\nCount=5\r\nY1=0\r\nY2=270\r\nY3=540\r\nY4=810\r\nY5=1079\r\n'
+    printf '[Options]\r\nFormat=0\r\n'
+} >"$work/batch.cbc"
+
+declare -A seconds cpu
+# run NAME COMMAND...: best wall time of the runs, with that run's CPU time and use.
+run() {
+    local name=$1 best="" bestcpu="" t u s i
+    shift
+    for i in $(seq "$runs"); do
+        rm -rf "$work/out" && mkdir -p "$work/out"
+        /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+            echo "$name failed:" && cat "$work/err" && exit 1
+        }
+        read -r t u s <"$work/time"
+        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then
+            best=$t
+            bestcpu=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
+        fi
+    done
+    rm -rf "$work/out"
+    seconds[$name]=$best
+    cpu[$name]=$bestcpu
+    printf '  %-12s %7.2f s  (CPU %7.2f s, %4.0f %% of one core)\n' "$name" "$best" "$bestcpu" \
+        "$(awk -v c="$bestcpu" -v t="$best" 'BEGIN{print 100*c/t}')"
+}
+ratio() {
+    awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
+        'BEGIN{printf "%.2f × (CPU %.2f ×)", a/b, c/d}'
+}
+export im work
+
+echo "$count pictures of 1920 × 1080 into 4 × 4 JPEG slices at quality 100 ($(nproc) cores)"
+run tavelin "$slice" "$work/batch.cbc" --batch "$work/out" "$pictures"
+run imagemagick sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+    '\''n=${1##*/}; "$im" "$1" -crop 4x4@ +repage -quality 100 "$work/out/${n%.jpg}_%d.jpg"'\'' _' \
+    _ "$pictures"
+run vips sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+    '\''n=${1##*/}; vips dzsave "$1" "$work/out/${n%.jpg}" --tile-size 480 --overlap 0 \
+        --depth one --suffix ".jpg[Q=100]"'\'' _' _ "$pictures"
+echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin) (target ≥ 4)"
+echo "  vips / tavelin:        $(ratio vips tavelin) (target > 1)"
+echo "  tavelin CPU use:       $(awk -v c="${cpu[tavelin]}" -v t="${seconds[tavelin]}" \
+    'BEGIN{printf "%.0f %%", 100*c/t}') of one core (target > 180 %)"

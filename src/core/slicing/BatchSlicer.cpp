@@ -1,0 +1,167 @@
+#include "slicing/BatchSlicer.h"
+
+#include "browser/FolderPictures.h"
+#include "picture/PictureRowReader.h"
+#include "slicing/StreamingSlicer.h"
+#include "util/TavelinError.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace tavelin {
+
+namespace {
+
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + " × " + std::to_string(height) + " px";
+}
+
+} // namespace
+
+BatchSlicer::BatchSlicer(const TTabela& grid, PageSettings settings, std::string pageName,
+                         std::string caption, PictureLimits limits)
+    : grid_(grid), settings_(std::move(settings)), pageName_(std::move(pageName)),
+      caption_(std::move(caption)), limits_(limits) {}
+
+std::vector<std::filesystem::path>
+BatchSlicer::ListPictures(const std::vector<std::filesystem::path>& arguments) {
+    std::vector<std::filesystem::path> pictures;
+    for (const std::filesystem::path& argument : arguments) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(argument, error)) {
+            pictures.push_back(argument);
+            continue;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(argument, error)) {
+            std::error_code ignored;
+            const std::filesystem::path& path = entry.path();
+            if (entry.is_regular_file(ignored) &&
+                PictureReader::isSupportedExtension(path.extension().string())) {
+                names.push_back(path.filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end(), FolderPictures::before);
+        for (const std::string& name : names) {
+            pictures.push_back(argument / name);
+        }
+    }
+    return pictures;
+}
+
+std::vector<BatchPicture> BatchSlicer::Plan(const std::vector<std::filesystem::path>& pictures,
+                                            const std::filesystem::path& outFolder) {
+    std::vector<BatchPicture> plan;
+    std::map<std::string, std::filesystem::path> taken; // folder name -> its picture
+    for (const std::filesystem::path& picture : pictures) {
+        BatchPicture item;
+        item.picture = picture;
+        const std::string name = picture.stem().string();
+        if (!PageGenerator::IsSafeFileName(name)) {
+            item.refusal = "Z nazwy rysunku nie da się utworzyć nazwy folderu „" + name +
+                           "”: rysunek pominięto.";
+        } else if (const auto earlier = taken.find(name); earlier != taken.end()) {
+            item.refusal = "Folder " + (outFolder / name).string() +
+                           " jest już przeznaczony dla rysunku " + earlier->second.string() +
+                           ": rysunek o tej samej nazwie pominięto.";
+        } else {
+            taken.emplace(name, picture);
+            item.folder = outFolder / name;
+        }
+        plan.push_back(std::move(item));
+    }
+    return plan;
+}
+
+PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
+                                 const std::filesystem::path& folder, int threads) const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(picture, error)) {
+        throw TavelinError("Nie znaleziono pliku rysunku.");
+    }
+    const std::unique_ptr<PictureRowReader> rows = PictureRowReader::open(picture, limits_);
+    Bitmap whole;
+    if (!rows) {
+        whole = PictureReader::readFile(picture, limits_);
+    }
+    const int width = rows ? rows->width() : whole.width();
+    const int height = rows ? rows->height() : whole.height();
+    if (width != grid_.PictureWidth || height != grid_.PictureHeight) {
+        throw TavelinError("Rysunek ma " + SizeText(width, height) + ", a rysunek projektu " +
+                           SizeText(grid_.PictureWidth, grid_.PictureHeight) +
+                           ": siatka do niego nie pasuje.");
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw TavelinError("Nie można utworzyć folderu " + folder.string() + ": " +
+                           error.message());
+    }
+    const std::filesystem::path page = folder / pageName_;
+    return rows ? StreamingSlicer::GeneratePage(grid_, page, *rows, settings_, caption_,
+                                                limits_.maxPixelBytes, {}, threads)
+                : PageGenerator::GeneratePage(grid_, page, whole, settings_, caption_, {}, threads);
+}
+
+int BatchSlicer::Run(const std::vector<BatchPicture>& pictures, int threads, const Report& report,
+                     const std::atomic<bool>* stop) const {
+    const int total = static_cast<int>(pictures.size());
+    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    count = std::max(1, count);
+    // One picture per thread while there are enough of them; the threads left over slice
+    // within the pictures. A picture holds at most its decoded rows at a time.
+    const int pictureThreads = std::clamp(total, 1, count);
+    const int sliceThreads = std::max(1, count / pictureThreads);
+
+    std::mutex lock;
+    std::size_t next = 0;
+    int done = 0;
+    int failed = 0;
+    auto worker = [&] {
+        for (;;) {
+            const BatchPicture* item = nullptr;
+            {
+                std::lock_guard held(lock);
+                if (next == pictures.size() || (stop && stop->load())) {
+                    return;
+                }
+                item = &pictures[next++];
+            }
+            BatchOutcome outcome;
+            outcome.picture = item;
+            if (!item->refusal.empty()) {
+                outcome.error = item->refusal;
+            } else {
+                try {
+                    outcome.result = SliceOne(item->picture, item->folder, sliceThreads);
+                } catch (const std::exception& e) {
+                    outcome.error = e.what();
+                }
+            }
+            std::lock_guard held(lock);
+            ++done;
+            if (!outcome.error.empty()) {
+                ++failed;
+            }
+            if (report) {
+                report(outcome, done, total);
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int k = 1; k < pictureThreads; ++k) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    return failed;
+}
+
+} // namespace tavelin
