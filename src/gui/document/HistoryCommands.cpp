@@ -67,7 +67,8 @@ void HistoryCommands::recordPicture(Bitmap replaced) {
     history_.setBudget(budgetSetting());
     HistoryState before{window_.Grid, page_, std::move(replaced), pictureVersion_};
     pictureVersion_ = nextPictureVersion_++;
-    record(std::move(before), {});
+    // The project's Modified stays as it was: the changed picture has a question of its own.
+    history_.record(std::move(before));
 }
 
 void HistoryCommands::undo() {
@@ -83,12 +84,13 @@ void HistoryCommands::redo() {
 }
 
 void HistoryCommands::apply(HistoryState state) {
+    const bool picture = state.picture.has_value();
     window_.DragMode = DragNone;
     window_.Grid = std::move(state.grid);
     page_ = state.page;
     window_.slicing->panel()->setPageSettings(page_);
     pictureVersion_ = state.pictureVersion;
-    if (state.picture) {
+    if (picture) {
         window_.WorkBitmap = std::move(*state.picture);
         if (!ViewZoom::isUsable(window_.WorkBitmap.width(), window_.WorkBitmap.height(),
                                 window_.ViewScale))
@@ -99,7 +101,8 @@ void HistoryCommands::apply(HistoryState state) {
         window_.ApplyZoom();
         window_.OdswiezStatus();
     }
-    window_.Modified = history_.isModified();
+    if (!picture)
+        window_.Modified = history_.isModified();
     window_.RedrawPicture();
 }
 
