@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +19,8 @@
 #include "effects/TfEfekty.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
+#include "slicing/PagePanel.h"
+#include "slicing/SlicingWorkspace.h"
 
 #include "support/ModalAnswerer.h"
 
@@ -156,6 +160,28 @@ private slots:
         w.acPonow->trigger();
         w.acPonow->trigger();
         QCOMPARE(w.Grid.CutsX[line], 43);
+    }
+
+    void pageSettingsAndTheirLayoutComeBack() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        PagePanel& page = *w.slicing->panel();
+        QVERIFY(page.gbDIV->isChecked());
+        page.gbTABLE->click();
+        page.cbSzerokosc->click();
+        QVERIFY(w.Modified);
+        QVERIFY(!page.cbSzerokosc->isChecked());
+        w.acUsunCieciaUpdate(); // as the release of the button does
+        w.acCofnij->trigger();
+        QVERIFY(page.gbTABLE->isChecked());
+        QVERIFY(page.cbSzerokosc->isChecked());
+        w.acCofnij->trigger();
+        QVERIFY(page.gbDIV->isChecked());
+        QVERIFY(!page.cbSzerokosc->isEnabled()); // the TABLE options follow the layout
+        QVERIFY(!w.Modified);
+        w.acPonow->trigger();
+        QVERIFY(page.gbTABLE->isChecked());
+        QVERIFY(w.Modified);
     }
 
     void anEffectOnASavedPictureAsksBeforeClosing_data() {
