@@ -139,7 +139,12 @@ private slots:
         pressKey(&w, Qt::Key_Return); // no rectangle: nothing
         QCOMPARE(w.statusText(1), QString("30 x 20"));
 
+        // The cropped picture is not in the file: reloading asks first.
+        ModalAnswerer discard(answerWith(QMessageBox::No));
         w.acWczytajPonownie->trigger();
+        QCOMPARE(discard.seen,
+                 QStringList{QString::fromUtf8(
+                     "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?")});
         QCOMPARE(w.statusText(1), QString("60 x 40"));
     }
 

@@ -159,10 +159,16 @@ private slots:
                  QString("acPowieksz acPomniejsz - acPelnyEkran - acNextPhoto acPrevPhoto - "
                          "acPokazSlajdow"));
         QCOMPARE(layout(w.tbToolNarzedzia->actions()),
-                 QString("acOtworzPlik acZapisz - acPowieksz acPomniejsz - acGenerujStrone "
+                 QString("acOtworzPlik acZapisz - acCofnij acPonow - acPowieksz acPomniejsz - "
+                         "acGenerujStrone "
                          "acUsunCiecia - acUsunLinie acPrzywrocLinie - acNarzedziePrzegladarka "
                          "acNarzedzieCiecie acNarzedzieKadrowanie - mnKolor1 mnKolor2 - "
                          "acPokazSlajdow"));
+        QCOMPARE(layout(w.menuBarWidget->findChild<QMenu*>("mnEdycja")->actions()).left(20),
+                 QString("acCofnij acPonow - a"));
+        QCOMPARE(w.acPonow->shortcuts(),
+                 QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
         QCOMPARE(w.acPowieksz->text(), QString::fromUtf8("Powiększ"));
         QCOMPARE(w.acPelnyEkran->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
         QCOMPARE(w.acNarzedzieCiecie->property("category").toString(), QString("Narzedzia"));

@@ -20,6 +20,9 @@ struct HistoryState {
     TTabela grid;
     PageSettings page;
     std::optional<Bitmap> picture;
+    // Which picture the document shows in this state, as the caller numbers its
+    // pictures; carried through undo and redo untouched.
+    std::uint64_t pictureVersion = 0;
 };
 
 // Undo and redo over whole document states. The caller records the state before each

@@ -283,8 +283,8 @@ bool TTabela::MoveLine(int dragMode, int line, int position) {
     if (position == cuts[line]) {
         return false;
     }
-    cuts[line] = position;
     Modified();
+    cuts[line] = position;
     return true;
 }
 

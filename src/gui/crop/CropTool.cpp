@@ -4,6 +4,7 @@
 
 #include "crop/CropRectangle.h"
 #include "crop/PictureSizeCheck.h"
+#include "document/HistoryCommands.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "pixels/ViewZoom.h"
@@ -160,6 +161,7 @@ void CropTool::Crop() {
     Bitmap part = window_.WorkBitmap.copyRect(
         rect->left(), rect->top(), rect->left() + rect->width(), rect->top() + rect->height());
     window_.ViewScale = 0;
+    window_.history->recordPicture(std::move(window_.WorkBitmap));
     window_.InstallPicture(std::move(part));
     window_.ChooseAutoColors();
     window_.OdswiezStatus();

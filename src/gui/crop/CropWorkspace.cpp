@@ -17,6 +17,7 @@
 #include "crop/PictureSizeCheck.h"
 #include "crop/ScreenCapture.h"
 #include "crop/TfWielkosc.h"
+#include "document/HistoryCommands.h"
 #include "document/Notice.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
@@ -96,6 +97,9 @@ void CropWorkspace::acWklejZeSchowkaExecute() {
     window_.ProjectFileName.clear();
     window_.InstallPicture(ClipboardPicture::fromImage(image));
     window_.ChooseAutoColors();
+    window_.history->documentOpened();
+    // Nothing of it is in a file yet: closing asks about it.
+    window_.history->pictureUnsaved();
     window_.OdswiezStatus();
     window_.RedrawPicture();
 }
@@ -150,6 +154,7 @@ void CropWorkspace::acWielkoscExecute() {
     // The zoom step stays, unless the new size cannot be shown at it.
     while (!ViewZoom::isUsable(width, height, window_.ViewScale) && window_.ViewScale != 0)
         window_.ViewScale += window_.ViewScale > 0 ? -1 : 1;
+    window_.history->recordPicture(std::move(window_.WorkBitmap));
     window_.InstallPicture(std::move(resized));
     window_.RedrawPicture();
     window_.OdswiezStatus();

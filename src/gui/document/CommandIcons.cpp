@@ -127,6 +127,24 @@ void badge(QPainter& p, const QColor& colour, bool plus) {
         p.drawLine(QPointF(17.5, 14.8), QPointF(17.5, 20.2));
 }
 
+// A curved arrow for undo (pointing left) or redo (mirrored).
+void turnArrow(QPainter& p, bool back) {
+    if (!back) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(pen(blue, 2.4));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arc;
+    arc.moveTo(7, 9);
+    arc.cubicTo(QPointF(14, 5), QPointF(22, 9), QPointF(19, 16));
+    arc.cubicTo(QPointF(17, 20), QPointF(12, 20), QPointF(10, 19));
+    p.drawPath(arc);
+    p.setPen(pen(blue.darker(120), 1.2));
+    p.setBrush(blue);
+    p.drawPolygon(QPolygonF({QPointF(2, 9), QPointF(9, 3.5), QPointF(9, 14.5)}));
+}
+
 void cross(QPainter& p, const QPointF& centre, double radius, const QColor& colour) {
     p.setPen(pen(colour, 2.4));
     p.drawLine(centre + QPointF(-radius, -radius), centre + QPointF(radius, radius));
@@ -246,6 +264,8 @@ const QHash<QString, Painter>& painters() {
              p.setBrush(blue);
              arrowHead(p, QPointF(19.5, 4.5), QPointF(0.707, -0.707));
          }},
+        {"acCofnij", [](QPainter& p) { turnArrow(p, true); }},
+        {"acPonow", [](QPainter& p) { turnArrow(p, false); }},
         {"acPowieksz", [](QPainter& p) { magnifier(p, true); }},
         {"acPomniejsz", [](QPainter& p) { magnifier(p, false); }},
         {"acUsunCiecia",

@@ -38,6 +38,7 @@
 #include "document/BusyWork.h"
 #include "document/CommandIcons.h"
 #include "document/FileNames.h"
+#include "document/HistoryCommands.h"
 #include "document/Notice.h"
 #include "document/PictureFileDialog.h"
 #include "document/PictureView.h"
@@ -101,6 +102,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setupToolbars();
     setupStatusBar();
     slicing = new SlicingWorkspace(*this);
+    history = new HistoryCommands(*this);
     cropping = new CropWorkspace(*this);
     browser = new BrowserWorkspace(*this);
     online = new UpdateCheck(*this);
@@ -127,6 +129,8 @@ TfGlowny::~TfGlowny() {
     slicing = nullptr;
     delete browser;
     browser = nullptr;
+    delete history;
+    history = nullptr;
     // The picture list's model resets while the list is destroyed, after this object has
     // stopped being a TfGlowny.
     ListaRysunkow->model()->disconnect(this);
@@ -438,7 +442,11 @@ void TfGlowny::SetDrag(int dragLine, int dragMode) {
 }
 
 void TfGlowny::MarkModified() {
-    Modified = true;
+    // The grid is about to change: the history keeps it as it is.
+    if (history)
+        history->recordGrid();
+    else
+        Modified = true;
 }
 
 int TfGlowny::jpegQualitySetting() const {
@@ -479,6 +487,8 @@ void TfGlowny::acUsunCieciaUpdate() {
     const bool open = hasDocument();
     const bool cut = ToolMode() == ToolCut;
     acUsunCiecia->setEnabled(cut && Grid.CountX > 0);
+    acCofnij->setEnabled(open && history->canUndo());
+    acPonow->setEnabled(open && history->canRedo());
     // One page generation at a time.
     acGenerujStrone->setEnabled(cut && Grid.CountX > 0 &&
                                 !(slicing && slicing->pageCommand().isRunning()));
@@ -721,6 +731,8 @@ void TfGlowny::ImageMouseMove(QMouseEvent* event) {
 }
 
 void TfGlowny::ImageMouseDown(QMouseEvent* event) {
+    // Each press starts an undo step of its own: two drags of one line are two steps.
+    history->endJoin();
     cropping->cropTool().ImageMouseDown(event);
     slicing->cutTool().ImageMouseDown(event);
 }
@@ -745,7 +757,16 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
         Kadrowanie && Kadrowanie->isVisible()) {
         cropping->cropTool().Crop();
     }
-    if (slicing->cutTool().FormKeyDown(event))
+    // A run of arrow-key nudges of one line is one undo step.
+    const bool nudge =
+        (Grid.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) ||
+        (Grid.HitKind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down));
+    if (nudge)
+        history->joinNext("nudge:" + std::to_string(Grid.HitKind) + ":" +
+                          std::to_string(Grid.HitKind == HitVertical ? Grid.HitCol : Grid.HitRow));
+    const bool handled = slicing->cutTool().FormKeyDown(event);
+    history->joinNext({}); // a key that moved nothing leaves no join behind
+    if (handled)
         requestActionUpdate();
 }
 
@@ -841,6 +862,7 @@ void TfGlowny::closeFailedDocument() {
     Grid.ClearGrid();
     Grid.PictureWidth = 0;
     Grid.PictureHeight = 0;
+    history->documentOpened();
     ApplyZoom();
     Image->update();
     OdswiezStatus();
@@ -872,6 +894,7 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
         ChooseAutoColors();
         OdswiezStatus();
     }
+    history->documentOpened();
     if (loadProject) {
         const QString project = FileNames::siblingProject(PictureFileName);
         if (QFileInfo(project).isFile())
@@ -883,7 +906,24 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
     return true;
 }
 
+bool TfGlowny::askSaveChangedPicture() {
+    if (!hasDocument() || !history->pictureChanged())
+        return true;
+    const int answer = Notice::askYesNoCancel(
+        this, utf8("Zmiany"), utf8("Obraz został zmieniony. Czy chcesz zapisać zmiany?"));
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes) {
+        // A save that was cancelled or failed (its message shown) keeps the document.
+        TavelinApplication::runGuarded([this] { acZapiszExecute(); });
+        return !history->pictureChanged();
+    }
+    return true;
+}
+
 bool TfGlowny::CloseDocument() {
+    if (!askSaveChangedPicture())
+        return false;
     if (Modified) {
         const int answer = Notice::askYesNoCancel(
             this, utf8("Zmiany"), utf8("W projekcie wystąpiły zmiany. Czy chcesz je zachować?"));
@@ -900,7 +940,7 @@ bool TfGlowny::CloseDocument() {
     ProjectFileName.clear();
     ViewScale = 0;
     Grid.ClearGrid();
-    Modified = false;
+    history->documentOpened();
     if (Kadrowanie) {
         Kadrowanie->hide();
         Kadrowanie->unsetCursor();
@@ -1031,6 +1071,7 @@ void TfGlowny::SavePictureFile(const QString& name) {
     const int quality = *format == PictureFormat::Jpeg ? askJpegQuality() : 0;
     const std::filesystem::path path = FileNames::toPath(name);
     runBusy([&] { PictureFiles::savePicture(WorkBitmap, path, quality); });
+    history->pictureSaved();
 }
 
 void TfGlowny::SaveRegionFile(const QRect& rectangle) {
@@ -1063,6 +1104,12 @@ void TfGlowny::acWyczyscListeExecute() {
     if (WindowSettings* settings = WindowSettings::of(*this))
         settings->acWyczyscListeExecute();
 }
+void TfGlowny::acCofnijExecute() {
+    history->undo();
+}
+void TfGlowny::acPonowExecute() {
+    history->redo();
+}
 void TfGlowny::acKopiujDoSchowkaExecute() {
     cropping->acKopiujDoSchowkaExecute();
 }
@@ -1093,8 +1140,8 @@ void TfGlowny::EfektyClick(int tag) {
 }
 
 void TfGlowny::acUsunCieciaExecute() {
-    Grid.ClearGrid();
     MarkModified();
+    Grid.ClearGrid();
     RedrawPicture();
 }
 

@@ -30,6 +30,7 @@ class QToolButton;
 namespace tavelin {
 
 class CropWorkspace;
+class HistoryCommands;
 class BrowserWorkspace;
 class PictureView;
 class SlicingWorkspace;
@@ -70,6 +71,8 @@ public:
     SlicingWorkspace* slicing = nullptr;
     // The crop tool, resize, clipboard and screen capture.
     CropWorkspace* cropping = nullptr;
+    // Undo and redo, and whether the picture changed since it was opened or saved.
+    HistoryCommands* history = nullptr;
     // The folder list, stepping through the folder and the slideshow.
     BrowserWorkspace* browser = nullptr;
     // The update check of this run, driven by the timer tTimerM.
@@ -102,8 +105,8 @@ public:
     void ChooseAutoColors();
     // Sizes the view from ViewScale and recomputes the view ratios.
     void ApplyZoom();
-    // Asks about unsaved project changes and clears the document; false when the user
-    // chose to keep it.
+    // Asks about a changed picture, then about unsaved project changes, and clears the
+    // document; false when the user chose to keep it.
     bool CloseDocument();
     bool LoadProject(const QString& path, bool openPicture);
     // Writes WorkBitmap to name in the format of its extension.
@@ -167,6 +170,8 @@ public:
     QAction* acZapiszProjektJako = nullptr;
     QAction* acWyczyscListe = nullptr;
     QAction* acZakoncz = nullptr;
+    QAction* acCofnij = nullptr;
+    QAction* acPonow = nullptr;
     QAction* acKopiujDoSchowka = nullptr;
     QAction* acWklejZeSchowka = nullptr;
     QAction* acWklejZrzut = nullptr;
@@ -197,6 +202,8 @@ public:
     void acZapiszProjektJakoExecute();
     void acWyczyscListeExecute();
     void acZakonczExecute();
+    void acCofnijExecute();
+    void acPonowExecute();
     void acKopiujDoSchowkaExecute();
     void acWklejZeSchowkaExecute();
     void acWklejZrzutExecute();
@@ -282,6 +289,8 @@ private:
     void switchTool(QAction* toolAction);
     void showNoPicture();
     void closeFailedDocument();
+    // Offers to save a changed picture; false when it is to stay open.
+    bool askSaveChangedPicture();
     QString askPictureSaveName();
     QString documentFolder() const;
     // The chosen JPEG quality, through the quality dialog.

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "document/HistoryCommands.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
@@ -15,7 +16,10 @@ namespace tavelin {
 void EffectsCommand::EfektyClick(TfGlowny& window, int tag) {
     if (window.WorkBitmap.empty())
         return;
+    // The effect changes the picture in place: the picture it replaces is kept for undo.
+    Bitmap before = window.WorkBitmap;
     std::exception_ptr error;
+    bool applied = false;
     {
         TfEfekty dialog(
             window.WorkBitmap, tag, window.PC2->palette().color(QPalette::Window),
@@ -28,9 +32,12 @@ void EffectsCommand::EfektyClick(TfGlowny& window, int tag) {
                 window.runBusy(work);
             },
             &window);
-        dialog.exec();
+        applied = dialog.exec() == QDialog::Accepted;
         error = dialog.applyError();
     }
+    // A failed effect may have changed part of the picture: that too can be undone.
+    if (applied || error)
+        window.history->recordPicture(std::move(before));
     window.RedrawPicture();
     if (error)
         std::rethrow_exception(error);

@@ -151,6 +151,18 @@ void PagePanel::setSettings(int pageFormat, bool cellWidth, bool cellVAlign, boo
     setting_ = false;
 }
 
+void PagePanel::setPageSettings(const PageSettings& settings) {
+    setSettings(settings.pageFormat, settings.cellWidth, settings.cellVAlign, settings.imgWidth,
+                settings.background);
+    setting_ = true;
+    QRadioButton* layout = settings.layout == PageSettings::Layout::Table  ? gbTABLE
+                           : settings.layout == PageSettings::Layout::Grid ? gbGRID
+                                                                           : gbDIV;
+    layout->setChecked(true);
+    gbTABLEClick(false);
+    setting_ = false;
+}
+
 void PagePanel::setBackground(std::uint32_t background) {
     clKolorTla->setColor(background);
 }

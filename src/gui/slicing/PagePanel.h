@@ -38,6 +38,8 @@ public:
     void setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
                      std::uint32_t background);
     void setBackground(std::uint32_t background);
+    // All the page settings at once, the layout too, without telling of an edit.
+    void setPageSettings(const PageSettings& settings);
     // Sets eNazwa without reporting; the window sets its page file itself.
     void setPageFileName(const QString& path);
 

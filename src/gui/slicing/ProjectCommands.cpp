@@ -6,6 +6,7 @@
 
 #include "config/ProgramVersion.h"
 #include "document/FileNames.h"
+#include "document/HistoryCommands.h"
 #include "document/Notice.h"
 #include "document/TfGlowny.h"
 #include "slicing/FileDialog.h"
@@ -80,7 +81,7 @@ void ProjectCommands::SaveProject(const QString& path) {
     window_.ProjectFileName = path;
     ProjectFile::Save(FileNames::toPath(path), window_.Grid, currentSettings(),
                       ProgramVersion::TitleText(), ProgramVersion::Text());
-    window_.Modified = false;
+    window_.history->projectSaved();
 }
 
 bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
@@ -112,7 +113,7 @@ bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
                            settings.page.cellVAlign, settings.page.imgWidth,
                            settings.page.background);
         colors_.setColors(settings.lineColor, settings.selLineColor); // redraws
-        window_.Modified = false;
+        window_.history->projectLoaded();
         window_.OdswiezStatus();
         return true;
     } catch (const std::exception& e) {

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include <string>
+
+#include "document/HistoryCommands.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "slicing/AreaPanel.h"
@@ -42,29 +45,32 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
     AreaPanel* area = panel_->gbObszar;
     connect(area, &AreaPanel::noImageClicked, this, [this](bool noImage) {
         if (TOpis* record = selectedRecord()) {
-            record->NoImage = noImage;
             window_.MarkModified();
+            record->NoImage = noImage;
         }
     });
     connect(area, &AreaPanel::formatChosen, this, [this](int format) {
         if (TOpis* record = selectedRecord()) {
-            record->Format = format;
             window_.MarkModified();
+            record->Format = format;
         }
     });
     connect(area, &AreaPanel::nameOrColorEdited, this,
             [this](const QString& name, std::uint32_t color) {
                 if (TOpis* record = selectedRecord()) {
+                    // Typing a name is one step per area.
+                    window_.history->joinNext("area:" + std::to_string(window_.Grid.HitCol) + ":" +
+                                              std::to_string(window_.Grid.HitRow));
+                    window_.MarkModified();
                     record->FileName = name.toStdString();
                     record->FillColor = color;
-                    window_.MarkModified();
                 }
             });
     connect(panel_, &PagePanel::pageFileNameChanged, this, [this](const QString& path) {
         window_.PageFileName = path;
         pageCommand_->pageChosen();
     });
-    connect(panel_, &PagePanel::settingsEdited, this, [this] { window_.MarkModified(); });
+    connect(panel_, &PagePanel::settingsEdited, this, [this] { window_.history->pageEdited(); });
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
 

@@ -228,3 +228,18 @@ TEST(EditHistoryTest, ASavedStateDroppedByTheBudgetIsNeverReachedAgain) {
         EXPECT_TRUE(history.isModified());
     }
 }
+
+// The caller's picture number comes back with the state it was recorded with, so the
+// caller can tell whether the picture shown is the one it last saved.
+TEST(EditHistoryTest, ThePictureVersionComesBackWithItsState) {
+    EditHistory history;
+    history.record(HistoryState{TTabela{}, PageSettings{}, Bitmap(4, 4), 7});
+    const HistoryState back =
+        history.undo(HistoryState{TTabela{}, PageSettings{}, Bitmap(2, 2), 8});
+    EXPECT_EQ(back.pictureVersion, 7u);
+    ASSERT_TRUE(back.picture);
+    EXPECT_EQ(back.picture->width(), 4);
+    const HistoryState again =
+        history.redo(HistoryState{TTabela{}, PageSettings{}, Bitmap(4, 4), 7});
+    EXPECT_EQ(again.pictureVersion, 8u);
+}

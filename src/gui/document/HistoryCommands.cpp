@@ -1,0 +1,128 @@
+#include "document/HistoryCommands.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "document/TfGlowny.h"
+#include "pixels/ViewZoom.h"
+#include "slicing/PagePanel.h"
+#include "slicing/SlicingWorkspace.h"
+
+namespace tavelin {
+
+namespace {
+
+// Beyond this the setting is taken for a mistake: 64 GiB.
+constexpr int MaxBudgetMiB = 64 * 1024;
+
+} // namespace
+
+HistoryCommands::HistoryCommands(TfGlowny& window) : window_(window), history_(budgetSetting()) {
+    if (window_.slicing)
+        page_ = window_.slicing->panel()->settings();
+}
+
+std::size_t HistoryCommands::budgetSetting() const {
+    const int mib =
+        std::clamp(window_.SettingsStore.GetInt(BudgetKey, DefaultBudgetMiB), 0, MaxBudgetMiB);
+    return static_cast<std::size_t>(mib) << 20;
+}
+
+HistoryState HistoryCommands::currentState(bool withPicture) {
+    HistoryState state{window_.Grid, page_, std::nullopt, pictureVersion_};
+    if (withPicture)
+        state.picture = std::move(window_.WorkBitmap);
+    return state;
+}
+
+void HistoryCommands::record(HistoryState before, const std::string& key) {
+    history_.record(std::move(before), key);
+    window_.Modified = history_.isModified();
+}
+
+void HistoryCommands::recordGrid() {
+    std::string key = std::move(pendingJoin_);
+    pendingJoin_.clear();
+    // The moves of one drag make one step.
+    if (key.empty() && window_.DragMode != DragNone)
+        key = "drag:" + std::to_string(window_.DragMode) + ":" + std::to_string(window_.DragLine);
+    record(currentState(false), key);
+}
+
+void HistoryCommands::endJoin() {
+    pendingJoin_.clear();
+    history_.endJoin();
+}
+
+void HistoryCommands::pageEdited() {
+    HistoryState before{window_.Grid, page_, std::nullopt, pictureVersion_};
+    page_ = window_.slicing->panel()->settings();
+    record(std::move(before), {});
+}
+
+void HistoryCommands::recordPicture(Bitmap replaced) {
+    history_.setBudget(budgetSetting());
+    HistoryState before{window_.Grid, page_, std::move(replaced), pictureVersion_};
+    pictureVersion_ = nextPictureVersion_++;
+    // The project's Modified stays as it was: the changed picture has a question of its own.
+    history_.record(std::move(before));
+}
+
+void HistoryCommands::undo() {
+    if (!history_.canUndo())
+        return;
+    apply(history_.undo(currentState(history_.undoRestoresPicture())));
+}
+
+void HistoryCommands::redo() {
+    if (!history_.canRedo())
+        return;
+    apply(history_.redo(currentState(history_.redoRestoresPicture())));
+}
+
+void HistoryCommands::apply(HistoryState state) {
+    const bool picture = state.picture.has_value();
+    window_.DragMode = DragNone;
+    window_.Grid = std::move(state.grid);
+    page_ = state.page;
+    window_.slicing->panel()->setPageSettings(page_);
+    pictureVersion_ = state.pictureVersion;
+    if (picture) {
+        window_.WorkBitmap = std::move(*state.picture);
+        if (!ViewZoom::isUsable(window_.WorkBitmap.width(), window_.WorkBitmap.height(),
+                                window_.ViewScale))
+            window_.ViewScale = 0;
+        // A crop rectangle drawn on the other picture means nothing on this one.
+        if (window_.Kadrowanie)
+            window_.Kadrowanie->hide();
+        window_.ApplyZoom();
+        window_.OdswiezStatus();
+    }
+    if (!picture)
+        window_.Modified = history_.isModified();
+    window_.RedrawPicture();
+}
+
+void HistoryCommands::projectLoaded() {
+    history_.setBudget(budgetSetting());
+    history_.clear();
+    pendingJoin_.clear();
+    if (window_.slicing)
+        page_ = window_.slicing->panel()->settings();
+    window_.Modified = false;
+}
+
+void HistoryCommands::documentOpened() {
+    projectLoaded();
+    pictureVersion_ = savedPictureVersion_ = nextPictureVersion_++;
+}
+
+void HistoryCommands::projectSaved() {
+    history_.markSaved();
+    window_.Modified = false;
+}
+
+} // namespace tavelin

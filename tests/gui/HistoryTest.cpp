@@ -1,0 +1,255 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/TavelinApplication.h"
+#include "crop/CropTool.h"
+#include "crop/CropWorkspace.h"
+#include "document/PictureView.h"
+#include "document/TfGlowny.h"
+#include "effects/TfEfekty.h"
+#include "picture/PictureReader.h"
+#include "picture/PictureWriter.h"
+#include "slicing/PagePanel.h"
+#include "slicing/SlicingWorkspace.h"
+
+#include "support/ModalAnswerer.h"
+
+using namespace tavelin;
+
+namespace {
+
+Bitmap testPicture(int width, int height) {
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, ((x * 40) & 0xFF) << 16 | ((y * 60) & 0xFF) << 8 | 0x30);
+    return picture;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
+
+const char* const pictureQuestion = "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?";
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TavelinApplication::installPolishTranslations(); }
+    void init() {
+        QVERIFY(folder_.isValid());
+        original_ = testPicture(60, 40);
+        path_ = folder_.filePath("picture.png");
+        PictureWriter::writePng(original_.view(), QFile::encodeName(path_).toStdString());
+        window_ = new TfGlowny;
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(window_->OtworzPlik(path_, true, true));
+    }
+    void cleanup() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void cropThenUndoGivesBackThePictureAndTheGrid() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        w.Grid.AddCut(20, 20);
+        const TTabela grid = w.Grid;
+        QVERIFY(w.Modified);
+        w.acNarzedzieKadrowanie->trigger();
+        w.CropRect = QRect(10, 5, 30, 20);
+        sendMouse(w.Image, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
+        pressKey(&w, Qt::Key_Return);
+        QCOMPARE(w.WorkBitmap.width(), 30);
+        QCOMPARE(w.Grid.CountX, 0);
+        w.acUsunCieciaUpdate();
+        QVERIFY(w.acCofnij->isEnabled());
+        QVERIFY(!w.acPonow->isEnabled());
+
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(samePixels(w.WorkBitmap, original_));
+        QCOMPARE(w.Grid.CountX, grid.CountX);
+        QCOMPARE(w.Grid.CutsX, grid.CutsX);
+        QCOMPARE(w.Grid.CutsY, grid.CutsY);
+        QCOMPARE(w.Image->zoomedSize(), QSize(60, 40));
+        QCOMPARE(w.statusText(1), QString("60 x 40"));
+
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.WorkBitmap.width(), 30);
+        QCOMPARE(w.Grid.CountX, 0);
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        // Undoing the cut reaches the state the picture was opened in.
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Grid.CountX, 0);
+        QVERIFY(!w.Modified);
+        w.acUsunCieciaUpdate();
+        QVERIFY(!w.acCofnij->isEnabled());
+        pressKey(&w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w.Grid.CountX, grid.CountX);
+        QVERIFY(w.Modified);
+    }
+
+    void aDragAndARunOfNudgesAreOneStepEach() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        // A right click makes a cut at (30, 20): the frame and two inner lines.
+        sendMouse(w.Image, QEvent::MouseMove, {30, 20}, Qt::NoButton, Qt::NoButton);
+        sendMouse(w.Image, QEvent::MouseButtonPress, {30, 20}, Qt::RightButton, Qt::RightButton);
+        sendMouse(w.Image, QEvent::MouseButtonRelease, {30, 20}, Qt::RightButton, Qt::NoButton);
+        QVERIFY(w.Grid.CountX >= 2);
+        int line = 0;
+        for (int i = 1; i <= w.Grid.CountX; ++i)
+            if (w.Grid.CutsX[i] == 30)
+                line = i;
+        QVERIFY(line > 0);
+        // A drag of that line in three moves.
+        sendMouse(w.Image, QEvent::MouseMove, {30, 10}, Qt::NoButton, Qt::NoButton);
+        sendMouse(w.Image, QEvent::MouseButtonPress, {30, 10}, Qt::LeftButton, Qt::LeftButton);
+        for (int x : {33, 36, 40})
+            sendMouse(w.Image, QEvent::MouseMove, {x, 10}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 10}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(w.Grid.CutsX[line], 40);
+        // The line stays selected: three nudges to the right.
+        QCOMPARE(w.Grid.HitKind, HitVertical);
+        for (int i = 0; i < 3; ++i)
+            pressKey(&w, Qt::Key_Right);
+        QCOMPARE(w.Grid.CutsX[line], 43);
+
+        w.acCofnij->trigger();
+        QCOMPARE(w.Grid.CutsX[line], 40);
+        w.acCofnij->trigger();
+        QCOMPARE(w.Grid.CutsX[line], 30);
+        w.acCofnij->trigger();
+        QCOMPARE(w.Grid.CountX, 0);
+        w.acPonow->trigger();
+        w.acPonow->trigger();
+        w.acPonow->trigger();
+        QCOMPARE(w.Grid.CutsX[line], 43);
+    }
+
+    void pageSettingsAndTheirLayoutComeBack() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        PagePanel& page = *w.slicing->panel();
+        QVERIFY(page.gbDIV->isChecked());
+        page.gbTABLE->click();
+        page.cbSzerokosc->click();
+        QVERIFY(w.Modified);
+        QVERIFY(!page.cbSzerokosc->isChecked());
+        w.acUsunCieciaUpdate(); // as the release of the button does
+        w.acCofnij->trigger();
+        QVERIFY(page.gbTABLE->isChecked());
+        QVERIFY(page.cbSzerokosc->isChecked());
+        w.acCofnij->trigger();
+        QVERIFY(page.gbDIV->isChecked());
+        QVERIFY(!page.cbSzerokosc->isEnabled()); // the TABLE options follow the layout
+        QVERIFY(!w.Modified);
+        w.acPonow->trigger();
+        QVERIFY(page.gbTABLE->isChecked());
+        QVERIFY(w.Modified);
+    }
+
+    void anEffectOnASavedPictureAsksBeforeClosing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("fileHasTheEffect");
+        QTest::newRow("Tak saves and closes") << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("Nie closes without saving") << int(QMessageBox::No) << true << false;
+        QTest::newRow("Anuluj keeps the window") << int(QMessageBox::Cancel) << false << false;
+    }
+    void anEffectOnASavedPictureAsksBeforeClosing() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, fileHasTheEffect);
+        TfGlowny& w = *window_;
+        ModalAnswerer answers([answer](QWidget* modal) {
+            if (auto* effect = qobject_cast<TfEfekty*>(modal)) {
+                effect->tbA->setValue(1);
+                effect->TBXButton1->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::StandardButton(answer))->click();
+        });
+        w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
+        const Bitmap effected = w.WorkBitmap;
+        QVERIFY(!samePixels(effected, original_));
+        QVERIFY(!w.Modified);
+
+        QCOMPARE(w.close(), closes);
+        QCOMPARE(answers.seen, (QStringList{"Negatyw|", QString::fromUtf8(pictureQuestion)}));
+        const Bitmap inFile = PictureReader::readFile(QFile::encodeName(path_).toStdString());
+        QCOMPARE(samePixels(inFile, effected), fileHasTheEffect);
+        if (!closes) {
+            QVERIFY(w.hasDocument());
+            QVERIFY(samePixels(w.WorkBitmap, effected));
+            // Undo back to the opened picture: nothing left to ask about.
+            w.acCofnij->trigger();
+            QVERIFY(samePixels(w.WorkBitmap, original_));
+            QVERIFY(w.close());
+            QCOMPARE(answers.count, 2);
+        }
+    }
+
+    void aPastedPictureWhoseSaveIsCancelledStays() {
+        TfGlowny& w = *window_;
+        QGuiApplication::clipboard()->setImage(QImage(8, 6, QImage::Format_RGB32));
+        ModalAnswerer answers([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::Yes)->click();
+            else if (auto* files = qobject_cast<QFileDialog*>(modal))
+                files->reject();
+        });
+        w.acUsunCieciaUpdate();
+        w.acWklejZeSchowka->trigger();
+        QCOMPARE(w.PictureFileName, QString("::memory::"));
+        QVERIFY(!w.acCofnij->isEnabled());
+        // "Tak" runs "Zapisz jako"; its dialog is cancelled, so the picture stays.
+        QVERIFY(!w.close());
+        QCOMPARE(answers.seen.value(0), QString::fromUtf8(pictureQuestion));
+        QCOMPARE(w.PictureFileName, QString("::memory::"));
+        QCOMPARE(w.WorkBitmap.width(), 8);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString path_;
+    Bitmap original_;
+    TfGlowny* window_ = nullptr;
+};
+
+QTEST_MAIN(HistoryTest)
+#include "HistoryTest.moc"
