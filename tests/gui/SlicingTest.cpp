@@ -263,7 +263,7 @@ private slots:
         PagePanel& page = *w.slicing->panel();
         AreaPanel& area = *page.gbObszar;
         click(100, 50, Qt::RightButton);
-        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF};
+        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF, {}, {}, {}};
         g.AreaOptions[2][1].FileName = "logo";
         w.Modified = false;
 
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(area.cbKolorWypelnienia->color(), 0x0000FFu);
 
         click(30, 20, Qt::LeftButton);
-        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone}));
-        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF}));
+        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone, {}, {}, {}}));
+        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF, {}, {}, {}}));
         QVERIFY(!w.Modified);
 
         // An area without its own format shows the page's, also after the page changes.

@@ -120,6 +120,17 @@ std::string Pair(int i, int j) {
     return std::to_string(i) + "_" + std::to_string(j);
 }
 
+// A text value on one line: control characters (line breaks above all, which would
+// start keys of their own) become spaces.
+std::string OneLine(std::string text) {
+    for (char& ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+            ch = ' ';
+        }
+    }
+    return text;
+}
+
 int NumberedLimit(int count) {
     return std::min(count + NumberedMargin, MaxLines);
 }
@@ -194,6 +205,15 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
             if (o.NoImage) {
                 options += "D" + Pair(i, j) + "=1" + CRLF;
             }
+            if (!o.Link.empty()) {
+                options += "Link" + Pair(i, j) + "=" + OneLine(o.Link) + CRLF;
+            }
+            if (!o.AltText.empty()) {
+                options += "Alt" + Pair(i, j) + "=" + OneLine(o.AltText) + CRLF;
+            }
+            if (!o.Title.empty()) {
+                options += "Title" + Pair(i, j) + "=" + OneLine(o.Title) + CRLF;
+            }
         }
     }
     if (!codes.empty()) {
@@ -263,6 +283,9 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
             o.FileName = ini.Text("PPW", "F" + Pair(i, j)).value_or("");
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
+            o.Link = ini.Text("PPW", "Link" + Pair(i, j)).value_or("");
+            o.AltText = ini.Text("PPW", "Alt" + Pair(i, j)).value_or("");
+            o.Title = ini.Text("PPW", "Title" + Pair(i, j)).value_or("");
             const auto fill = ini.Number("PPW", "C" + Pair(i, j));
             o.FillColor = fill && *fill >= INT32_MIN && *fill <= UINT32_MAX
                               ? static_cast<std::uint32_t>(*fill)

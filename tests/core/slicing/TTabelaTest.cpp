@@ -170,7 +170,7 @@ TEST_F(GridTest, RemoveAndRestoreFollowTheCodeTable) {
 
 TEST_F(GridTest, ClearGridResetsEveryRecord) {
     ThreeByThree();
-    grid.AreaOptions[2][1] = TOpis{"logo", 1, true, 255};
+    grid.AreaOptions[2][1] = TOpis{"logo", 1, true, 255, {}, {}, {}};
     grid.SegmentState[2][2] = 3;
     grid.ClearGrid();
     EXPECT_FALSE(grid.HasGrid());
