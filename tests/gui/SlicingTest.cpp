@@ -263,7 +263,7 @@ private slots:
         PagePanel& page = *w.slicing->panel();
         AreaPanel& area = *page.gbObszar;
         click(100, 50, Qt::RightButton);
-        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF, {}, {}, {}};
+        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF, {}};
         g.AreaOptions[2][1].FileName = "logo";
         w.Modified = false;
 
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(area.cbKolorWypelnienia->color(), 0x0000FFu);
 
         click(30, 20, Qt::LeftButton);
-        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone, {}, {}, {}}));
-        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF, {}, {}, {}}));
+        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone, {}}));
+        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF, {}}));
         QVERIFY(!w.Modified);
 
         // An area without its own format shows the page's, also after the page changes.
@@ -310,6 +310,36 @@ private slots:
         // A segment selection hides the group.
         click(100, 20, Qt::LeftButton);
         QVERIFY(area.isHidden());
+    }
+
+    // Link and alternative text belong to image areas; the title to every area.
+    void areaTextsAreStoredUnderTheAreaKey() {
+        TfGlowny& w = *window_;
+        TTabela& g = w.Grid;
+        AreaPanel& area = *w.slicing->panel()->gbObszar;
+        click(100, 50, Qt::RightButton);
+        g.AreaOptions[3][2].NoImage = true;
+        g.AreaOptions[3][2].Texts->Title = "pudełko";
+        w.Modified = false;
+
+        click(30, 20, Qt::LeftButton); // key 2, 1
+        QVERIFY(!area.eOdnosnik->isHidden());
+        QVERIFY(!area.eAlt->isHidden());
+        QVERIFY(!w.Modified);
+        QTest::keyClicks(area.eOdnosnik, "https://a.pl/");
+        QTest::keyClicks(area.eAlt, "Logo \"A\"");
+        area.eTytul->setText(QStringLiteral("Tytuł"));
+        QCOMPARE(g.AreaOptions[2][1].Texts->Link, std::string("https://a.pl/"));
+        QCOMPARE(g.AreaOptions[2][1].Texts->AltText, std::string("Logo \"A\""));
+        QCOMPARE(g.AreaOptions[2][1].Texts->Title, std::string("Tytuł"));
+        QVERIFY(w.Modified);
+
+        click(150, 70, Qt::LeftButton); // the coloured box, key 3, 2
+        QVERIFY(area.eOdnosnik->isHidden());
+        QVERIFY(area.eAlt->isHidden());
+        QVERIFY(!area.eTytul->isHidden());
+        QCOMPARE(area.eTytul->text(), QString("pudełko"));
+        QCOMPARE(g.AreaOptions[2][1].Texts->Link, std::string("https://a.pl/"));
     }
 
     void pageSettingsControls() {

@@ -117,15 +117,16 @@ std::string LinkText(const std::string& link) {
 
 // " alt=..." and " title=..." for an image; an empty alternative text stays alt="".
 std::string ImageTexts(const TOpis& o, bool asciiOnly) {
-    std::string out = " alt=\"" + AttributeText(o.AltText, asciiOnly) + "\"";
-    if (!o.Title.empty()) {
-        out += " title=\"" + AttributeText(o.Title, asciiOnly) + "\"";
+    std::string out = " alt=\"" + AttributeText(o.Texts->AltText, asciiOnly) + "\"";
+    if (!o.Texts->Title.empty()) {
+        out += " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
     }
     return out;
 }
 
 std::string TitleAttribute(const TOpis& o, bool asciiOnly) {
-    return o.Title.empty() ? std::string() : " title=\"" + AttributeText(o.Title, asciiOnly) + "\"";
+    return o.Texts->Title.empty() ? std::string()
+                                  : " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
 }
 
 // Where CSS puts left floats, one after another, in a container of the given width:
@@ -224,14 +225,14 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
             continue;
         }
         // A linked image: the link is the grid item and the image a block inside it.
-        const bool linked = !o.Link.empty();
-        std::string img =
-            std::string(linked
-                            ? "  <a href=\"" + LinkText(o.Link) + "\" style=\"" + place + "\"><img"
-                            : "  <img") +
-            " src=\"" + UrlEncode(a.file) + "\"" + ImageTexts(o, false) + " width=\"" +
-            Decimal(a.right - a.left) + "\" height=\"" + Decimal(a.bottom - a.top) + "\" style=\"" +
-            (linked ? std::string("display:block") : place) + "\"";
+        const bool linked = !o.Texts->Link.empty();
+        std::string img = std::string(linked ? "  <a href=\"" + LinkText(o.Texts->Link) +
+                                                   "\" style=\"" + place + "\"><img"
+                                             : "  <img") +
+                          " src=\"" + UrlEncode(a.file) + "\"" + ImageTexts(o, false) +
+                          " width=\"" + Decimal(a.right - a.left) + "\" height=\"" +
+                          Decimal(a.bottom - a.top) + "\" style=\"" +
+                          (linked ? std::string("display:block") : place) + "\"";
         if (a.top - originY >= FirstScreenHeight) {
             img += " loading=\"lazy\"";
         }
@@ -358,7 +359,7 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
                                    "”. Nazwa nie może wskazywać innego folderu ani zawierać "
                                    "znaków \\ / : * ? \" < > |.");
             }
-            const std::string& link = area.options->Link;
+            const std::string& link = area.options->Texts->Link;
             if (!area.options->NoImage && !link.empty() && !IsSafeLink(link)) {
                 throw TavelinError("Obszar " + area.defaultName + " ma niedozwolony odnośnik „" +
                                    link +
@@ -445,15 +446,15 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                 }
                 body += ">";
                 if (!o.NoImage) {
-                    if (!o.Link.empty()) {
-                        body += "<a href=\"" + LinkText(o.Link) + "\">";
+                    if (!o.Texts->Link.empty()) {
+                        body += "<a href=\"" + LinkText(o.Texts->Link) + "\">";
                     }
                     body += "<img src=\"" + url + "\"" + ImageTexts(o, true);
                     if (settings.imgWidth) {
                         body += " width=\"" + w + "\" height=\"" + h + "\"";
                     }
                     body += " />";
-                    if (!o.Link.empty()) {
+                    if (!o.Texts->Link.empty()) {
                         body += "</a>";
                     }
                 }
@@ -462,12 +463,13 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                 // The box shows the slice as its background: the alternative text is its
                 // accessible name, and a link wraps the whole box.
                 std::string box = "<div id=\"" + a.id + "\"";
-                if (!o.NoImage && !o.AltText.empty()) {
-                    box += " role=\"img\" aria-label=\"" + AttributeText(o.AltText, true) + "\"";
+                if (!o.NoImage && !o.Texts->AltText.empty()) {
+                    box += " role=\"img\" aria-label=\"" + AttributeText(o.Texts->AltText, true) +
+                           "\"";
                 }
                 box += TitleAttribute(o, true) + "></div>";
-                if (!o.NoImage && !o.Link.empty()) {
-                    box = "<a href=\"" + LinkText(o.Link) + "\">" + box + "</a>";
+                if (!o.NoImage && !o.Texts->Link.empty()) {
+                    box = "<a href=\"" + LinkText(o.Texts->Link) + "\">" + box + "</a>";
                 }
                 body += "  " + box + CRLF;
                 style += "  #" + a.id + " {" + CRLF;

@@ -205,14 +205,14 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
             if (o.NoImage) {
                 options += "D" + Pair(i, j) + "=1" + CRLF;
             }
-            if (!o.Link.empty()) {
-                options += "Link" + Pair(i, j) + "=" + OneLine(o.Link) + CRLF;
+            if (!o.Texts->Link.empty()) {
+                options += "Link" + Pair(i, j) + "=" + OneLine(o.Texts->Link) + CRLF;
             }
-            if (!o.AltText.empty()) {
-                options += "Alt" + Pair(i, j) + "=" + OneLine(o.AltText) + CRLF;
+            if (!o.Texts->AltText.empty()) {
+                options += "Alt" + Pair(i, j) + "=" + OneLine(o.Texts->AltText) + CRLF;
             }
-            if (!o.Title.empty()) {
-                options += "Title" + Pair(i, j) + "=" + OneLine(o.Title) + CRLF;
+            if (!o.Texts->Title.empty()) {
+                options += "Title" + Pair(i, j) + "=" + OneLine(o.Texts->Title) + CRLF;
             }
         }
     }
@@ -283,9 +283,15 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
             o.FileName = ini.Text("PPW", "F" + Pair(i, j)).value_or("");
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
-            o.Link = ini.Text("PPW", "Link" + Pair(i, j)).value_or("");
-            o.AltText = ini.Text("PPW", "Alt" + Pair(i, j)).value_or("");
-            o.Title = ini.Text("PPW", "Title" + Pair(i, j)).value_or("");
+            const auto link = ini.Text("PPW", "Link" + Pair(i, j));
+            const auto altText = ini.Text("PPW", "Alt" + Pair(i, j));
+            const auto title = ini.Text("PPW", "Title" + Pair(i, j));
+            o.Texts = {};
+            if (link || altText || title) {
+                o.Texts->Link = link.value_or("");
+                o.Texts->AltText = altText.value_or("");
+                o.Texts->Title = title.value_or("");
+            }
             const auto fill = ini.Number("PPW", "C" + Pair(i, j));
             o.FillColor = fill && *fill >= INT32_MIN && *fill <= UINT32_MAX
                               ? static_cast<std::uint32_t>(*fill)

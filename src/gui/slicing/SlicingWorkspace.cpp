@@ -60,6 +60,15 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
                     window_.MarkModified();
                 }
             });
+    connect(area, &AreaPanel::textsEdited, this,
+            [this](const QString& link, const QString& altText, const QString& title) {
+                if (TOpis* record = selectedRecord()) {
+                    record->Texts->Link = link.toStdString();
+                    record->Texts->AltText = altText.toStdString();
+                    record->Texts->Title = title.toStdString();
+                    window_.MarkModified();
+                }
+            });
     connect(panel_, &PagePanel::pageFileNameChanged, this,
             [this](const QString& path) { window_.PageFileName = path; });
     connect(panel_, &PagePanel::settingsEdited, this, [this] { window_.MarkModified(); });

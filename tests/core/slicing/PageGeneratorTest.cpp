@@ -128,8 +128,7 @@ TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
 
 TEST(PageGenerator, WorkedExampleInGridLayoutPlacesAreasByGridLines) {
     TTabela grid = WorkedExample();
-    grid.AreaOptions[2][2] =
-        TOpis{"", -1, true, 0x00336699, {}, {}, {}}; // no image: a coloured box
+    grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699, {}}; // no image: a coloured box
     PageSettings settings;
     settings.layout = PageSettings::Layout::Grid;
     settings.background = 0x00FFFFFF;
@@ -198,7 +197,7 @@ TEST(PageGenerator, GridLayoutLoadsAreasBelowTheFirstScreenLazily) {
 TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
     TTabela grid = WorkedExample();
     grid.SegmentState[4][2] = 0; // no area spans rows
-    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255, {}, {}, {}};
+    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255, {}};
     PageSettings settings;
     settings.background = 0x00FFFFFF;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
@@ -227,8 +226,8 @@ TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
 
 TEST(PageGenerator, TableOptionsAndNoImageCells) {
     TTabela grid = WorkedExample();
-    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255, {}, {}, {}};    // red box
-    grid.AreaOptions[4][1] = TOpis{"", -1, true, clNone, {}, {}, {}}; // no colour set: white
+    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255, {}};    // red box
+    grid.AreaOptions[4][1] = TOpis{"", -1, true, clNone, {}}; // no colour set: white
     PageSettings settings;
     settings.layout = PageSettings::Layout::Table;
     settings.cellWidth = false;
@@ -401,13 +400,14 @@ TEST(PageGenerator, TableRowCoveredFromAboveStillGetsItsRow) {
 TEST(PageGenerator, LinksAltTextsAndTitlesAreEscapedForTheirPlace) {
     TTabela grid = WorkedExample();
     TOpis& image = grid.AreaOptions[2][2];
-    image.Link = "strona.htm?a=1&b=\"x\"<y>ż";
-    image.AltText = "\"Łódź\" <&> 😀";
-    image.Title = "T&\"";
-    grid.AreaOptions[4][1] = TOpis{"", -1, true, 255, {}, {}, {}};
-    grid.AreaOptions[4][1].Title = "Ćma <b>";
-    grid.AreaOptions[4][1].Link = "javascript:alert(1)"; // no image: never written, not checked
-    grid.AreaOptions[4][1].AltText = "unused";
+    image.Texts->Link = "strona.htm?a=1&b=\"x\"<y>ż";
+    image.Texts->AltText = "\"Łódź\" <&> 😀";
+    image.Texts->Title = "T&\"";
+    grid.AreaOptions[4][1] = TOpis{"", -1, true, 255, {}};
+    grid.AreaOptions[4][1].Texts->Title = "Ćma <b>";
+    grid.AreaOptions[4][1].Texts->Link =
+        "javascript:alert(1)"; // no image: never written, not checked
+    grid.AreaOptions[4][1].Texts->AltText = "unused";
 
     const std::string href = "href=\"strona.htm?a=1&amp;b=&quot;x&quot;&lt;y&gt;%C5%BC\"";
     const std::string asciiAlt = "alt=\"&quot;&#321;&#243;d&#378;&quot; &lt;&amp;&gt; &#128512;\"";
@@ -476,7 +476,7 @@ TEST(PageGenerator, AddressesOtherThanWebMailAndRelativeAreRefusedBeforeWriting)
 
     TempDir dir;
     TTabela grid = WorkedExample();
-    grid.AreaOptions[3][2].Link = "javascript:alert(1)";
+    grid.AreaOptions[3][2].Texts->Link = "javascript:alert(1)";
     try {
         PageGenerator::GeneratePage(grid, dir / "page.htm", Gradient(300, 200), {}, "T");
         FAIL() << "accepted";

@@ -21,8 +21,8 @@ std::unique_ptr<Job> SmallJob(const std::string& picture) {
     g.PictureHeight = 100;
     g.AddCut(40, 25);
     g.SegmentState[2][2] = 1;
-    g.AreaOptions[2][1] = TOpis{"header", 1, false, clNone, {}, {}, {}};
-    g.AreaOptions[3][2] = TOpis{"", -1, true, 255, {}, {}, {}};
+    g.AreaOptions[2][1] = TOpis{"header", 1, false, clNone, {}};
+    g.AreaOptions[3][2] = TOpis{"", -1, true, 255, {}};
     g.AreaOptions[2][2].FillColor = 0x80000005; // a system colour: negative in the file
     job->settings.pictureFile = picture;
     job->settings.pageFile = "/srv/www/index.htm";
@@ -190,9 +190,9 @@ TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
     TempDir dir;
     auto job = SmallJob("/p.jpg");
     TOpis& o = job->grid.AreaOptions[2][1];
-    o.Link = "https://example.org/?a=1&b=\"2\"";
-    o.AltText = "Zażółć <gęślą> jaźń";
-    job->grid.AreaOptions[3][2].Title = "Tytuł = pole";
+    o.Texts->Link = "https://example.org/?a=1&b=\"2\"";
+    o.Texts->AltText = "Zażółć <gęślą> jaźń";
+    job->grid.AreaOptions[3][2].Texts->Title = "Tytuł = pole";
     const std::string text = ProjectFile::Format(dir / "a.cbc", job->grid, job->settings, "T", "1");
     EXPECT_NE(text.find("O2_1=1\r\nLink2_1=https://example.org/?a=1&b=\"2\"\r\n"
                         "Alt2_1=Zażółć <gęślą> jaźń\r\n"),
@@ -201,12 +201,12 @@ TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
     EXPECT_NE(text.find("D3_2=1\r\nTitle3_2=Tytuł = pole\r\n"), std::string::npos) << text;
 
     // A line break cannot start a key of its own.
-    job->grid.AreaOptions[2][2].Title = "a\r\nX2=7";
+    job->grid.AreaOptions[2][2].Texts->Title = "a\r\nX2=7";
     ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
     auto loaded = std::make_unique<Job>();
     ProjectFile::Read(dir / "a.cbc").ApplyGrid(loaded->grid);
     EXPECT_EQ(loaded->grid.CutsX, job->grid.CutsX);
-    EXPECT_EQ(loaded->grid.AreaOptions[2][2].Title, "a  X2=7");
-    job->grid.AreaOptions[2][2].Title = "a  X2=7";
+    EXPECT_EQ(loaded->grid.AreaOptions[2][2].Texts->Title, "a  X2=7");
+    job->grid.AreaOptions[2][2].Texts->Title = "a  X2=7";
     EXPECT_EQ(loaded->grid.AreaOptions, job->grid.AreaOptions);
 }

@@ -170,7 +170,7 @@ TEST_F(GridTest, RemoveAndRestoreFollowTheCodeTable) {
 
 TEST_F(GridTest, ClearGridResetsEveryRecord) {
     ThreeByThree();
-    grid.AreaOptions[2][1] = TOpis{"logo", 1, true, 255, {}, {}, {}};
+    grid.AreaOptions[2][1] = TOpis{"logo", 1, true, 255, {}};
     grid.SegmentState[2][2] = 3;
     grid.ClearGrid();
     EXPECT_FALSE(grid.HasGrid());
@@ -218,8 +218,8 @@ std::pair<int, int> AreaAt(const TTabela& grid, int x, int y) {
 } // namespace
 
 TEST_F(GridTest, AddedCutKeepsMergesNamesAndColoursInPlace) {
-    const TOpis named{"nazwa", 1, false, clNone};
-    const TOpis box{"", -1, true, 0x00336699};
+    const TOpis named{"nazwa", 1, false, clNone, {}};
+    const TOpis box{"", -1, true, 0x00336699, {}};
     struct Code {
         int c, r, code;
     };
