@@ -36,7 +36,9 @@
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/WinColor.h"
 
+#include "slicing/EvenDivisionDialog.h"
 #include "support/ModalAnswerer.h"
+#include <QSpinBox>
 
 using namespace tavelin;
 
@@ -632,6 +634,30 @@ private slots:
         doubleClick(130, 70);
         QTRY_VERIFY(QFile::exists(target));
         QVERIFY(readAll(target).startsWith("BM")); // any other extension is a bitmap
+    }
+
+    // The frame of a 1000 × 600 picture spans 999 × 599 pixels: three columns of 333,
+    // and rows of 150, 150, 150, 149.
+    void evenDivisionOfAPicture() {
+        TfGlowny& w = *window_;
+        const QString path = writePng(dir_->filePath("wide.png"), lightPicture(1000, 600));
+        QVERIFY(w.OtworzPlik(path, true, true));
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
+        QVERIFY(w.acPodziel->isEnabled());
+        ModalAnswerer answer([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<EvenDivisionDialog*>(modal)) {
+                dialog->seKolumny->setValue(3);
+                dialog->seWiersze->setValue(4);
+                dialog->accept();
+            }
+        });
+        w.acPodziel->trigger();
+        QCOMPARE(axis(w.Grid.CutsX, w.Grid.CountX), (QList<int>{0, 333, 666, 999}));
+        QCOMPARE(axis(w.Grid.CutsY, w.Grid.CountY), (QList<int>{0, 150, 300, 450, 599}));
+        QVERIFY(w.Modified);
+
+        w.acNarzedzieKadrowanie->trigger();
+        QVERIFY(!w.acPodziel->isEnabled());
     }
 
 private:

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -51,6 +52,7 @@
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/CutTool.h"
+#include "slicing/EvenDivisionDialog.h"
 #include "slicing/PageCommand.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
@@ -479,6 +481,7 @@ void TfGlowny::acUsunCieciaUpdate() {
     const bool open = hasDocument();
     const bool cut = ToolMode() == ToolCut;
     acUsunCiecia->setEnabled(cut && Grid.CountX > 0);
+    acPodziel->setEnabled(cut && open);
     // One page generation at a time.
     acGenerujStrone->setEnabled(cut && Grid.CountX > 0 &&
                                 !(slicing && slicing->pageCommand().isRunning()));
@@ -1096,6 +1099,16 @@ void TfGlowny::acUsunCieciaExecute() {
     Grid.ClearGrid();
     MarkModified();
     RedrawPicture();
+}
+
+void TfGlowny::acPodzielExecute() {
+    EvenDivisionDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    Grid.DivideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
+    RedrawPicture();
+    acUsunCieciaUpdate();
 }
 
 void TfGlowny::acUsunLinieExecute() {

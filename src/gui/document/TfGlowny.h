@@ -174,6 +174,7 @@ public:
     QAction* acPowieksz = nullptr;
     QAction* acPomniejsz = nullptr;
     QAction* acUsunCiecia = nullptr;
+    QAction* acPodziel = nullptr;
     QAction* acUsunLinie = nullptr;
     QAction* acPrzywrocLinie = nullptr;
     QAction* acGenerujStrone = nullptr;
@@ -207,6 +208,7 @@ public:
     // at the limits.
     void zoomBy(int steps);
     void acUsunCieciaExecute();
+    void acPodzielExecute();
     void acUsunLinieExecute();
     void acPrzywrocLinieExecute();
     void acGenerujStroneExecute();
