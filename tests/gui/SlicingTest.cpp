@@ -37,7 +37,9 @@
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/WinColor.h"
 
+#include "slicing/EvenDivisionDialog.h"
 #include "support/ModalAnswerer.h"
+#include <QSpinBox>
 
 using namespace tavelin;
 
@@ -264,7 +266,7 @@ private slots:
         PagePanel& page = *w.slicing->panel();
         AreaPanel& area = *page.gbObszar;
         click(100, 50, Qt::RightButton);
-        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF};
+        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF, {}};
         g.AreaOptions[2][1].FileName = "logo";
         w.Modified = false;
 
@@ -284,8 +286,8 @@ private slots:
         QCOMPARE(area.cbKolorWypelnienia->color(), 0x0000FFu);
 
         click(30, 20, Qt::LeftButton);
-        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone}));
-        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF}));
+        QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone, {}}));
+        QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF, {}}));
         QVERIFY(!w.Modified);
 
         // An area without its own format shows the page's, also after the page changes.
@@ -311,6 +313,36 @@ private slots:
         // A segment selection hides the group.
         click(100, 20, Qt::LeftButton);
         QVERIFY(area.isHidden());
+    }
+
+    // Link and alternative text belong to image areas; the title to every area.
+    void areaTextsAreStoredUnderTheAreaKey() {
+        TfGlowny& w = *window_;
+        TTabela& g = w.Grid;
+        AreaPanel& area = *w.slicing->panel()->gbObszar;
+        click(100, 50, Qt::RightButton);
+        g.AreaOptions[3][2].NoImage = true;
+        g.AreaOptions[3][2].Texts->Title = "pudełko";
+        w.Modified = false;
+
+        click(30, 20, Qt::LeftButton); // key 2, 1
+        QVERIFY(!area.eOdnosnik->isHidden());
+        QVERIFY(!area.eAlt->isHidden());
+        QVERIFY(!w.Modified);
+        QTest::keyClicks(area.eOdnosnik, "https://a.pl/");
+        QTest::keyClicks(area.eAlt, "Logo \"A\"");
+        area.eTytul->setText(QStringLiteral("Tytuł"));
+        QCOMPARE(g.AreaOptions[2][1].Texts->Link, std::string("https://a.pl/"));
+        QCOMPARE(g.AreaOptions[2][1].Texts->AltText, std::string("Logo \"A\""));
+        QCOMPARE(g.AreaOptions[2][1].Texts->Title, std::string("Tytuł"));
+        QVERIFY(w.Modified);
+
+        click(150, 70, Qt::LeftButton); // the coloured box, key 3, 2
+        QVERIFY(area.eOdnosnik->isHidden());
+        QVERIFY(area.eAlt->isHidden());
+        QVERIFY(!area.eTytul->isHidden());
+        QCOMPARE(area.eTytul->text(), QString("pudełko"));
+        QCOMPARE(g.AreaOptions[2][1].Texts->Link, std::string("https://a.pl/"));
     }
 
     void pageSettingsControls() {
@@ -678,6 +710,30 @@ private slots:
         doubleClick(130, 70);
         QTRY_VERIFY(QFile::exists(target));
         QVERIFY(readAll(target).startsWith("BM")); // any other extension is a bitmap
+    }
+
+    // The frame of a 1000 × 600 picture spans 999 × 599 pixels: three columns of 333,
+    // and rows of 150, 150, 150, 149.
+    void evenDivisionOfAPicture() {
+        TfGlowny& w = *window_;
+        const QString path = writePng(dir_->filePath("wide.png"), lightPicture(1000, 600));
+        QVERIFY(w.OtworzPlik(path, true, true));
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
+        QVERIFY(w.acPodziel->isEnabled());
+        ModalAnswerer answer([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<EvenDivisionDialog*>(modal)) {
+                dialog->seKolumny->setValue(3);
+                dialog->seWiersze->setValue(4);
+                dialog->accept();
+            }
+        });
+        w.acPodziel->trigger();
+        QCOMPARE(axis(w.Grid.CutsX, w.Grid.CountX), (QList<int>{0, 333, 666, 999}));
+        QCOMPARE(axis(w.Grid.CutsY, w.Grid.CountY), (QList<int>{0, 150, 300, 450, 599}));
+        QVERIFY(w.Modified);
+
+        w.acNarzedzieKadrowanie->trigger();
+        QVERIFY(!w.acPodziel->isEnabled());
     }
 
 private:

@@ -61,6 +61,74 @@ std::string HtmlEscape(const std::string& text) {
     return out;
 }
 
+// Text for a double-quoted attribute. Pages that declare no character set get every
+// character outside ASCII as a numeric reference, so no browser guesses it wrong;
+// malformed UTF-8 becomes U+FFFD there.
+std::string AttributeText(const std::string& text, bool asciiOnly) {
+    if (!asciiOnly) {
+        return HtmlEscape(text);
+    }
+    std::string out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out += HtmlEscape(std::string(1, static_cast<char>(lead)));
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        std::uint32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+        bool valid = length > 0 && lead <= 0xF4 && i + length <= size;
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = bytes[i + k];
+            valid = (next & 0xC0) == 0x80;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        const std::uint32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
+        if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            out += "&#65533;";
+            ++i;
+            continue;
+        }
+        out += "&#" + Decimal(code) + ";";
+        i += length;
+    }
+    return out;
+}
+
+// An address for href: bytes outside ASCII percent-encoded as UTF-8, then escaped for the
+// attribute. Only addresses IsSafeLink accepts get here.
+std::string LinkText(const std::string& link) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char ch : link) {
+        if (ch >= 0x80) {
+            encoded += '%';
+            encoded += hex[ch >> 4];
+            encoded += hex[ch & 15];
+        } else {
+            encoded += static_cast<char>(ch);
+        }
+    }
+    return HtmlEscape(encoded);
+}
+
+// " alt=..." and " title=..." for an image; an empty alternative text stays alt="".
+std::string ImageTexts(const TOpis& o, bool asciiOnly) {
+    std::string out = " alt=\"" + AttributeText(o.Texts->AltText, asciiOnly) + "\"";
+    if (!o.Texts->Title.empty()) {
+        out += " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
+    }
+    return out;
+}
+
+std::string TitleAttribute(const TOpis& o, bool asciiOnly) {
+    return o.Texts->Title.empty() ? std::string()
+                                  : " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
+}
+
 // Where CSS puts left floats, one after another, in a container of the given width:
 // each as high as possible but not above an earlier float, then as far left as
 // possible to the right of every earlier float it would share a line with.
@@ -152,16 +220,23 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                   Decimal(a.cells.c1);
         if (o.NoImage) {
             line("  <div style=\"" + place +
-                 ";background:" + PageGenerator::ColorToHtml(o.FillColor) + "\"></div>");
+                 ";background:" + PageGenerator::ColorToHtml(o.FillColor) + "\"" +
+                 TitleAttribute(o, false) + "></div>");
             continue;
         }
-        std::string img = "  <img src=\"" + UrlEncode(a.file) + "\" alt=\"\" width=\"" +
-                          Decimal(a.right - a.left) + "\" height=\"" + Decimal(a.bottom - a.top) +
-                          "\" style=\"" + place + "\"";
+        // A linked image: the link is the grid item and the image a block inside it.
+        const bool linked = !o.Texts->Link.empty();
+        std::string img = std::string(linked ? "  <a href=\"" + LinkText(o.Texts->Link) +
+                                                   "\" style=\"" + place + "\"><img"
+                                             : "  <img") +
+                          " src=\"" + UrlEncode(a.file) + "\"" + ImageTexts(o, false) +
+                          " width=\"" + Decimal(a.right - a.left) + "\" height=\"" +
+                          Decimal(a.bottom - a.top) + "\" style=\"" +
+                          (linked ? std::string("display:block") : place) + "\"";
         if (a.top - originY >= FirstScreenHeight) {
             img += " loading=\"lazy\"";
         }
-        line(img + " decoding=\"async\">");
+        line(img + " decoding=\"async\">" + (linked ? "</a>" : ""));
     }
     line("</div>");
     line("</body>");
@@ -221,6 +296,35 @@ bool PageGenerator::IsSafeFileName(const std::string& name) {
     return true;
 }
 
+bool PageGenerator::IsSafeLink(const std::string& link) {
+    if (link.empty()) {
+        return false;
+    }
+    // Browsers drop tabs and line breaks inside an address and trim others at its ends,
+    // so "java\tscript:" would still run: no control character is accepted at all.
+    for (unsigned char ch : link) {
+        if (ch < 0x20 || ch == 0x7F) {
+            return false;
+        }
+    }
+    // Leading spaces are trimmed by browsers as well; the scheme is what follows them.
+    const std::size_t start = link.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        return false;
+    }
+    // A relative path has no colon before its first "/", "?" or "#"; anything with one
+    // there names a scheme (or looks like one) and must be one of the three.
+    const std::size_t colon = link.find(':', start);
+    const std::size_t end = link.find_first_of("/?#", start);
+    if (colon == std::string::npos || (end != std::string::npos && end < colon)) {
+        return true;
+    }
+    std::string scheme = link.substr(start, colon - start);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
 std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSettings& settings,
                                                int pictureWidth, int pictureHeight) {
     if (!grid.HasGrid()) {
@@ -254,6 +358,13 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
                                    " ma nieprawidłową nazwę pliku „" + given +
                                    "”. Nazwa nie może wskazywać innego folderu ani zawierać "
                                    "znaków \\ / : * ? \" < > |.");
+            }
+            const std::string& link = area.options->Texts->Link;
+            if (!area.options->NoImage && !link.empty() && !IsSafeLink(link)) {
+                throw TavelinError("Obszar " + area.defaultName + " ma niedozwolony odnośnik „" +
+                                   link +
+                                   "”. Dozwolone są adresy http, https, mailto i ścieżki "
+                                   "względne.");
             }
             if (area.right <= area.left || area.bottom <= area.top) {
                 throw TavelinError(
@@ -327,22 +438,40 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     body += " valign=\"top\"";
                 }
                 if (o.NoImage) {
-                    body += " bgcolor=\"" + ColorToHtml(o.FillColor) + "\"";
+                    body +=
+                        " bgcolor=\"" + ColorToHtml(o.FillColor) + "\"" + TitleAttribute(o, true);
                 }
                 if (settings.cellWidth) {
                     body += " width=\"" + w + "\" height=\"" + h + "\"";
                 }
                 body += ">";
                 if (!o.NoImage) {
-                    body += "<img src=\"" + url + "\" alt=\"\"";
+                    if (!o.Texts->Link.empty()) {
+                        body += "<a href=\"" + LinkText(o.Texts->Link) + "\">";
+                    }
+                    body += "<img src=\"" + url + "\"" + ImageTexts(o, true);
                     if (settings.imgWidth) {
                         body += " width=\"" + w + "\" height=\"" + h + "\"";
                     }
                     body += " />";
+                    if (!o.Texts->Link.empty()) {
+                        body += "</a>";
+                    }
                 }
                 body += std::string("</td>") + CRLF;
             } else {
-                body += "  <div id=\"" + a.id + "\"></div>" + CRLF;
+                // The box shows the slice as its background: the alternative text is its
+                // accessible name, and a link wraps the whole box.
+                std::string box = "<div id=\"" + a.id + "\"";
+                if (!o.NoImage && !o.Texts->AltText.empty()) {
+                    box += " role=\"img\" aria-label=\"" + AttributeText(o.Texts->AltText, true) +
+                           "\"";
+                }
+                box += TitleAttribute(o, true) + "></div>";
+                if (!o.NoImage && !o.Texts->Link.empty()) {
+                    box = "<a href=\"" + LinkText(o.Texts->Link) + "\">" + box + "</a>";
+                }
+                body += "  " + box + CRLF;
                 style += "  #" + a.id + " {" + CRLF;
                 if (o.NoImage) {
                     style += "    background:" + ColorToHtml(o.FillColor) + ";" + CRLF;

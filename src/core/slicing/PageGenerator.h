@@ -45,7 +45,8 @@ public:
                                    int threads = 0);
 
     // The areas in output order, checked: names that would leave the page's folder,
-    // empty areas and areas outside the picture are refused with TavelinError.
+    // addresses IsSafeLink refuses, empty areas and areas outside the picture are refused with
+    // TavelinError.
     static std::vector<PageArea> PlanAreas(const TTabela& grid, const PageSettings& settings,
                                            int pictureWidth, int pictureHeight);
     // Indices of the areas whose slices are written, in output order: of areas sharing a
@@ -63,6 +64,9 @@ public:
     // Whether a user-given slice name stays inside the page's folder and is a legal file
     // name everywhere.
     static bool IsSafeFileName(const std::string& name);
+    // Whether an area's address may go into a page: http, https, mailto or a relative
+    // path, and no control characters.
+    static bool IsSafeLink(const std::string& link);
 };
 
 } // namespace tavelin

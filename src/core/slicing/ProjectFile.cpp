@@ -120,6 +120,17 @@ std::string Pair(int i, int j) {
     return std::to_string(i) + "_" + std::to_string(j);
 }
 
+// A text value on one line: control characters (line breaks above all, which would
+// start keys of their own) become spaces.
+std::string OneLine(std::string text) {
+    for (char& ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+            ch = ' ';
+        }
+    }
+    return text;
+}
+
 int NumberedLimit(int count) {
     return std::min(count + NumberedMargin, MaxLines);
 }
@@ -194,6 +205,15 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
             if (o.NoImage) {
                 options += "D" + Pair(i, j) + "=1" + CRLF;
             }
+            if (!o.Texts->Link.empty()) {
+                options += "Link" + Pair(i, j) + "=" + OneLine(o.Texts->Link) + CRLF;
+            }
+            if (!o.Texts->AltText.empty()) {
+                options += "Alt" + Pair(i, j) + "=" + OneLine(o.Texts->AltText) + CRLF;
+            }
+            if (!o.Texts->Title.empty()) {
+                options += "Title" + Pair(i, j) + "=" + OneLine(o.Texts->Title) + CRLF;
+            }
         }
     }
     if (!codes.empty()) {
@@ -263,6 +283,15 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
             o.FileName = ini.Text("PPW", "F" + Pair(i, j)).value_or("");
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
+            const auto link = ini.Text("PPW", "Link" + Pair(i, j));
+            const auto altText = ini.Text("PPW", "Alt" + Pair(i, j));
+            const auto title = ini.Text("PPW", "Title" + Pair(i, j));
+            o.Texts = {};
+            if (link || altText || title) {
+                o.Texts->Link = link.value_or("");
+                o.Texts->AltText = altText.value_or("");
+                o.Texts->Title = title.value_or("");
+            }
             const auto fill = ini.Number("PPW", "C" + Pair(i, j));
             o.FillColor = fill && *fill >= INT32_MIN && *fill <= UINT32_MAX
                               ? static_cast<std::uint32_t>(*fill)

@@ -72,6 +72,49 @@ void TTabela::AddCut(int x, int y) {
     }
 }
 
+std::vector<int> TTabela::EvenPositions(int first, int last, int parts) {
+    std::vector<int> positions;
+    const int span = last - first;
+    if (parts < 2 || span < parts) {
+        return positions;
+    }
+    const int size = span / parts;
+    const int remainder = span % parts;
+    int position = first;
+    for (int i = 1; i < parts; ++i) {
+        position += size + (i <= remainder ? 1 : 0);
+        positions.push_back(position);
+    }
+    return positions;
+}
+
+void TTabela::DivideEvenly(int columns, int rows) {
+    if (PictureWidth < 2 || PictureHeight < 2) {
+        return;
+    }
+    // The owner is told once, before anything changes: one division is one edit.
+    Modified();
+    if (CountX == 0) {
+        CountX = 2;
+        CutsX[1] = 0;
+        CutsX[2] = PictureWidth - 1;
+        CountY = 2;
+        CutsY[1] = 0;
+        CutsY[2] = PictureHeight - 1;
+    }
+    HitKind = HitNone;
+    for (int x : EvenPositions(CutsX[1], CutsX[CountX], std::clamp(columns, 1, 100))) {
+        if (CountX < MaxLines && !Contains(CutsX, CountX, x)) {
+            InsertLine(true, x);
+        }
+    }
+    for (int y : EvenPositions(CutsY[1], CutsY[CountY], std::clamp(rows, 1, 100))) {
+        if (CountY < MaxLines && !Contains(CutsY, CountY, y)) {
+            InsertLine(false, y);
+        }
+    }
+}
+
 TTabela::Cells<bool> TTabela::MergedCells() const {
     // The same row-by-row cover the page generator uses, so "one area" means the same
     // here as on the page.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "slicing/TOpis.h"
 #include "slicing/TTabelaOwner.h"
@@ -66,6 +67,14 @@ public:
     void AddCut(int x, int y);
     // Selects the segment or area under the point and tells the owner the drag line.
     void HitTest(int x, int y);
+    // Adds the cut lines that divide the frame into columns × rows equal parts (1..100
+    // each; parts past an axis's capacity are left out). The frame runs from line 1 to
+    // the last line (the picture's last pixel column and row when it is laid here, as
+    // the slices cover), so equal parts are equal slices. Existing lines stay.
+    void DivideEvenly(int columns, int rows);
+    // The inner positions that split first..last into parts: whole pixels, the
+    // remainder given one pixel each to the first parts.
+    static std::vector<int> EvenPositions(int first, int last, int parts);
     bool CanRemoveLine() const;
     bool CanRestoreLine() const;
     void RemoveLine();

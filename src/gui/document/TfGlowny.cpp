@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -52,6 +53,7 @@
 #include "picture/PictureReader.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/CutTool.h"
+#include "slicing/EvenDivisionDialog.h"
 #include "slicing/PageCommand.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
@@ -489,6 +491,7 @@ void TfGlowny::acUsunCieciaUpdate() {
     acUsunCiecia->setEnabled(cut && Grid.CountX > 0);
     acCofnij->setEnabled(open && history->canUndo());
     acPonow->setEnabled(open && history->canRedo());
+    acPodziel->setEnabled(cut && open);
     // One page generation at a time.
     acGenerujStrone->setEnabled(cut && Grid.CountX > 0 &&
                                 !(slicing && slicing->pageCommand().isRunning()));
@@ -1143,6 +1146,16 @@ void TfGlowny::acUsunCieciaExecute() {
     MarkModified();
     Grid.ClearGrid();
     RedrawPicture();
+}
+
+void TfGlowny::acPodzielExecute() {
+    EvenDivisionDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    Grid.DivideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
+    RedrawPicture();
+    acUsunCieciaUpdate();
 }
 
 void TfGlowny::acUsunLinieExecute() {

@@ -179,6 +179,7 @@ public:
     QAction* acPowieksz = nullptr;
     QAction* acPomniejsz = nullptr;
     QAction* acUsunCiecia = nullptr;
+    QAction* acPodziel = nullptr;
     QAction* acUsunLinie = nullptr;
     QAction* acPrzywrocLinie = nullptr;
     QAction* acGenerujStrone = nullptr;
@@ -214,6 +215,7 @@ public:
     // at the limits.
     void zoomBy(int steps);
     void acUsunCieciaExecute();
+    void acPodzielExecute();
     void acUsunLinieExecute();
     void acPrzywrocLinieExecute();
     void acGenerujStroneExecute();

@@ -40,6 +40,18 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     eWidth->setObjectName(QStringLiteral("eWidth"));
     eHeight = sizeBox(this);
     eHeight->setObjectName(QStringLiteral("eHeight"));
+    lOdnosnik = new QLabel(QStringLiteral("Odnośnik"), this);
+    eOdnosnik = new QLineEdit(this);
+    eOdnosnik->setObjectName(QStringLiteral("eOdnosnik"));
+    lOdnosnik->setBuddy(eOdnosnik);
+    lAlt = new QLabel(QStringLiteral("Tekst alternatywny"), this);
+    eAlt = new QLineEdit(this);
+    eAlt->setObjectName(QStringLiteral("eAlt"));
+    lAlt->setBuddy(eAlt);
+    auto* lTytul = new QLabel(QStringLiteral("Tytuł"), this);
+    eTytul = new QLineEdit(this);
+    eTytul->setObjectName(QStringLiteral("eTytul"));
+    lTytul->setBuddy(eTytul);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lNPlik, 0, 0, 1, 2);
@@ -52,11 +64,20 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     grid->addWidget(new QLabel(QStringLiteral("Wysokość:"), this), 5, 1);
     grid->addWidget(eWidth, 6, 0);
     grid->addWidget(eHeight, 6, 1);
+    grid->addWidget(lOdnosnik, 7, 0, 1, 2);
+    grid->addWidget(eOdnosnik, 8, 0, 1, 2);
+    grid->addWidget(lAlt, 9, 0, 1, 2);
+    grid->addWidget(eAlt, 10, 0, 1, 2);
+    grid->addWidget(lTytul, 11, 0, 1, 2);
+    grid->addWidget(eTytul, 12, 0, 1, 2);
 
     connect(cbNieGeneruj, &QCheckBox::clicked, this, &AreaPanel::cbNieGenerujClick);
     connect(cbFormatPlik, &QComboBox::currentIndexChanged, this, &AreaPanel::ZmianaOpcjiFormat);
     connect(eNazwaPliku, &QLineEdit::textChanged, this, &AreaPanel::ZmianaOpcjiInne);
     connect(cbKolorWypelnienia, &ColorButton::colorPicked, this, &AreaPanel::ZmianaOpcjiInne);
+    for (QLineEdit* edit : {eOdnosnik, eAlt, eTytul}) {
+        connect(edit, &QLineEdit::textChanged, this, &AreaPanel::ZmianaTekstow);
+    }
     applyVisibility();
     hide();
 }
@@ -67,6 +88,9 @@ void AreaPanel::fill(const TOpis& record, int pageFormat, int width, int height)
     cbFormatPlik->setCurrentIndex(record.Format >= 0 ? record.Format : pageFormat);
     cbKolorWypelnienia->setColor(record.FillColor);
     cbNieGeneruj->setChecked(record.NoImage);
+    eOdnosnik->setText(QString::fromStdString(record.Texts->Link));
+    eAlt->setText(QString::fromStdString(record.Texts->AltText));
+    eTytul->setText(QString::fromStdString(record.Texts->Title));
     applyVisibility();
     show();
     eWidth->setText(QString::number(width) + QStringLiteral(" px"));
@@ -81,6 +105,11 @@ void AreaPanel::applyVisibility() {
     eNazwaPliku->setVisible(!noImage);
     lFormat->setText(noImage ? QStringLiteral("Kolor:") : QStringLiteral("Format pliku:"));
     cbKolorWypelnienia->setVisible(noImage);
+    // A coloured box has no image to link or describe; its title still shows.
+    lOdnosnik->setVisible(!noImage);
+    eOdnosnik->setVisible(!noImage);
+    lAlt->setVisible(!noImage);
+    eAlt->setVisible(!noImage);
 }
 
 void AreaPanel::cbNieGenerujClick() {
@@ -99,6 +128,12 @@ void AreaPanel::ZmianaOpcjiFormat() {
 void AreaPanel::ZmianaOpcjiInne() {
     if (!filling_) {
         emit nameOrColorEdited(eNazwaPliku->text(), cbKolorWypelnienia->color());
+    }
+}
+
+void AreaPanel::ZmianaTekstow() {
+    if (!filling_) {
+        emit textsEdited(eOdnosnik->text(), eAlt->text(), eTytul->text());
     }
 }
 

@@ -36,17 +36,25 @@ public:
     QCheckBox* cbNieGeneruj;
     QLineEdit* eWidth;
     QLineEdit* eHeight;
+    QLabel* lOdnosnik;
+    QLineEdit* eOdnosnik;
+    QLabel* lAlt;
+    QLineEdit* eAlt;
+    QLineEdit* eTytul;
 
 signals:
     void noImageClicked(bool noImage);
     void formatChosen(int format);
     // The file name edit or the fill colour changed: both values at once.
     void nameOrColorEdited(const QString& fileName, std::uint32_t fillColor);
+    // The address, the alternative text or the title changed: all three at once.
+    void textsEdited(const QString& link, const QString& altText, const QString& title);
 
 private:
     void cbNieGenerujClick();
     void ZmianaOpcjiFormat();
     void ZmianaOpcjiInne();
+    void ZmianaTekstow();
     // Shows the name and format controls, or the colour in their place.
     void applyVisibility();
 

@@ -66,6 +66,18 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
                     record->FillColor = color;
                 }
             });
+    connect(area, &AreaPanel::textsEdited, this,
+            [this](const QString& link, const QString& altText, const QString& title) {
+                if (TOpis* record = selectedRecord()) {
+                    // Typing the texts of an area is one step per area, as its name.
+                    window_.history->joinNext("texts:" + std::to_string(window_.Grid.HitCol) + ":" +
+                                              std::to_string(window_.Grid.HitRow));
+                    window_.MarkModified();
+                    record->Texts->Link = link.toStdString();
+                    record->Texts->AltText = altText.toStdString();
+                    record->Texts->Title = title.toStdString();
+                }
+            });
     connect(panel_, &PagePanel::pageFileNameChanged, this, [this](const QString& path) {
         window_.PageFileName = path;
         pageCommand_->pageChosen();

@@ -128,7 +128,7 @@ TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
 
 TEST(PageGenerator, WorkedExampleInGridLayoutPlacesAreasByGridLines) {
     TTabela grid = WorkedExample();
-    grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699}; // no image: a coloured box
+    grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699, {}}; // no image: a coloured box
     PageSettings settings;
     settings.layout = PageSettings::Layout::Grid;
     settings.background = 0x00FFFFFF;
@@ -197,7 +197,7 @@ TEST(PageGenerator, GridLayoutLoadsAreasBelowTheFirstScreenLazily) {
 TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
     TTabela grid = WorkedExample();
     grid.SegmentState[4][2] = 0; // no area spans rows
-    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255};
+    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255, {}};
     PageSettings settings;
     settings.background = 0x00FFFFFF;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
@@ -226,8 +226,8 @@ TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
 
 TEST(PageGenerator, TableOptionsAndNoImageCells) {
     TTabela grid = WorkedExample();
-    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255};    // red box
-    grid.AreaOptions[4][1] = TOpis{"", -1, true, clNone}; // no colour set: white
+    grid.AreaOptions[2][1] = TOpis{"", -1, true, 255, {}};    // red box
+    grid.AreaOptions[4][1] = TOpis{"", -1, true, clNone, {}}; // no colour set: white
     PageSettings settings;
     settings.layout = PageSettings::Layout::Table;
     settings.cellWidth = false;
@@ -393,4 +393,97 @@ TEST(PageGenerator, TableRowCoveredFromAboveStillGetsItsRow) {
     const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
     EXPECT_NE(page.find("</td>\r\n</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n  <td"), std::string::npos)
         << page;
+}
+
+// The area of column 2, row 3 (file 1-2) with a link, an alternative text and a title,
+// and the no-image box of column 4 (file 3-1) with a title, in each layout.
+TEST(PageGenerator, LinksAltTextsAndTitlesAreEscapedForTheirPlace) {
+    TTabela grid = WorkedExample();
+    TOpis& image = grid.AreaOptions[2][2];
+    image.Texts->Link = "strona.htm?a=1&b=\"x\"<y>ż";
+    image.Texts->AltText = "\"Łódź\" <&> 😀";
+    image.Texts->Title = "T&\"";
+    grid.AreaOptions[4][1] = TOpis{"", -1, true, 255, {}};
+    grid.AreaOptions[4][1].Texts->Title = "Ćma <b>";
+    grid.AreaOptions[4][1].Texts->Link =
+        "javascript:alert(1)"; // no image: never written, not checked
+    grid.AreaOptions[4][1].Texts->AltText = "unused";
+
+    const std::string href = "href=\"strona.htm?a=1&amp;b=&quot;x&quot;&lt;y&gt;%C5%BC\"";
+    const std::string asciiAlt = "alt=\"&quot;&#321;&#243;d&#378;&quot; &lt;&amp;&gt; &#128512;\"";
+    struct Case {
+        PageSettings::Layout layout;
+        std::vector<std::string> wanted;
+    };
+    const Case cases[] = {
+        {PageSettings::Layout::Table,
+         {"<td valign=\"top\" width=\"100\" height=\"70\"><a " + href + "><img src=\"1-2.jpg\" " +
+              asciiAlt + " title=\"T&amp;&quot;\" width=\"100\" height=\"70\" /></a></td>",
+          "bgcolor=\"#ff0000\" title=\"&#262;ma &lt;b&gt;\" width="}},
+        {PageSettings::Layout::Div,
+         {"  <a " + href +
+              "><div id=\"d_2_3\" role=\"img\" aria-label=\"&quot;&#321;&#243;d&#378;&quot; "
+              "&lt;&amp;&gt; &#128512;\" title=\"T&amp;&quot;\"></div></a>\r\n",
+          "  <div id=\"d_4_2\" title=\"&#262;ma &lt;b&gt;\"></div>\r\n"}},
+        {PageSettings::Layout::Grid,
+         {"  <a " + href +
+              " style=\"grid-area:2/1/3/2\"><img src=\"1-2.jpg\" alt=\"&quot;Łódź&quot; "
+              "&lt;&amp;&gt; 😀\" title=\"T&amp;&quot;\" width=\"100\" height=\"70\" "
+              "style=\"display:block\" decoding=\"async\"></a>\r\n",
+          "background:#ff0000\" title=\"Ćma &lt;b&gt;\"></div>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        PageSettings settings;
+        settings.layout = c.layout;
+        const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+        const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
+        for (const std::string& piece : c.wanted) {
+            EXPECT_NE(page.find(piece), std::string::npos) << piece << "\n" << page;
+        }
+        EXPECT_EQ(page.find("javascript"), std::string::npos);
+        EXPECT_EQ(page.find("unused"), std::string::npos);
+    }
+}
+
+TEST(PageGenerator, AddressesOtherThanWebMailAndRelativeAreRefusedBeforeWriting) {
+    struct Case {
+        const char* link;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"http://example.org", true},
+        {"HTTPS://example.org/a:b", true},
+        {"mailto:ala@example.org", true},
+        {"podstrona/index.htm#a:b", true},
+        {"../wyżej.htm?x=javascript:1", true},
+        {"//example.org/", true},
+        {"javascript:alert(1)", false},
+        {"JavaScript:alert(1)", false},
+        {"  javascript:alert(1)", false},
+        {"java\tscript:alert(1)", false},
+        {"http://a\nb", false},
+        {"data:text/html,<script>", false},
+        {"vbscript:msgbox", false},
+        {"file:///etc/passwd", false},
+        {"c:\\strona.htm", false},
+        {"   ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(PageGenerator::IsSafeLink(c.link), c.safe);
+    }
+
+    TempDir dir;
+    TTabela grid = WorkedExample();
+    grid.AreaOptions[3][2].Texts->Link = "javascript:alert(1)";
+    try {
+        PageGenerator::GeneratePage(grid, dir / "page.htm", Gradient(300, 200), {}, "T");
+        FAIL() << "accepted";
+    } catch (const TavelinError& e) {
+        EXPECT_NE(std::string(e.what()).find("Obszar 2-2 ma niedozwolony odnośnik"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

@@ -21,8 +21,8 @@ std::unique_ptr<Job> SmallJob(const std::string& picture) {
     g.PictureHeight = 100;
     g.AddCut(40, 25);
     g.SegmentState[2][2] = 1;
-    g.AreaOptions[2][1] = TOpis{"header", 1, false, clNone};
-    g.AreaOptions[3][2] = TOpis{"", -1, true, 255};
+    g.AreaOptions[2][1] = TOpis{"header", 1, false, clNone, {}};
+    g.AreaOptions[3][2] = TOpis{"", -1, true, 255, {}};
     g.AreaOptions[2][2].FillColor = 0x80000005; // a system colour: negative in the file
     job->settings.pictureFile = picture;
     job->settings.pageFile = "/srv/www/index.htm";
@@ -184,4 +184,29 @@ TEST(ProjectFile, FailedSaveKeepsThePreviousProject) {
     ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
     EXPECT_NE(TempDir::Read(dir / "a.cbc"), "previous");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
+    TempDir dir;
+    auto job = SmallJob("/p.jpg");
+    TOpis& o = job->grid.AreaOptions[2][1];
+    o.Texts->Link = "https://example.org/?a=1&b=\"2\"";
+    o.Texts->AltText = "Zażółć <gęślą> jaźń";
+    job->grid.AreaOptions[3][2].Texts->Title = "Tytuł = pole";
+    const std::string text = ProjectFile::Format(dir / "a.cbc", job->grid, job->settings, "T", "1");
+    EXPECT_NE(text.find("O2_1=1\r\nLink2_1=https://example.org/?a=1&b=\"2\"\r\n"
+                        "Alt2_1=Zażółć <gęślą> jaźń\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("D3_2=1\r\nTitle3_2=Tytuł = pole\r\n"), std::string::npos) << text;
+
+    // A line break cannot start a key of its own.
+    job->grid.AreaOptions[2][2].Texts->Title = "a\r\nX2=7";
+    ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
+    auto loaded = std::make_unique<Job>();
+    ProjectFile::Read(dir / "a.cbc").ApplyGrid(loaded->grid);
+    EXPECT_EQ(loaded->grid.CutsX, job->grid.CutsX);
+    EXPECT_EQ(loaded->grid.AreaOptions[2][2].Texts->Title, "a  X2=7");
+    job->grid.AreaOptions[2][2].Texts->Title = "a  X2=7";
+    EXPECT_EQ(loaded->grid.AreaOptions, job->grid.AreaOptions);
 }

@@ -81,8 +81,8 @@ const GridCase Grids[] = {
     {"a frame inside the picture, no-image areas",
      [] {
          TTabela g = Grid({10, 100, 200}, {7, 60, 61, 150});
-         g.AreaOptions[2][1] = TOpis{"", -1, true, 0x0000FF};
-         g.AreaOptions[3][2] = TOpis{"", -1, true, clNone};
+         g.AreaOptions[2][1] = TOpis{"", -1, true, 0x0000FF, {}};
+         g.AreaOptions[3][2] = TOpis{"", -1, true, clNone, {}};
          return g;
      }},
     {"repeated names: the later area wins, across bands",

@@ -170,7 +170,7 @@ TEST_F(GridTest, RemoveAndRestoreFollowTheCodeTable) {
 
 TEST_F(GridTest, ClearGridResetsEveryRecord) {
     ThreeByThree();
-    grid.AreaOptions[2][1] = TOpis{"logo", 1, true, 255};
+    grid.AreaOptions[2][1] = TOpis{"logo", 1, true, 255, {}};
     grid.SegmentState[2][2] = 3;
     grid.ClearGrid();
     EXPECT_FALSE(grid.HasGrid());
@@ -218,8 +218,8 @@ std::pair<int, int> AreaAt(const TTabela& grid, int x, int y) {
 } // namespace
 
 TEST_F(GridTest, AddedCutKeepsMergesNamesAndColoursInPlace) {
-    const TOpis named{"nazwa", 1, false, clNone};
-    const TOpis box{"", -1, true, 0x00336699};
+    const TOpis named{"nazwa", 1, false, clNone, {}};
+    const TOpis box{"", -1, true, 0x00336699, {}};
     struct Code {
         int c, r, code;
     };
@@ -389,4 +389,43 @@ TEST_F(GridTest, MovedLinesStayBetweenNeighboursAndInsideThePicture) {
         EXPECT_EQ(cuts[c.line], c.expected);
         EXPECT_TRUE(grid.IsConsistent());
     }
+}
+
+TEST(TTabelaEvenPositions, RemainderGoesToTheFirstParts) {
+    struct Case {
+        const char* name;
+        int first, last, parts;
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        {"exact", 0, 999, 3, {333, 666}},
+        {"remainder of three", 0, 599, 4, {150, 300, 450}},
+        {"from an inner frame", 10, 21, 2, {16}},
+        {"one part adds nothing", 0, 99, 1, {}},
+        {"more parts than pixels adds nothing", 0, 3, 4, {}},
+        {"one pixel a part", 0, 4, 4, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TTabela::EvenPositions(c.first, c.last, c.parts), c.positions);
+    }
+}
+
+TEST_F(GridTest, EvenDivisionLaysTheFrameAndKeepsExistingLines) {
+    grid.DivideEvenly(2, 3);
+    EXPECT_EQ(owner.modified, 1) << "one division is one edit, frame included";
+    EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 100, 199}));
+    EXPECT_EQ(Cuts(grid.CutsY, grid.CountY), (std::vector<int>{0, 33, 66, 99}));
+    grid.AddCut(40, 50);
+    grid.DivideEvenly(4, 1); // 100 is there already; 40 and 50 stay
+    EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 50, 100, 150, 199}));
+    EXPECT_EQ(Cuts(grid.CutsY, grid.CountY), (std::vector<int>{0, 33, 50, 66, 99}));
+    EXPECT_TRUE(grid.IsConsistent());
+
+    // 100 columns fill the vertical axis to its capacity, no further; 100 rows do not fit
+    // 99 pixels and add nothing.
+    grid.DivideEvenly(100, 100);
+    EXPECT_EQ(grid.CountX, MaxLines);
+    EXPECT_EQ(grid.CountY, 5);
+    EXPECT_TRUE(grid.IsConsistent());
 }
