@@ -25,23 +25,11 @@
 #include "picture/PictureWriter.h"
 
 #include "support/ModalAnswerer.h"
+#include "support/TestPictures.h"
 
 using namespace tavelin;
 
 namespace {
-
-Bitmap testPicture(int width, int height) {
-    Bitmap picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, ((x * 40) & 0xFF) << 16 | ((y * 60) & 0xFF) << 8 | 0x30);
-    return picture;
-}
-
-QString writePng(const QString& path, const Bitmap& picture) {
-    PictureWriter::writePng(picture.view(), QFile::encodeName(path).toStdString());
-    return path;
-}
 
 void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::MouseButtons held) {
@@ -65,16 +53,6 @@ Bitmap clipboardPicture() {
 void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
-}
-
-bool samePixels(const Bitmap& a, const Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                return false;
-    return true;
 }
 
 // Answers a message box with the given button, and cancels any file dialog.
@@ -142,9 +120,8 @@ private slots:
         // The cropped picture is not in the file: reloading asks first.
         ModalAnswerer discard(answerWith(QMessageBox::No));
         w.acWczytajPonownie->trigger();
-        QCOMPARE(discard.seen,
-                 QStringList{QString::fromUtf8(
-                     "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?")});
+        QCOMPARE(discard.seen, QStringList{QString::fromUtf8(
+                                   "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?")});
         QCOMPARE(w.statusText(1), QString("60 x 40"));
     }
 

@@ -39,6 +39,7 @@
 
 #include "slicing/EvenDivisionDialog.h"
 #include "support/ModalAnswerer.h"
+#include "support/TestPictures.h"
 #include <QSpinBox>
 
 using namespace tavelin;
@@ -54,11 +55,6 @@ Bitmap lightPicture(int width, int height) {
             picture.setPixel(x, y,
                              0x00E0E0E0u | static_cast<std::uint32_t>((x * 7 + y * 3) & 0x1F));
     return picture;
-}
-
-QString writePng(const QString& path, const Bitmap& picture) {
-    PictureWriter::writePng(picture.view(), QFile::encodeName(path).toStdString());
-    return path;
 }
 
 QByteArray readAll(const QString& path) {

@@ -38,36 +38,11 @@
 #include "slicing/TOpis.h"
 
 #include "support/ModalAnswerer.h"
+#include "support/TestPictures.h"
 
 using namespace tavelin;
 
 namespace {
-
-// A picture whose every pixel differs from its neighbours, with few enough colours
-// for an exact GIF.
-Bitmap testPicture(int width, int height) {
-    Bitmap picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, ((x * 40) & 0xFF) << 16 | ((y * 60) & 0xFF) << 8 | 0x30);
-    return picture;
-}
-
-QString writePng(const QString& path, int width, int height) {
-    PictureWriter::writePng(testPicture(width, height).view(),
-                            QFile::encodeName(path).toStdString());
-    return path;
-}
-
-bool samePixels(const Bitmap& a, const Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                return false;
-    return true;
-}
 
 // The view is larger than its scroll box: deliver the move to the view itself.
 void movePointer(QWidget* view, QPoint position) {
