@@ -1,5 +1,6 @@
 #include "picture/JpegDecoder.h"
 
+#include "picture/JpegErrors.h"
 #include "picture/WhiteBackground.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <cstdio>
 
 #include <jpeglib.h>
-
-#include <jerror.h>
 
 namespace tavelin {
 
@@ -19,30 +18,11 @@ namespace {
 // file with more than this is refused as damaged.
 constexpr int maxScans = 300;
 
-struct JpegErrors {
-    jpeg_error_mgr base;
-    jpeg_progress_mgr progress;
-    std::jmp_buf jump;
-};
-
-void jpegErrorExit(j_common_ptr info) {
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    std::longjmp(errors->jump, 1);
-}
-
-// A file that ends early is damaged; other warnings (extraneous bytes and the like)
-// are common in real files and leave a usable picture.
-void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        jpegErrorExit(info);
-    }
-}
-
 void jpegProgress(j_common_ptr info) {
     if (info->is_decompressor) {
         auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
         if (decompress->input_scan_number > maxScans) {
-            jpegErrorExit(info);
+            JpegErrors::exit(info);
         }
     }
 }
@@ -50,14 +30,13 @@ void jpegProgress(j_common_ptr info) {
 struct JpegSession {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    jpeg_progress_mgr progress;
 
     JpegSession() {
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = jpegErrorExit;
-        errors.base.emit_message = jpegMessage;
+        errors.attach(info);
         jpeg_create_decompress(&info);
-        errors.progress.progress_monitor = jpegProgress;
-        info.progress = &errors.progress;
+        progress.progress_monitor = jpegProgress;
+        info.progress = &progress;
     }
     ~JpegSession() { jpeg_destroy_decompress(&info); }
     JpegSession(const JpegSession&) = delete;

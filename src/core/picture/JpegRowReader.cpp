@@ -1,5 +1,6 @@
 #include "picture/JpegRowReader.h"
 
+#include "picture/JpegErrors.h"
 #include "picture/WhiteBackground.h"
 
 #include <csetjmp>
@@ -8,30 +9,7 @@
 
 #include <jpeglib.h>
 
-#include <jerror.h>
-
 namespace tavelin {
-
-namespace {
-
-struct JpegErrors {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-void jpegErrorExit(j_common_ptr info) {
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    std::longjmp(errors->jump, 1);
-}
-
-// As in JpegDecoder: a file that ends early is damaged, other warnings are not.
-void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        jpegErrorExit(info);
-    }
-}
-
-} // namespace
 
 struct JpegRowReader::Session {
     jpeg_decompress_struct info;
@@ -40,9 +18,7 @@ struct JpegRowReader::Session {
     std::vector<std::uint8_t> inkLine; // one CMYK row before it is turned into colour
 
     Session() {
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = jpegErrorExit;
-        errors.base.emit_message = jpegMessage;
+        errors.attach(info);
         jpeg_create_decompress(&info);
     }
     ~Session() { jpeg_destroy_decompress(&info); }
