@@ -10,19 +10,6 @@
 
 using namespace tavelin;
 
-namespace {
-
-std::string asWritten(std::string text) {
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     IniFile ini("/nie/istnieje/config.ini");

@@ -14,15 +14,6 @@ using namespace tavelin;
 
 namespace {
 
-std::string asWritten(std::string text) {
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') {
-            c = ' ';
-        }
-    }
-    return text;
-}
-
 // Where the section ends in an entry's name, as the store splits it on writing.
 std::size_t splitOf(const TDaneKonf& entry) {
     return entry.SectionLength != TDaneKonf::npos ? entry.SectionLength : entry.EntryName.find('_');

@@ -24,19 +24,13 @@
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 
+#include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
 
 using namespace tavelin;
 
 namespace {
-
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 // A rubber band on the view from one view position to another with the left button.
 void drawBand(QWidget* view, QPoint from, QPoint to) {
@@ -47,12 +41,6 @@ void drawBand(QWidget* view, QPoint from, QPoint to) {
 
 Bitmap clipboardPicture() {
     return ClipboardPicture::fromImage(QGuiApplication::clipboard()->image());
-}
-
-// The key goes where the user's key would: to the focused control.
-void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
 }
 
 // Answers a message box with the given button, and cancels any file dialog.

@@ -22,24 +22,13 @@
 #include "slicing/PagePanel.h"
 #include "slicing/SlicingWorkspace.h"
 
+#include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
 
 using namespace tavelin;
 
 namespace {
-
-void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void pressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
-}
 
 const char* const pictureQuestion = "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?";
 

@@ -37,19 +37,13 @@
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/TOpis.h"
 
+#include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
 
 using namespace tavelin;
 
 namespace {
-
-// The view is larger than its scroll box: deliver the move to the view itself.
-void movePointer(QWidget* view, QPoint position) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(position), view->mapToGlobal(QPointF(position)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &move);
-}
 
 void closeMessageBox(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal))

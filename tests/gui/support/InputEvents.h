@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
+// Input the window tests send as a user would make it.
+
+// A mouse event straight to target: a view larger than its scroll box takes it there.
+inline void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+inline void movePointer(QWidget* view, QPoint position) {
+    sendMouse(view, QEvent::MouseMove, position, Qt::NoButton, Qt::NoButton);
+}
+
+// A key where the window system sends it: to the focused control, else the window.
+inline void pressKey(QWidget* window, Qt::Key key,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
