@@ -4,21 +4,26 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/TavelinApplication.h"
 #include "crop/CropTool.h"
 #include "crop/CropWorkspace.h"
+#include "document/HistoryCommands.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
+#include "slicing/AreaPanel.h"
+#include "slicing/LinePanel.h"
 #include "slicing/PagePanel.h"
 #include "slicing/SlicingWorkspace.h"
 
@@ -134,6 +139,85 @@ private slots:
         QCOMPARE(w.Grid.CutsX[line], 43);
     }
 
+    void aTypedLinePositionIsClampedByTheGuard() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        // Lines x 0, 30, 45, 59; the second cut's y snaps onto 20.
+        click({30, 20}, Qt::RightButton);
+        click({45, 20}, Qt::RightButton);
+        const std::size_t steps = w.history->history().undoCount();
+        click({45, 20}, Qt::RightButton); // on lines only: nothing to undo
+        QCOMPARE(w.history->history().undoCount(), steps);
+
+        LinePanel& linePanel = *w.slicing->panel()->gbLinia;
+        QSpinBox& field = *linePanel.sePozycjaLinii;
+        QVERIFY(!linePanel.isVisible());
+        click({30, 10}, Qt::LeftButton);
+        QCOMPARE(w.Grid.HitKind, HitVertical);
+        const int line = w.Grid.HitCol;
+        QVERIFY(linePanel.isVisible());
+        QVERIFY(!w.slicing->panel()->gbObszar->isVisible());
+        QCOMPARE(field.value(), 30);
+
+        const auto type = [&field](const QString& text) {
+            field.setFocus();
+            field.selectAll();
+            QTest::keyClicks(&field, text);
+            QTest::keyClick(&field, Qt::Key_Return);
+        };
+        type("50"); // past the next line at 45
+        QCOMPARE(w.Grid.CutsX[line], 44);
+        QCOMPARE(field.value(), 44);
+        // Delete in the field edits the field, not the grid.
+        QTest::keyClick(&field, Qt::Key_Delete);
+        QVERIFY(!w.Grid.CanRestoreLine());
+        type("0"); // onto the frame line
+        QCOMPARE(w.Grid.CutsX[line], 1);
+        QCOMPARE(field.value(), 1);
+
+        // The typed positions of one line are one step.
+        w.acCofnij->trigger();
+        QCOMPARE(w.Grid.CutsX[line], 30);
+        QCOMPARE(w.history->history().undoCount(), steps);
+    }
+
+    void anAreasOptionsComeBackStepByStep() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        click({30, 20}, Qt::RightButton);
+        click({10, 10}, Qt::LeftButton);
+        QCOMPARE(w.Grid.HitKind, HitArea);
+        AreaPanel& area = *w.slicing->panel()->gbObszar;
+        QVERIFY(area.isVisible());
+        const TOpis& record = w.Grid.AreaOptions[w.Grid.HitCol][w.Grid.HitRow];
+        QTest::keyClicks(area.eNazwaPliku, "logo");
+        QTest::keyClicks(area.eOdnosnik, "index.htm");
+        QTest::keyClicks(area.eTytul, "Start");
+        area.cbNieGeneruj->click();
+        QCOMPARE(record.FileName, std::string("logo"));
+        QVERIFY(record.NoImage);
+
+        w.acCofnij->trigger();
+        QVERIFY(!record.NoImage);
+        QCOMPARE(record.Texts->Title, std::string("Start"));
+        // The address and the title were typed into the texts of one area: one step.
+        w.acCofnij->trigger();
+        QVERIFY(record.Texts->Link.empty());
+        QVERIFY(record.Texts->Title.empty());
+        QCOMPARE(record.FileName, std::string("logo"));
+        QCOMPARE(area.eNazwaPliku->text(), QString("logo"));
+        w.acCofnij->trigger();
+        QVERIFY(record.FileName.empty());
+        QVERIFY(area.eNazwaPliku->text().isEmpty());
+        w.acPonow->trigger();
+        w.acPonow->trigger();
+        w.acPonow->trigger();
+        QCOMPARE(record.FileName, std::string("logo"));
+        QCOMPARE(record.Texts->Link, std::string("index.htm"));
+        QVERIFY(record.NoImage);
+        QVERIFY(area.cbNieGeneruj->isChecked());
+    }
+
     void pageSettingsAndTheirLayoutComeBack() {
         TfGlowny& w = *window_;
         w.acNarzedzieCiecie->trigger();
@@ -217,6 +301,13 @@ private slots:
     }
 
 private:
+    // A press and release at a point of the picture (the view shows it at 100 %).
+    void click(QPoint at, Qt::MouseButton button) {
+        movePointer(window_->Image, at);
+        sendMouse(window_->Image, QEvent::MouseButtonPress, at, button, button);
+        sendMouse(window_->Image, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+
     QTemporaryDir folder_;
     QString path_;
     Bitmap original_;

@@ -44,9 +44,9 @@ void TTabela::AddCut(int x, int y) {
     if (PictureWidth < 2 || PictureHeight < 2) {
         return;
     }
-    Modified();
-    HitKind = HitNone;
     if (CountX == 0) {
+        Modified();
+        HitKind = HitNone;
         // The frame, and an inner line only where the point is not on the border.
         CountX = 0;
         CutsX[++CountX] = 0;
@@ -64,10 +64,20 @@ void TTabela::AddCut(int x, int y) {
     }
     x = Snap(CutsX, CountX, x);
     y = Snap(CutsY, CountY, y);
-    if (CountX < MaxLines && x >= 0 && x < PictureWidth && !Contains(CutsX, CountX, x)) {
+    const bool addX =
+        CountX < MaxLines && x >= 0 && x < PictureWidth && !Contains(CutsX, CountX, x);
+    const bool addY =
+        CountY < MaxLines && y >= 0 && y < PictureHeight && !Contains(CutsY, CountY, y);
+    HitKind = HitNone;
+    // A cut on lines already there changes nothing, so the owner hears nothing of it.
+    if (!addX && !addY) {
+        return;
+    }
+    Modified();
+    if (addX) {
         InsertLine(true, x);
     }
-    if (CountY < MaxLines && y >= 0 && y < PictureHeight && !Contains(CutsY, CountY, y)) {
+    if (addY) {
         InsertLine(false, y);
     }
 }
@@ -92,6 +102,21 @@ void TTabela::DivideEvenly(int columns, int rows) {
     if (PictureWidth < 2 || PictureHeight < 2) {
         return;
     }
+    const int clampedColumns = std::clamp(columns, 1, 100);
+    const int clampedRows = std::clamp(rows, 1, 100);
+    HitKind = HitNone;
+    if (CountX != 0) {
+        // A division whose lines are all there already changes nothing.
+        const auto adds = [](const Axis<int>& cuts, int count, const std::vector<int>& wanted) {
+            return count < MaxLines && std::any_of(wanted.begin(), wanted.end(), [&](int p) {
+                       return !Contains(cuts, count, p);
+                   });
+        };
+        if (!adds(CutsX, CountX, EvenPositions(CutsX[1], CutsX[CountX], clampedColumns)) &&
+            !adds(CutsY, CountY, EvenPositions(CutsY[1], CutsY[CountY], clampedRows))) {
+            return;
+        }
+    }
     // The owner is told once, before anything changes: one division is one edit.
     Modified();
     if (CountX == 0) {
@@ -102,13 +127,12 @@ void TTabela::DivideEvenly(int columns, int rows) {
         CutsY[1] = 0;
         CutsY[2] = PictureHeight - 1;
     }
-    HitKind = HitNone;
-    for (int x : EvenPositions(CutsX[1], CutsX[CountX], std::clamp(columns, 1, 100))) {
+    for (int x : EvenPositions(CutsX[1], CutsX[CountX], clampedColumns)) {
         if (CountX < MaxLines && !Contains(CutsX, CountX, x)) {
             InsertLine(true, x);
         }
     }
-    for (int y : EvenPositions(CutsY[1], CutsY[CountY], std::clamp(rows, 1, 100))) {
+    for (int y : EvenPositions(CutsY[1], CutsY[CountY], clampedRows)) {
         if (CountY < MaxLines && !Contains(CutsY, CountY, y)) {
             InsertLine(false, y);
         }

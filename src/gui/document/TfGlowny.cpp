@@ -760,6 +760,9 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
         Kadrowanie && Kadrowanie->isVisible()) {
         cropping->cropTool().Crop();
     }
+    // Arrows and Delete typed into the line's position field are the field's own.
+    if (slicing->editingLinePosition())
+        return;
     // A run of arrow-key nudges of one line is one undo step.
     const bool nudge =
         (Grid.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) ||

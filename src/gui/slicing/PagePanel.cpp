@@ -18,6 +18,7 @@
 #include "slicing/ColorButton.h"
 #include "slicing/FileDialog.h"
 #include "slicing/FormatList.h"
+#include "slicing/LinePanel.h"
 #include "slicing/WinColor.h"
 
 namespace tavelin {
@@ -101,6 +102,8 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
 
     gbObszar = new AreaPanel(this);
     column->addWidget(gbObszar);
+    gbLinia = new LinePanel(this);
+    column->addWidget(gbLinia);
     column->addStretch(1);
 
     connect(eNazwa, &QLineEdit::textChanged, this, &PagePanel::eNazwaChange);

@@ -19,10 +19,11 @@ namespace tavelin {
 
 class AreaPanel;
 class ColorButton;
+class LinePanel;
 
 // The side panel's page "Dokument": the page file, the page settings, the page colours
-// and the selected area's options. It reports what the user changes; the window keeps
-// the document.
+// and the selected area's options or the selected line's position. It reports what the user
+// changes; the window keeps the document.
 class PagePanel : public QWidget {
     Q_OBJECT
 
@@ -67,6 +68,8 @@ public:
     ColorButton* clKolorTla;
     // " Obszar "
     AreaPanel* gbObszar;
+    // " Linia ", in the place of " Obszar " while a line segment is selected
+    LinePanel* gbLinia;
 
 signals:
     // The user typed or browsed a page file (eNazwaChange).

@@ -11,6 +11,7 @@
 #include "slicing/AreaPanel.h"
 #include "slicing/AutoColors.h"
 #include "slicing/CutTool.h"
+#include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
 #include "slicing/PageCommand.h"
 #include "slicing/PagePanel.h"
@@ -78,6 +79,8 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
                     record->Texts->Title = title.toStdString();
                 }
             });
+    connect(panel_->gbLinia, &LinePanel::positionEdited, this,
+            &SlicingWorkspace::linePositionEdited);
     connect(panel_, &PagePanel::pageFileNameChanged, this, [this](const QString& path) {
         window_.PageFileName = path;
         pageCommand_->pageChosen();
@@ -115,8 +118,40 @@ void SlicingWorkspace::fillAreaPanel() {
     panel_->gbObszar->fill(*record, panel_->settings().pageFormat, area_->width, area_->height);
 }
 
+void SlicingWorkspace::fillLinePanel() {
+    const TTabela& g = window_.Grid;
+    const bool cut = window_.ToolMode() == TfGlowny::ToolCut;
+    if (cut && g.HitKind == HitVertical && g.HitCol >= 1 && g.HitCol <= g.CountX) {
+        panel_->gbLinia->fill(g.CutsX[g.HitCol], g.PictureWidth);
+    } else if (cut && g.HitKind == HitHorizontal && g.HitRow >= 1 && g.HitRow <= g.CountY) {
+        panel_->gbLinia->fill(g.CutsY[g.HitRow], g.PictureHeight);
+    } else {
+        panel_->gbLinia->hide();
+    }
+}
+
+void SlicingWorkspace::linePositionEdited(int position) {
+    TTabela& g = window_.Grid;
+    const bool vertical = g.HitKind == HitVertical;
+    if (!vertical && g.HitKind != HitHorizontal) {
+        return;
+    }
+    const int line = vertical ? g.HitCol : g.HitRow;
+    // Stepping one line's position is one step, as a run of nudges.
+    window_.history->joinNext("position:" + std::to_string(g.HitKind) + ":" + std::to_string(line));
+    // The guard of a drag keeps the line strictly between its neighbours.
+    g.MoveLine(vertical ? DragVertical : DragHorizontal, line, position);
+    window_.history->joinNext({});
+    RedrawGrid();
+}
+
+bool SlicingWorkspace::editingLinePosition() const {
+    return panel_->gbLinia->isVisible() && panel_->gbLinia->editing();
+}
+
 void SlicingWorkspace::RedrawGrid() {
     fillAreaPanel();
+    fillLinePanel();
     window_.Image->update();
     window_.acUsunCieciaUpdate();
 }
@@ -142,6 +177,7 @@ void SlicingWorkspace::documentClosed() {
     panel_->setPageFileName(QString());
     pageCommand_->pageChosen();
     panel_->gbObszar->hide();
+    panel_->gbLinia->hide();
     area_.reset();
 }
 

@@ -38,6 +38,9 @@ public:
     void ChooseAutoColors();
     // The document was closed: the page file field empties, the area panel hides.
     void documentClosed();
+    // Whether the selected line's position field has the keyboard: the cut tool's keys
+    // then belong to the field.
+    bool editingLinePosition() const;
 
     // The rectangle of the selected area (AreaLeft, AreaTop, AreaWidth, AreaHeight) as
     // the last redraw found it.
@@ -53,6 +56,9 @@ private:
     // Draws the grid over a block of the view in the cut tool.
     void drawGrid(std::uint8_t* target, std::size_t stride, const SampleMap& map) const;
     void fillAreaPanel();
+    void fillLinePanel();
+    // The selected line's position typed or stepped in the panel.
+    void linePositionEdited(int position);
     TOpis* selectedRecord() const;
 
     TfGlowny& window_;

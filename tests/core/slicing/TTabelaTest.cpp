@@ -64,6 +64,10 @@ TEST_F(GridTest, FirstCutLaysFrameAndSnapsLaterCuts) {
     grid.AddCut(45, 70); // 5 away: a new line
     EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 45, 199}));
     EXPECT_EQ(owner.modified, 3);
+    grid.AddCut(46, 72); // snaps onto lines on both axes: nothing changes, nothing to undo
+    EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 45, 199}));
+    EXPECT_EQ(Cuts(grid.CutsY, grid.CountY), (std::vector<int>{0, 25, 70, 99}));
+    EXPECT_EQ(owner.modified, 3);
 }
 
 TEST_F(GridTest, CutsNeverLeaveEmptyStripsOrOverflowTheArrays) {
@@ -420,6 +424,9 @@ TEST_F(GridTest, EvenDivisionLaysTheFrameAndKeepsExistingLines) {
     grid.DivideEvenly(4, 1); // 100 is there already; 40 and 50 stay
     EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 50, 100, 150, 199}));
     EXPECT_EQ(Cuts(grid.CutsY, grid.CountY), (std::vector<int>{0, 33, 50, 66, 99}));
+    const int edits = owner.modified;
+    grid.DivideEvenly(2, 3); // every line is there: nothing changes, nothing to undo
+    EXPECT_EQ(owner.modified, edits);
     EXPECT_TRUE(grid.IsConsistent());
 
     // 100 columns fill the vertical axis to its capacity, no further; 100 rows do not fit
