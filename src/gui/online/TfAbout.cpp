@@ -39,6 +39,9 @@ constexpr Component components[] = {
     {"libimagequant", "K. Lesiński", "GPL-3.0", "https://pngquant.org/lib/"},
     {"LibTIFF", "S. Leffler i inni", "libtiff (BSD)", "http://www.libtiff.org/"},
     {"GraphicsMagick", "GraphicsMagick Group", "MIT", "http://www.graphicsmagick.org/"},
+    {"libwebp", "Google Inc.", "BSD-3-Clause", "https://chromium.googlesource.com/webm/libwebp"},
+    {"Qt WebEngine (Chromium)", "The Qt Company, The Chromium Authors", "LGPL-3.0, BSD",
+     "https://www.qt.io/"},
 };
 
 std::function<void(const QString&)>& addressOpener() {
@@ -139,7 +142,9 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     for (const Component& c : components) {
         const char* cells[] = {c.name, c.author, c.licence, c.address};
         for (int column = 0; column < 4; ++column) {
-            Lista->setItem(row, column, new QTableWidgetItem(QString::fromUtf8(cells[column])));
+            auto* item = new QTableWidgetItem(QString::fromUtf8(cells[column]));
+            item->setToolTip(item->text()); // narrow columns cut long names off
+            Lista->setItem(row, column, item);
         }
         ++row;
     }
