@@ -115,7 +115,7 @@ private slots:
     }
 
     void cleanup() {
-        window_->slicing->pageCommand().waitForFinished();
+        window_->slicing->pageCommand().finish();
         window_->Modified = false;
         delete window_;
         window_ = nullptr;
