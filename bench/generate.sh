@@ -2,8 +2,8 @@
 # "Generuj stronę" in the window (offscreen) from the 6000 × 4000 JPEG of bench/slice.sh
 # into 10 × 10 quality-100 JPEG slices, beside the page generator alone on the same
 # decoded picture (one picture in memory, the floor). Best of three runs each: the
-# generation's wall time and the peak resident memory, the window's counted above the
-# empty window, and the ratios.
+# generation's wall time, the memory resident when it starts, its peak while it runs (the
+# peak is reset before it starts) and the memory it adds, with the ratios.
 #   bench/generate.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,12 +29,13 @@ core=$(best 3 <"$work/core.txt")
 win=$(best 3 <"$work/window.txt")
 awk -v c="$core" -v w="$win" 'BEGIN {
     split(c, a, " "); split(w, b, " ");
-    cms = a[3]; copen = a[6]; cpeak = a[9];
-    wms = b[3]; empty = b[6]; wopen = b[9]; wpeak = b[12];
+    cms = a[3]; cres = a[9]; cpeak = a[12];
+    wms = b[3]; empty = b[6]; wopen = b[9]; wres = b[12]; wpeak = b[15];
     decoded = 6000 * 4000 * 4 / 1048576;
-    printf "page generator alone  %8.1f ms  peak %6.1f MiB (%+.1f MiB over the decode)\n", cms, cpeak, cpeak - copen;
-    printf "in the window         %8.1f ms  peak %6.1f MiB (%+.1f MiB over the opened picture; empty window %.1f MiB)\n",
-        wms, wpeak, wpeak - wopen, empty;
-    printf "time %.2f × the generator alone; the window peak above the empty window %.1f MiB = %.2f × the generator alone, %.2f × the decoded picture (%.1f MiB)\n",
-        wms / cms, wpeak - empty, (wpeak - empty) / cpeak, (wpeak - empty) / decoded, decoded;
+    printf "page generator alone  %8.1f ms  resident %6.1f MiB, peak while generating %6.1f MiB (%+.1f MiB)\n",
+        cms, cres, cpeak, cpeak - cres;
+    printf "in the window         %8.1f ms  resident %6.1f MiB, peak while generating %6.1f MiB (%+.1f MiB); empty window %.1f MiB, opening peak %.1f MiB\n",
+        wms, wres, wpeak, wpeak - wres, empty, wopen;
+    printf "time %.2f × the generator alone; memory added by the generation %.1f MiB against %.1f MiB (%.2f × the decoded picture of %.1f MiB against %.2f ×)\n",
+        wms / cms, wpeak - wres, cpeak - cres, (wpeak - wres) / decoded, decoded, (cpeak - cres) / decoded;
 }'

@@ -1,9 +1,10 @@
 // Generates a page from one big picture in the window on the offscreen platform: the
 // picture is opened, divided into a 10 × 10 grid and "Generuj stronę" writes quality-100
-// JPEG slices and the page into FOLDER. Prints the generation's wall time and the peak
-// resident memory in MiB: of the empty window, after opening, and at the end. With --core
-// the same page is written by the page generator alone from the decoded picture, the
-// floor of one picture in memory.
+// JPEG slices and the page into FOLDER. Prints the generation's wall time and resident
+// memory in MiB: the peak of the empty window, the peak of opening, the memory resident
+// when the generation starts and the peak while it runs. With --core the same page is
+// written by the page generator alone from the decoded picture, the floor of one picture
+// in memory.
 //   generate_window FILE FOLDER          the window
 //   generate_window --core FILE FOLDER   PictureReader and PageGenerator alone
 #include <QApplication>
@@ -29,6 +30,12 @@ namespace {
 
 constexpr int gridParts = 10;
 
+// Resets the peak resident memory to the memory resident now, so that the peak read later
+// is that of the work in between.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double procStatusMiB(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -46,13 +53,15 @@ int core(const char* file, const char* folder) {
         grid.PictureWidth = picture.width();
         grid.PictureHeight = picture.height();
         grid.DivideEvenly(gridParts, gridParts);
+        resetPeak();
+        const double resident = procStatusMiB("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         tavelin::PageGenerator::GeneratePage(grid, std::string(folder) + "/page.htm", picture, {},
                                              "bench");
         const double ms = clock.nsecsElapsed() / 1e6;
-        std::printf("core generate %.1f ms  opened %.1f MiB  peak %.1f MiB\n", ms, openPeak,
-                    procStatusMiB("VmHWM:"));
+        std::printf("core generate %.1f ms  opened %.1f MiB  resident %.1f MiB  peak %.1f MiB\n",
+                    ms, openPeak, resident, procStatusMiB("VmHWM:"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -89,6 +98,9 @@ int main(int argc, char** argv) {
     // A page file chosen beforehand: no dialog.
     window.PageFileName = QDir(QFile::decodeName(argv[2])).filePath("page.htm");
     window.acUsunCieciaUpdate(); // as the idle handler would, before the command runs
+    QCoreApplication::processEvents();
+    resetPeak();
+    const double resident = procStatusMiB("VmRSS:");
 
     QSignalSpy finished(&window.slicing->pageCommand(), &tavelin::PageCommand::finished);
     QElapsedTimer clock;
@@ -103,10 +115,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double ms = clock.nsecsElapsed() / 1e6;
-    std::printf("window generate %.1f ms  empty %.1f MiB  opened %.1f MiB  peak %.1f MiB  "
-                "%dx%d\n",
-                ms, emptyPeak, openPeak, procStatusMiB("VmHWM:"), window.WorkBitmap.width(),
-                window.WorkBitmap.height());
+    std::printf("window generate %.1f ms  empty %.1f MiB  opened %.1f MiB  resident %.1f MiB  "
+                "peak %.1f MiB  %dx%d\n",
+                ms, emptyPeak, openPeak, resident, procStatusMiB("VmHWM:"),
+                window.WorkBitmap.width(), window.WorkBitmap.height());
     window.Modified = false;
     return 0;
 }
