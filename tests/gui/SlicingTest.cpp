@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +27,8 @@
 #include "app/TavelinApplication.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
+#include "effects/TfEfekty.h"
+#include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
 #include "slicing/ColorButton.h"
@@ -54,6 +58,18 @@ Bitmap lightPicture(int width, int height) {
         for (int x = 0; x < width; ++x)
             picture.setPixel(x, y,
                              0x00E0E0E0u | static_cast<std::uint32_t>((x * 7 + y * 3) & 0x1F));
+    return picture;
+}
+
+// Noise: its slices take a while to compress.
+Bitmap noisePicture(int width, int height) {
+    Bitmap picture(width, height);
+    std::uint32_t state = 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 134775813u + 1;
+            picture.setPixel(x, y, state >> 8);
+        }
     return picture;
 }
 
@@ -115,7 +131,7 @@ private slots:
     }
 
     void cleanup() {
-        window_->slicing->pageCommand().waitForFinished();
+        window_->slicing->pageCommand().finish();
         window_->Modified = false;
         delete window_;
         window_ = nullptr;
@@ -496,6 +512,52 @@ private slots:
         QVERIFY(!done.at(0).at(0).toString().isEmpty());
         QCOMPARE(answer.seen.size(), 1);
         QVERIFY(!QFile::exists(w.PageFileName));
+    }
+
+    // The page is cut from the picture as it was when the command ran: an effect chosen
+    // while the slices are written waits for them, then changes the picture.
+    void aPictureChangeWaitsForThePageBeingWritten() {
+        TfGlowny& w = *window_;
+        const Bitmap original = noisePicture(2000, 1500);
+        QVERIFY(w.OtworzPlik(writePng(dir_->filePath("noise.png"), original), true, true));
+        click(1000, 750, Qt::RightButton);
+        w.slicing->panel()->cbFormat->setCurrentIndex(1); // PNG: the slices compare exactly
+        w.PageFileName = dir_->filePath("page.htm");
+        QTRY_VERIFY(w.acGenerujStrone->isEnabled());
+
+        QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+        ModalAnswerer answer([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TfEfekty*>(modal)) {
+                dialog->tbA->setValue(1);
+                dialog->TBXButton1->click();
+            }
+        });
+        w.acGenerujStrone->trigger();
+        QVERIFY(w.slicing->pageCommand().isRunning());
+        w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
+        QCOMPARE(answer.seen, QStringList{"Negatyw|"});
+        QVERIFY(!done.isEmpty() || done.wait(30000));
+        QCOMPARE(done.at(0).at(0).toString(), QString());
+
+        const struct {
+            const char* file;
+            int left, top, right, bottom;
+        } slices[] = {{"1-1.png", 0, 0, 1000, 750},
+                      {"2-1.png", 1000, 0, 1999, 750},
+                      {"1-2.png", 0, 750, 1000, 1499},
+                      {"2-2.png", 1000, 750, 1999, 1499}};
+        for (const auto& slice : slices) {
+            const Bitmap written = PictureReader::readFile(
+                QFile::encodeName(dir_->filePath(slice.file)).toStdString());
+            QVERIFY2(samePixels(written, original.copyRect(slice.left, slice.top, slice.right,
+                                                           slice.bottom)),
+                     slice.file);
+        }
+        Bitmap negative(original.width(), original.height());
+        for (int y = 0; y < original.height(); ++y)
+            for (int x = 0; x < original.width(); ++x)
+                negative.setPixel(x, y, ~original.pixel(x, y));
+        QVERIFY(samePixels(w.WorkBitmap, negative));
     }
 
     // Save, close with the question answered, reopen the picture: the grid is back.

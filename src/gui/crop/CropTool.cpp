@@ -161,7 +161,7 @@ void CropTool::Crop() {
     Bitmap part = window_.WorkBitmap.copyRect(
         rect->left(), rect->top(), rect->left() + rect->width(), rect->top() + rect->height());
     window_.ViewScale = 0;
-    window_.history->recordPicture(std::move(window_.WorkBitmap));
+    window_.history->recordPicture(std::move(window_.pictureToChange()));
     window_.InstallPicture(std::move(part));
     window_.ChooseAutoColors();
     window_.OdswiezStatus();

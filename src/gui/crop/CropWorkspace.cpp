@@ -154,7 +154,7 @@ void CropWorkspace::acWielkoscExecute() {
     // The zoom step stays, unless the new size cannot be shown at it.
     while (!ViewZoom::isUsable(width, height, window_.ViewScale) && window_.ViewScale != 0)
         window_.ViewScale += window_.ViewScale > 0 ? -1 : 1;
-    window_.history->recordPicture(std::move(window_.WorkBitmap));
+    window_.history->recordPicture(std::move(window_.pictureToChange()));
     window_.InstallPicture(std::move(resized));
     window_.RedrawPicture();
     window_.OdswiezStatus();

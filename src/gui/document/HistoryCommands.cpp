@@ -34,7 +34,7 @@ std::size_t HistoryCommands::budgetSetting() const {
 HistoryState HistoryCommands::currentState(bool withPicture) {
     HistoryState state{window_.Grid, page_, std::nullopt, pictureVersion_};
     if (withPicture)
-        state.picture = std::move(window_.WorkBitmap);
+        state.picture = std::move(window_.pictureToChange());
     return state;
 }
 
@@ -91,7 +91,7 @@ void HistoryCommands::apply(HistoryState state) {
     window_.slicing->panel()->setPageSettings(page_);
     pictureVersion_ = state.pictureVersion;
     if (picture) {
-        window_.WorkBitmap = std::move(*state.picture);
+        window_.pictureToChange() = std::move(*state.picture);
         if (!ViewZoom::isUsable(window_.WorkBitmap.width(), window_.WorkBitmap.height(),
                                 window_.ViewScale))
             window_.ViewScale = 0;

@@ -612,7 +612,7 @@ void TfGlowny::OdswiezStatus() {
 // ---- Picture and view -------------------------------------------------------------
 
 void TfGlowny::InstallPicture(Bitmap&& picture) {
-    WorkBitmap = std::move(picture);
+    pictureToChange() = std::move(picture);
     Grid.ClearGrid();
     Grid.PictureWidth = WorkBitmap.width();
     Grid.PictureHeight = WorkBitmap.height();
@@ -621,6 +621,12 @@ void TfGlowny::InstallPicture(Bitmap&& picture) {
     Panel->horizontalScrollBar()->setValue(0);
     Panel->verticalScrollBar()->setValue(0);
     Image->update();
+}
+
+Bitmap& TfGlowny::pictureToChange() {
+    if (slicing)
+        slicing->pageCommand().finish();
+    return workBitmap_;
 }
 
 void TfGlowny::RedrawPicture() {
@@ -864,7 +870,7 @@ void TfGlowny::runBusy(const std::function<void()>& work) {
 void TfGlowny::closeFailedDocument() {
     PictureFileName.clear();
     ProjectFileName.clear();
-    WorkBitmap = Bitmap();
+    pictureToChange() = Bitmap();
     Grid.ClearGrid();
     Grid.PictureWidth = 0;
     Grid.PictureHeight = 0;
@@ -883,7 +889,7 @@ bool TfGlowny::OtworzPlik(QString name, bool resetView, bool loadProject) {
     PictureFileName = name;
     // The closed document's picture goes before the next is decoded, so that two big
     // pictures are never held at once.
-    WorkBitmap = Bitmap();
+    pictureToChange() = Bitmap();
     ApplyZoom();
     Bitmap decoded;
     try {

@@ -54,9 +54,15 @@ public:
     QString PictureFileName; // "::memory::" for a pasted or captured picture
     QString ProjectFileName;
     QString PageFileName;
+
+private:
+    Bitmap workBitmap_;
+
+public:
     // The picture, the one copy of its pixels. The view shows it in place and draws the
-    // grid over the visible part on each paint, so no overlay or view copy exists.
-    Bitmap WorkBitmap;
+    // grid over the visible part on each paint, so no overlay or view copy exists. Read
+    // it anywhere; change or replace it only through pictureToChange().
+    const Bitmap& WorkBitmap = workBitmap_;
     int ViewScale = 0;   // zoom step, 0 = 100 %
     double ScaleX = 1.0; // view pixels per picture pixel
     double ScaleY = 1.0;
@@ -100,6 +106,10 @@ public:
     // resized) becomes the document: it is moved into WorkBitmap, the grid is cleared and
     // sized to it, and the view shows its top-left corner at ViewScale.
     void InstallPicture(Bitmap&& picture);
+    // The one way to change or replace WorkBitmap's pixels. A page generation reads the
+    // picture on a worker thread: this waits for it to end (the window keeps painting,
+    // input waits) before giving the picture out.
+    Bitmap& pictureToChange();
     // Shows WorkBitmap and the grid (in the cut tool) after a change; copies nothing.
     void RedrawPicture();
     void ChooseAutoColors();

@@ -16,13 +16,14 @@ namespace tavelin {
 void EffectsCommand::EfektyClick(TfGlowny& window, int tag) {
     if (window.WorkBitmap.empty())
         return;
+    Bitmap& picture = window.pictureToChange();
     // The effect changes the picture in place: the picture it replaces is kept for undo.
-    Bitmap before = window.WorkBitmap;
+    Bitmap before = picture;
     std::exception_ptr error;
     bool applied = false;
     {
         TfEfekty dialog(
-            window.WorkBitmap, tag, window.PC2->palette().color(QPalette::Window),
+            picture, tag, window.PC2->palette().color(QPalette::Window),
             [&window](const std::function<void()>& work) {
                 // The view paints straight from the picture the work is changing: it
                 // keeps what it shows until the work is done.

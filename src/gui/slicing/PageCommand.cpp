@@ -49,10 +49,11 @@ void PageCommand::acGenerujStroneExecute() {
     }
     panel_.setPageFileName(window_.PageFileName);
 
-    // The worker gets its own copies: the user may go on editing meanwhile.
+    // The grid and the settings are copied: the user may go on editing them meanwhile.
+    // The picture is not: it stays as it is until finish() has run.
     auto grid = std::make_shared<TTabela>(window_.Grid);
     grid->setOwner(nullptr);
-    auto picture = std::make_shared<Bitmap>(window_.WorkBitmap);
+    const Bitmap* picture = &window_.WorkBitmap;
     const PageSettings settings = panel_.settings();
     const std::filesystem::path page = FileNames::toPath(window_.PageFileName);
     const std::string caption = ProgramVersion::TitleText();
@@ -60,7 +61,8 @@ void PageCommand::acGenerujStroneExecute() {
 
     panel_.showProgress(0, -1);
     // Progress reaches the panel through this object's thread; the destructor waits for
-    // the worker, so `this` outlives every call.
+    // the worker, so `this` and the window's picture outlive every call.
+    running_ = true;
     watcher_.setFuture(QtConcurrent::run([this, grid, picture, settings, page, caption, panel] {
         const auto progress = [this, panel](int done, int total) {
             QMetaObject::invokeMethod(
@@ -90,7 +92,21 @@ void PageCommand::pageFromProject(const QString& projectPath) {
             : PagePath::Of(FileNames::toPath(projectPath), FileNames::toPath(window_.PageFileName));
 }
 
+void PageCommand::finish() {
+    if (!running_) {
+        return;
+    }
+    window_.runBusy([future = watcher_.future()]() mutable { future.waitForFinished(); });
+    done();
+}
+
 void PageCommand::done() {
+    // Called by the watcher and by finish(), whichever comes first; a late call for an
+    // earlier generation finds the current one unfinished.
+    if (!running_ || !watcher_.future().isFinished()) {
+        return;
+    }
+    running_ = false;
     panel_.showProgress(0, 0);
     const QString error = watcher_.result();
     window_.acUsunCieciaUpdate();

@@ -12,10 +12,12 @@ class PagePanel;
 class TfGlowny;
 
 // "Generuj stronę": asks for the page file once (and for a page a project named outside
-// its folder, proposing it), then writes the slices and the page on
-// a worker thread from a snapshot of the grid, the picture and the page settings, so the
-// window stays responsive; the panel's progress bar counts the slices. A failure shows
-// its text; slices written before it stay and the page is not written.
+// its folder, proposing it), then writes the slices and the page on a worker thread, so
+// the window stays responsive; the panel's progress bar counts the slices. The worker
+// gets copies of the grid and the page settings, which the user may go on editing, and
+// reads the window's picture itself: TfGlowny::pictureToChange() calls finish() before
+// the picture changes. A failure shows its text; slices written before it stay and the
+// page is not written.
 class PageCommand : public QObject {
     Q_OBJECT
 
@@ -30,8 +32,12 @@ public:
     void pageFromProject(const QString& projectPath);
     // The user typed or chose the page file, or the document closed: used as it is.
     void pageChosen() { storedPage_ = PagePath::Check::Usable; }
-    bool isRunning() const { return watcher_.isRunning(); }
-    void waitForFinished() { watcher_.waitForFinished(); }
+    // From the start of a generation until its end has been handled (progress bar gone,
+    // failure shown, finished emitted).
+    bool isRunning() const { return running_; }
+    // Waits for a running generation and handles its end; the window keeps painting and
+    // shows that it is busy, input waits. Nothing when none runs.
+    void finish();
 
 signals:
     // The generation ended; error is empty on success.
@@ -44,6 +50,7 @@ private:
     PagePanel& panel_;
     QFutureWatcher<QString> watcher_; // the error text, empty on success
     PagePath::Check storedPage_ = PagePath::Check::Usable;
+    bool running_ = false;
 };
 
 } // namespace tavelin
