@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,88 @@ enum : std::uint16_t {
     metaDibBitBlt = 0x0940,
     metaDibStretchBlt = 0x0B41,
     metaStretchDib = 0x0F43,
+    metaDeleteObject = 0x01F0,
+    metaSelectPalette = 0x0234,
+    metaSetPalEntries = 0x0037,
+    metaCreatePalette = 0x00F7,
 };
+
+// Records that take the lowest free place in the object table.
+bool createsObject(std::uint16_t function) {
+    switch (function) {
+    case 0x02FA: // pen
+    case 0x02FB: // font
+    case 0x02FC: // brush
+    case 0x01F9: // pattern brush
+    case 0x0142: // bitmap pattern brush
+    case 0x06FF: // region
+    case metaCreatePalette:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The colours a device context starts with: the twenty static colours, 0xRRGGBB.
+constexpr std::uint32_t defaultPalette[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                            0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+                                            0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                            0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+using Palette = std::vector<std::uint32_t>;
+
+// Entries of a palette record (start version word, count, then red, green, blue and
+// flags per entry) from entry `first` on, as far as the record holds them.
+void readEntries(const std::uint8_t* b, std::size_t size, std::size_t first, Palette& palette) {
+    const std::size_t count = LittleEndian::u16(b + 8);
+    for (std::size_t i = 0; i < count && 10 + 4 * i + 4 <= size && first + i < 4096; ++i) {
+        const std::uint8_t* e = b + 10 + 4 * i;
+        if (first + i >= palette.size()) {
+            palette.resize(first + i + 1, 0);
+        }
+        palette[first + i] = std::uint32_t(e[0]) << 16 | std::uint32_t(e[1]) << 8 | e[2];
+    }
+}
+
+// A bitmap whose colour table holds indices into the selected palette, rewritten with
+// the palette's colours in its table, so that the bitmap reader reads it as any other.
+// Bitmaps without a table of up to 256 indices are left as they are.
+std::vector<std::uint8_t> withPaletteColours(const std::uint8_t* dib, std::size_t size,
+                                             const Palette& palette) {
+    using LE = LittleEndian;
+    if (size < 12) {
+        return {dib, dib + size};
+    }
+    const std::size_t headerSize = LE::u32(dib);
+    const bool core = headerSize == 12;
+    if (!core && (headerSize < 40 || headerSize > size)) {
+        return {dib, dib + size};
+    }
+    const unsigned bits = core ? LE::u16(dib + 10) : LE::u16(dib + 14);
+    const std::size_t used = core ? 0 : LE::u32(dib + 32);
+    if (bits == 0 || bits > 8) {
+        return {dib, dib + size};
+    }
+    const std::size_t colours = used != 0 ? used : std::size_t{1} << bits;
+    if (colours > 256 || headerSize + 2 * colours > size) {
+        return {dib, dib + size};
+    }
+    const std::size_t entry = core ? 3 : 4;
+    std::vector<std::uint8_t> out(dib, dib + headerSize);
+    out.reserve(size + colours * (entry - 2));
+    for (std::size_t i = 0; i < colours; ++i) {
+        const std::size_t index = LE::u16(dib + headerSize + 2 * i);
+        const std::uint32_t rgb = index < palette.size() ? palette[index] : 0;
+        out.push_back(static_cast<std::uint8_t>(rgb));
+        out.push_back(static_cast<std::uint8_t>(rgb >> 8));
+        out.push_back(static_cast<std::uint8_t>(rgb >> 16));
+        if (!core) {
+            out.push_back(0);
+        }
+    }
+    out.insert(out.end(), dib + headerSize + 2 * colours, dib + size);
+    return out;
+}
 
 constexpr std::uint32_t placeableKey = 0x9AC6CDD7;
 
@@ -147,8 +230,16 @@ Bitmap WmfDecoder::decode(const DecodeContext& input) {
     MetafileCanvas canvas(input, 0, 0, width, height);
 
     // Logical units map onto the picture through the window, which starts as the frame.
+    // A saved state keeps the window and the selected palette.
     Window window = frame;
-    std::vector<Window> saved;
+    std::vector<std::pair<Window, std::size_t>> saved;
+    // Palettes made by the records (0 is the default one); the object table holds a
+    // palette's number, noPalette for another kind of object, or nothing for a free place.
+    std::vector<Palette> palettes{Palette(std::begin(defaultPalette), std::end(defaultPalette))};
+    constexpr std::size_t noPalette = ~std::size_t{0};
+    std::vector<std::optional<std::size_t>> objects(
+        std::min<std::size_t>(LE::u16(data + headerAt + 10), 4096));
+    std::size_t selectedPalette = 0;
     auto toDevice = [&](double x, double y, std::int64_t& outX, std::int64_t& outY) {
         const double sx = window.width != 0 ? double(width) / window.width : 1;
         const double sy = window.height != 0 ? double(height) / window.height : 1;
@@ -172,7 +263,7 @@ Bitmap WmfDecoder::decode(const DecodeContext& input) {
             continue;
         case metaSaveDc:
             if (saved.size() < 1000) {
-                saved.push_back(window);
+                saved.emplace_back(window, selectedPalette);
             }
             continue;
         case metaRestoreDc: {
@@ -180,13 +271,46 @@ Bitmap WmfDecoder::decode(const DecodeContext& input) {
             const std::int64_t which = r.size >= 8 ? i16(b + 6) : -1;
             const std::int64_t index = which < 0 ? std::int64_t(saved.size()) + which : which - 1;
             if (index >= 0 && index < std::int64_t(saved.size())) {
-                window = saved[static_cast<std::size_t>(index)];
+                std::tie(window, selectedPalette) = saved[static_cast<std::size_t>(index)];
                 saved.resize(static_cast<std::size_t>(index));
             }
             continue;
         }
+        case metaDeleteObject:
+            if (r.size >= 8 && LE::u16(b + 6) < objects.size()) {
+                objects[LE::u16(b + 6)].reset();
+            }
+            continue;
+        case metaSelectPalette:
+            if (r.size >= 8 && LE::u16(b + 6) < objects.size() && objects[LE::u16(b + 6)] &&
+                *objects[LE::u16(b + 6)] != noPalette) {
+                selectedPalette = *objects[LE::u16(b + 6)];
+            }
+            continue;
+        case metaSetPalEntries:
+            // Changes the selected palette from its start entry on.
+            if (r.size >= 10 && selectedPalette != 0) {
+                readEntries(b, r.size, LE::u16(b + 6), palettes[selectedPalette]);
+            }
+            continue;
         default:
             break;
+        }
+        if (createsObject(r.function)) {
+            auto free = std::find(objects.begin(), objects.end(), std::nullopt);
+            // Some writers count their objects short: the table grows as far as a limit.
+            if (free == objects.end() && objects.size() < 4096) {
+                free = objects.insert(objects.end(), std::nullopt);
+            }
+            if (free != objects.end()) {
+                *free = noPalette;
+                if (r.function == metaCreatePalette && r.size >= 10 && palettes.size() < 4096) {
+                    palettes.emplace_back();
+                    readEntries(b, r.size, 0, palettes.back());
+                    *free = palettes.size() - 1;
+                }
+            }
+            continue;
         }
         if (!isBitmapRecord(r.function)) {
             continue;
@@ -201,7 +325,15 @@ Bitmap WmfDecoder::decode(const DecodeContext& input) {
         }
         const std::uint8_t* dib = b + dibAt;
         const std::size_t dibSize = r.size - dibAt;
-        const Bitmap source = BmpDecoder::decodeDib(input, dib, dibSize, nullptr, 0, false);
+        // Stretched bits may give their colours as indices into the selected palette.
+        std::vector<std::uint8_t> translated;
+        if (r.function == metaStretchDib && LE::u16(b + 10) == 1) {
+            translated = withPaletteColours(dib, dibSize, palettes[selectedPalette]);
+        }
+        const Bitmap source = translated.empty()
+                                  ? BmpDecoder::decodeDib(input, dib, dibSize, nullptr, 0, false)
+                                  : BmpDecoder::decodeDib(input, translated.data(),
+                                                          translated.size(), nullptr, 0, false);
         // Bits stretched to the device count source rows from the bottom when stored so.
         if (r.function == metaStretchDib && MetafileCanvas::isBottomUp(dib, dibSize)) {
             p.ySrc = source.height() - p.ySrc - std::abs(p.cySrc);

@@ -456,8 +456,10 @@ std::vector<std::uint8_t> wmfFile() {
 // screen whose picture is the palette bitmap stretched over all of it (stored bottom-up),
 // then a 2 x 2 blue bitmap stretch-blitted to (10, 4), and a brush fill without a bitmap.
 // Scaled: the same in logical units a tenth of a pixel. Bare: no placeable header, the
-// frame given by the window alone.
-enum class WmfKind { Pixels, Scaled, Bare };
+// frame given by the window alone. PaletteIndices: the palette bitmap's colour table
+// holds indices into a palette the metafile makes and selects (in reverse order, so
+// that an index read as a colour cannot come out right).
+enum class WmfKind { Pixels, Scaled, Bare, PaletteIndices };
 
 std::vector<std::uint8_t> wmfBitmapFile(WmfKind kind) {
     const std::int16_t scale = kind == WmfKind::Scaled ? 10 : 1;
@@ -476,7 +478,24 @@ std::vector<std::uint8_t> wmfBitmapFile(WmfKind kind) {
         append(records, r);
     };
     const std::vector<std::uint8_t> bmp = fileBytes(fixture("palette8.bmp"));
-    const std::vector<std::uint8_t> palette(bmp.begin() + 14, bmp.end());
+    std::vector<std::uint8_t> palette(bmp.begin() + 14, bmp.end());
+    std::int16_t colourUse = 0;
+    if (kind == WmfKind::PaletteIndices) {
+        // 40-byte header, 256 colours: table entry i becomes the index 255 - i, and
+        // palette entry 255 - i gets table entry i's red, green and blue.
+        std::vector<std::uint8_t> entries;
+        std::vector<std::uint8_t> indexed(palette.begin(), palette.begin() + 40);
+        for (int i = 0; i < 256; ++i) {
+            const std::uint8_t* quad = &palette[40 + 4 * (255 - i)];
+            append(entries, {quad[2], quad[1], quad[0], 0});
+            append(indexed, {static_cast<std::uint8_t>(255 - i), 0});
+        }
+        indexed.insert(indexed.end(), palette.begin() + 40 + 4 * 256, palette.end());
+        palette = indexed;
+        colourUse = 1;
+        record(0x00F7, {0x0300, 256}, entries); // create the palette: object 0
+        record(0x0234, {0});                    // select it
+    }
     std::vector<std::uint8_t> blue = bmpInfo(40, 2, 2, 24, 0);
     append(blue, {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0});
     const std::int16_t copy[] = {0x0020, 0x00CC};                         // SRCCOPY, low word first
@@ -484,8 +503,8 @@ std::vector<std::uint8_t> wmfBitmapFile(WmfKind kind) {
     record(0x020C, {std::int16_t(32 * scale), std::int16_t(48 * scale)}); // window extent
     // Stretched bits: operation, colour use, source h w y x, destination h w y x.
     record(0x0F43,
-           {copy[0], copy[1], 0, 32, 48, 0, 0, std::int16_t(32 * scale), std::int16_t(48 * scale),
-            0, 0},
+           {copy[0], copy[1], colourUse, 32, 48, 0, 0, std::int16_t(32 * scale),
+            std::int16_t(48 * scale), 0, 0},
            palette);
     // Stretch-blit: operation, source h w y x, destination h w y x.
     record(0x0B41,
@@ -508,6 +527,7 @@ std::vector<std::uint8_t> wmfBitmapFile(WmfKind kind) {
     put16(out, header + 2, 9);
     put16(out, header + 4, 0x0300);
     put32(out, header + 6, static_cast<std::uint32_t>((18 + records.size()) / 2));
+    put16(out, header + 10, kind == WmfKind::PaletteIndices ? 1 : 0);
     put32(out, header + 12, static_cast<std::uint32_t>(palette.size() / 2 + 14));
     append(out, records);
     return out;
@@ -573,7 +593,8 @@ TEST(PictureReader, OpensContainersAndMetafiles) {
     EXPECT_EQ(wmf.pixel(5, 5), 0xFF0000u);
     for (const auto& [kind, name] : {std::pair{WmfKind::Pixels, "clipart.wmf"},
                                      {WmfKind::Scaled, "skala.wmf"},
-                                     {WmfKind::Bare, "bez-naglowka.wmf"}}) {
+                                     {WmfKind::Bare, "bez-naglowka.wmf"},
+                                     {WmfKind::PaletteIndices, "paleta.wmf"}}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(readBytes(wmfBitmapFile(kind), name), expectedEmf);
     }
