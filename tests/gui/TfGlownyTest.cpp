@@ -611,6 +611,37 @@ private slots:
         QCOMPARE(edit->text(), QString("ac"));
     }
 
+    // Either Enter key crops to the visible rectangle; a modifier key held keeps the picture.
+    void enterCropsOnlyWithNoModifierHeld_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("crops");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Shift+keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier | Qt::ShiftModifier) << false;
+    }
+    void enterCropsOnlyWithNoModifierHeld() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, crops);
+        TfGlowny& w = *window_;
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "::memory::";
+        w.InstallPicture(testPicture(60, 40));
+        w.acUsunCieciaUpdate();
+        w.acNarzedzieKadrowanie->trigger();
+        sendMouse(w.Image, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(w.Kadrowanie->isVisible());
+        pressKey(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w.WorkBitmap.width(), crops ? 30 : 60);
+        QCOMPARE(w.WorkBitmap.height(), crops ? 20 : 40);
+    }
+
     void fullScreenRemembersThePanelAndTheWindowState() {
         TfGlowny& w = *window_;
         w.xPanelNarzedzi->hide();

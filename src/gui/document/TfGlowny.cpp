@@ -762,8 +762,9 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
     if (!hasDocument())
         return;
     const int key = event->key();
-    if (event->modifiers() == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        Kadrowanie && Kadrowanie->isVisible()) {
+    // Either Enter key crops, the keypad's too; any modifier key held keeps the picture.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter) && Kadrowanie && Kadrowanie->isVisible()) {
         cropping->cropTool().Crop();
     }
     // Arrows and Delete typed into the line's position field are the field's own.
