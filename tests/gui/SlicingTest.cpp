@@ -765,6 +765,11 @@ private slots:
         doubleClick(100, 20); // a segment: nothing is saved
         QTest::qWait(50);
         QCOMPARE(dialogs, 0);
+        // The middle button selects the area but does not double-click.
+        doubleClick(130, 70, Qt::MiddleButton);
+        QCOMPARE(window_->Grid.HitKind, int(HitArea));
+        QTest::qWait(50);
+        QCOMPARE(dialogs, 0);
         doubleClick(130, 70);
         QTRY_VERIFY(QFile::exists(target));
         QVERIFY(readAll(target).startsWith("BM")); // any other extension is a bitmap
@@ -851,10 +856,10 @@ private:
         QTest::mouseRelease(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
     }
     // A window system's double click: press, release, double-click press, release.
-    void doubleClick(int x, int y) {
-        click(x, y, Qt::LeftButton);
-        QTest::mouseDClick(window_->Image, Qt::LeftButton, Qt::NoModifier, viewPoint(x, y));
-        release(x, y, Qt::LeftButton);
+    void doubleClick(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        click(x, y, button);
+        QTest::mouseDClick(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
+        release(x, y, button);
     }
 
     std::unique_ptr<QTemporaryDir> dir_; // one per test: projects beside pictures persist

@@ -75,8 +75,8 @@ void CutTool::ImageMouseUp(QMouseEvent* event) {
 }
 
 void CutTool::ImageDblClick(QMouseEvent* event) {
-    Q_UNUSED(event);
-    if (!active() || window_.Grid.HitKind != HitArea) {
+    // Only the left button double-clicks; for the others the second press was all.
+    if (!active() || event->button() != Qt::LeftButton || window_.Grid.HitKind != HitArea) {
         return;
     }
     // The first click of the double-click has selected the area under the pointer.
