@@ -615,17 +615,23 @@ private slots:
     void enterCropsOnlyWithNoModifierHeld_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("buttonHeld");
         QTest::addColumn<bool>("crops");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
-        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
-        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false;
+        const int enter = Qt::Key_Return;
+        const int keypadEnter = Qt::Key_Enter;
+        QTest::newRow("Enter") << enter << int(Qt::NoModifier) << false << true;
+        QTest::newRow("keypad Enter") << keypadEnter << int(Qt::KeypadModifier) << false << true;
+        QTest::newRow("Ctrl+Enter") << enter << int(Qt::ControlModifier) << false << false;
+        QTest::newRow("Shift+Enter") << enter << int(Qt::ShiftModifier) << false << false;
         QTest::newRow("Shift+keypad Enter")
-            << int(Qt::Key_Enter) << int(Qt::KeypadModifier | Qt::ShiftModifier) << false;
+            << keypadEnter << int(Qt::KeypadModifier | Qt::ShiftModifier) << false << false;
+        QTest::newRow("Enter with a mouse button held")
+            << enter << int(Qt::NoModifier) << true << false;
     }
     void enterCropsOnlyWithNoModifierHeld() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(bool, buttonHeld);
         QFETCH(bool, crops);
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
@@ -637,7 +643,16 @@ private slots:
         sendMouse(w.Image, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
         sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
         QVERIFY(w.Kadrowanie->isVisible());
+        // The button is held through the window system, over the status bar.
+        QWindow* handle = w.windowHandle();
+        const QPoint onStatusBar = w.statusPanels[0]->mapTo(&w, w.statusPanels[0]->rect().center());
+        if (buttonHeld) {
+            QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, onStatusBar);
+            QCOMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::RightButton));
+        }
         pressKey(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (buttonHeld)
+            QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, onStatusBar);
         QCOMPARE(w.WorkBitmap.width(), crops ? 30 : 60);
         QCOMPARE(w.WorkBitmap.height(), crops ? 20 : 40);
     }

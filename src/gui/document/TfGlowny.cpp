@@ -762,8 +762,10 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
     if (!hasDocument())
         return;
     const int key = event->key();
-    // Either Enter key crops, the keypad's too; any modifier key held keeps the picture.
+    // Either Enter key crops, the keypad's too; a modifier key or mouse button held keeps
+    // the picture.
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        QGuiApplication::mouseButtons() == Qt::NoButton &&
         (key == Qt::Key_Return || key == Qt::Key_Enter) && Kadrowanie && Kadrowanie->isVisible()) {
         cropping->cropTool().Crop();
     }
