@@ -768,8 +768,7 @@ private slots:
         // The middle button selects the area but does not double-click.
         doubleClick(130, 70, Qt::MiddleButton);
         QCOMPARE(window_->Grid.HitKind, int(HitArea));
-        QTest::qWait(50);
-        QCOMPARE(dialogs, 0);
+        QCOMPARE(dialogs, 0); // a dialog would have run inside the double click
         doubleClick(130, 70);
         QTRY_VERIFY(QFile::exists(target));
         QVERIFY(readAll(target).startsWith("BM")); // any other extension is a bitmap
