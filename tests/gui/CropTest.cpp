@@ -151,8 +151,7 @@ private slots:
         const QString target = folder_.filePath("region.png");
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(target);
-                static_cast<QDialog*>(dialog)->accept();
+                typeFileName(dialog, target);
             }
         });
         QWidget* frame = w.Kadrowanie;

@@ -42,6 +42,7 @@
 #include "slicing/WinColor.h"
 
 #include "slicing/EvenDivisionDialog.h"
+#include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
 #include <QSpinBox>
@@ -80,13 +81,6 @@ QByteArray readAll(const QString& path) {
 
 // Types a full path into a file dialog's name field and accepts it, as a user would; the
 // dialog's own proposal, which its folder model may apply late, is overwritten.
-void typeFileName(QFileDialog* dialog, const QString& path) {
-    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-    QVERIFY(edit);
-    edit->setText(path);
-    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept
-}
-
 // Answers file dialogs with `path` (empty: cancel) and message boxes with the button whose
 // text is `button`.
 std::function<void(QWidget*)> answerWith(const QString& path, const QString& button = "Tak") {

@@ -403,8 +403,7 @@ private slots:
         QString notice;
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(target);
-                static_cast<QDialog*>(dialog)->accept();
+                typeFileName(dialog, target);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 notice = box->text();
                 box->accept();
@@ -425,8 +424,7 @@ private slots:
         const QString target = dir.filePath("part.tif");
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(target);
-                static_cast<QDialog*>(dialog)->accept();
+                typeFileName(dialog, target);
             }
         });
         w.SaveRegionFile(QRect(2, 3, 5, 4));

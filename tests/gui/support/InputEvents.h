@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QTest>
@@ -25,4 +27,14 @@ inline void pressKey(QWidget* window, Qt::Key key,
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+}
+
+// A file name typed into a file dialog's name field, then the dialog's own accept. The
+// field is set directly: QFileDialog::selectFile leaves it alone while it has the focus,
+// which it may already have when the answer comes.
+inline void typeFileName(QFileDialog* dialog, const QString& path) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(edit);
+    edit->setText(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept
 }
