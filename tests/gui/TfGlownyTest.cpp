@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -48,6 +49,15 @@ namespace {
 void closeMessageBox(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal))
         box->accept();
+}
+
+// Types a full path into a file dialog's name field and accepts it, as a user would; a
+// selection that the dialog's folder model applies late cannot replace it.
+void typeFileName(QFileDialog* dialog, const QString& path) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(edit);
+    edit->setText(path);
+    static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own accept
 }
 
 } // namespace
@@ -395,6 +405,36 @@ private slots:
         QVERIFY(samePixels(w.WorkBitmap, testPicture(13, 7)));
     }
 
+    // The track bar takes the stored quality within its scale of 1 to 100.
+    void theQualityDialogStartsAtTheStoredQuality_data() {
+        QTest::addColumn<QString>("stored"); // null: no such key
+        QTest::addColumn<int>("shown");
+        QTest::newRow("absent") << QString() << 90;
+        QTest::newRow("not a number") << "abc" << 90;
+        QTest::newRow("within the scale") << "42" << 42;
+        QTest::newRow("above the scale") << "150" << 100;
+        QTest::newRow("below the scale") << "0" << 1;
+    }
+    void theQualityDialogStartsAtTheStoredQuality() {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 4, 4), true, true));
+        if (!stored.isNull())
+            w.SettingsStore.SetString("Tavelin_JPEGJakosc", stored.toStdString());
+        int shownQuality = 0;
+        ModalAnswerer answer([&shownQuality](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TfZapiszJPEGJakosc*>(modal)) {
+                shownQuality = dialog->quality();
+                dialog->btnZapisz->click();
+            }
+        });
+        w.SavePictureFile(dir.filePath("a.jpg"));
+        QCOMPARE(shownQuality, shown);
+        QCOMPARE(w.SettingsStore.GetInt("Tavelin_JPEGJakosc", 0), shown);
+    }
+
     void saveAsToAnUnsupportedExtensionWritesNothing() {
         TfGlowny& w = *window_;
         QTemporaryDir dir;
@@ -403,8 +443,7 @@ private slots:
         QString notice;
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(target);
-                static_cast<QDialog*>(dialog)->accept();
+                typeFileName(dialog, target);
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 notice = box->text();
                 box->accept();
@@ -425,8 +464,7 @@ private slots:
         const QString target = dir.filePath("part.tif");
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(target);
-                static_cast<QDialog*>(dialog)->accept();
+                typeFileName(dialog, target);
             }
         });
         w.SaveRegionFile(QRect(2, 3, 5, 4));
