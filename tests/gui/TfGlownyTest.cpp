@@ -435,6 +435,28 @@ private slots:
         QCOMPARE(w.SettingsStore.GetInt("Tavelin_JPEGJakosc", 0), shown);
     }
 
+    void reloadKeepsTheColoursAndDropsCutsWithoutAProject() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 40, 30), true, true));
+        const int columns = w.Grid.CountX;
+        const int rows = w.Grid.CountY;
+        w.slicing->colors()->setColors(0x123456, 0x00FF00);
+        w.Grid.AddCut(10, 10);
+        QVERIFY(w.Grid.CountX > columns);
+        w.Modified = true;
+        ModalAnswerer keepNothing([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::No)->click();
+        });
+        w.acWczytajPonownie->trigger();
+        QCOMPARE(keepNothing.count, 1);
+        QCOMPARE(w.Grid.CountX, columns);
+        QCOMPARE(w.Grid.CountY, rows);
+        QCOMPARE(w.slicing->colors()->line(), std::uint32_t(0x123456));
+        QCOMPARE(w.slicing->colors()->selection(), std::uint32_t(0x00FF00));
+    }
+
     void saveAsToAnUnsupportedExtensionWritesNothing() {
         TfGlowny& w = *window_;
         QTemporaryDir dir;
