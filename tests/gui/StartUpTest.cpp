@@ -230,6 +230,19 @@ private slots:
         writeFile(configIni(), "[Tavelin]\r\nMaksymalizuj=1\r\nLewa=5\r\n");
         auto maximised = startWindow();
         QVERIFY(maximised->windowState().testFlag(Qt::WindowMaximized));
+
+        // A maximised window records the maximised window's edges and size.
+        maximised->show();
+        QTRY_VERIFY(maximised->isMaximized());
+        QTRY_VERIFY(maximised->size() != maximised->normalGeometry().size());
+        const QRect shown = maximised->geometry();
+        QVERIFY(maximised->close());
+        const IniFile stored(configIni().toStdString());
+        QCOMPARE(stored.ReadInteger("Tavelin", "Maksymalizuj", 0), 1);
+        QCOMPARE(stored.ReadInteger("Tavelin", "Szerokosc", 0), shown.width());
+        QCOMPARE(stored.ReadInteger("Tavelin", "Wysokosc", 0), shown.height());
+        QCOMPARE(stored.ReadInteger("Tavelin", "Lewa", -1), maximised->x());
+        QCOMPARE(stored.ReadInteger("Tavelin", "Gora", -1), maximised->y());
     }
 
     void theToolbarStaysHiddenByItsVisibilityFlag() {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -393,6 +394,58 @@ private slots:
         w.acWczytajPonownie->trigger();
         QCOMPARE(w.PictureFileName, source);
         QVERIFY(samePixels(w.WorkBitmap, testPicture(13, 7)));
+    }
+
+    // The track bar takes the stored quality within its scale of 1 to 100.
+    void theQualityDialogStartsAtTheStoredQuality_data() {
+        QTest::addColumn<QString>("stored"); // null: no such key
+        QTest::addColumn<int>("shown");
+        QTest::newRow("absent") << QString() << 90;
+        QTest::newRow("not a number") << "abc" << 90;
+        QTest::newRow("within the scale") << "42" << 42;
+        QTest::newRow("above the scale") << "150" << 100;
+        QTest::newRow("below the scale") << "0" << 1;
+    }
+    void theQualityDialogStartsAtTheStoredQuality() {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 4, 4), true, true));
+        if (!stored.isNull())
+            w.SettingsStore.SetString("Tavelin_JPEGJakosc", stored.toStdString());
+        int shownQuality = 0;
+        ModalAnswerer answer([&shownQuality](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TfZapiszJPEGJakosc*>(modal)) {
+                shownQuality = dialog->quality();
+                dialog->btnZapisz->click();
+            }
+        });
+        w.SavePictureFile(dir.filePath("a.jpg"));
+        QCOMPARE(shownQuality, shown);
+        QCOMPARE(w.SettingsStore.GetInt("Tavelin_JPEGJakosc", 0), shown);
+    }
+
+    void reloadKeepsTheColoursAndDropsCutsWithoutAProject() {
+        TfGlowny& w = *window_;
+        QTemporaryDir dir;
+        QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 40, 30), true, true));
+        const int columns = w.Grid.CountX;
+        const int rows = w.Grid.CountY;
+        w.slicing->colors()->setColors(0x123456, 0x00FF00);
+        w.Grid.AddCut(10, 10);
+        QVERIFY(w.Grid.CountX > columns);
+        w.Modified = true;
+        ModalAnswerer keepNothing([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box->button(QMessageBox::No)->click();
+        });
+        w.acWczytajPonownie->trigger();
+        QCOMPARE(keepNothing.count, 1);
+        QCOMPARE(w.Grid.CountX, columns);
+        QCOMPARE(w.Grid.CountY, rows);
+        QCOMPARE(w.slicing->colors()->line(), std::uint32_t(0x123456));
+        QCOMPARE(w.slicing->colors()->selection(), std::uint32_t(0x00FF00));
     }
 
     void saveAsToAnUnsupportedExtensionWritesNothing() {

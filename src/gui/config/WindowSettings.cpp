@@ -91,20 +91,13 @@ void WindowSettings::openStores() {
 }
 
 WindowPlacement WindowSettings::placement() const {
+    // A maximised window records the maximised window's edges and size.
     WindowPlacement p;
     p.maximized = window_.isMaximized();
-    if (p.maximized) {
-        const QRect normal = window_.normalGeometry();
-        p.left = normal.left();
-        p.top = normal.top();
-        p.width = normal.width();
-        p.height = normal.height();
-    } else {
-        p.left = window_.x();
-        p.top = window_.y();
-        p.width = window_.width();
-        p.height = window_.height();
-    }
+    p.left = window_.x();
+    p.top = window_.y();
+    p.width = window_.width();
+    p.height = window_.height();
     return p;
 }
 

@@ -26,7 +26,7 @@ TfZapiszJPEGJakosc::TfZapiszJPEGJakosc(int quality, QWidget* parent)
     TrackBar->setTickPosition(QSlider::TicksBelow);
     TrackBar->setTickInterval(10);
     TrackBar->setFixedWidth(257);
-    TrackBar->setValue(quality >= 1 && quality <= 100 ? quality : defaultQuality);
+    TrackBar->setValue(quality); // a stored value beyond the scale takes its nearer end
     value_ = new QLabel(group);
     value_->setMinimumWidth(fontMetrics().horizontalAdvance("100") + 4);
     value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
