@@ -16,27 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "ProcessMemory.h"
 #include "picture/PictureReader.h"
 #include "resample/LanczosResampler.h"
 
 using namespace tavelin;
 
 namespace {
-
-long statusKiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(key);
-    while (std::getline(status, line))
-        if (line.compare(0, length, key) == 0)
-            return std::stol(line.substr(length + 1));
-    return -1;
-}
-
-// Lets the kernel forget the peak so far: the next VmHWM is measured from now.
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 void writeRgb(const Bitmap& picture, const char* path) {
     std::ofstream out(path, std::ios::binary);
@@ -77,17 +63,17 @@ int main(int argc, char** argv) {
 
     double best = 1e9;
     double bestCpu = 1e9;
-    long added = 0;
+    double added = 0; // MiB
     for (int run = 0; run < 3; ++run) {
-        resetPeak();
-        const long before = statusKiB("VmRSS:");
+        bench::resetPeak();
+        const double before = bench::statusMiB("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock(); // all threads of the process
         Bitmap result = LanczosResampler::resample(source, width, height);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count());
         bestCpu = std::min(bestCpu, static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-        added = std::max(added, statusKiB("VmHWM:") - before);
+        added = std::max(added, bench::statusMiB("VmHWM:") - before);
         if (run == 0 && resultRgb != nullptr)
             writeRgb(result, resultRgb);
         result = Bitmap();
@@ -102,7 +88,6 @@ int main(int argc, char** argv) {
         static_cast<double>(span * width + source.width() + width) * 16 / (1 << 20);
     const double destinationMiB = static_cast<double>(width) * height * 4 / (1 << 20);
     // wall seconds, processor seconds, MiB added, MiB destination, MiB per band
-    std::printf("%.3f %.3f %.1f %.1f %.2f\n", best, bestCpu, added / 1024.0, destinationMiB,
-                bandMiB);
+    std::printf("%.3f %.3f %.1f %.1f %.2f\n", best, bestCpu, added, destinationMiB, bandMiB);
     return 0;
 }

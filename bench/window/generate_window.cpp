@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "../ProcessMemory.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureReader.h"
 #include "slicing/PageCommand.h"
@@ -30,38 +31,23 @@ namespace {
 
 constexpr int gridParts = 10;
 
-// Resets the peak resident memory to the memory resident now, so that the peak read later
-// is that of the work in between.
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double procStatusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::strlen(key))) / 1024.0;
-    return 0;
-}
-
 int core(const char* file, const char* folder) {
     try {
         const tavelin::Bitmap picture = tavelin::PictureReader::readFile(file);
-        const double openPeak = procStatusMiB("VmHWM:");
+        const double openPeak = bench::statusMiB("VmHWM:");
         tavelin::TTabela grid;
         grid.PictureWidth = picture.width();
         grid.PictureHeight = picture.height();
         grid.DivideEvenly(gridParts, gridParts);
-        resetPeak();
-        const double resident = procStatusMiB("VmRSS:");
+        bench::resetPeak();
+        const double resident = bench::statusMiB("VmRSS:");
         QElapsedTimer clock;
         clock.start();
         tavelin::PageGenerator::GeneratePage(grid, std::string(folder) + "/page.htm", picture, {},
                                              "bench");
         const double ms = clock.nsecsElapsed() / 1e6;
         std::printf("core generate %.1f ms  opened %.1f MiB  resident %.1f MiB  peak %.1f MiB\n",
-                    ms, openPeak, resident, procStatusMiB("VmHWM:"));
+                    ms, openPeak, resident, bench::statusMiB("VmHWM:"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -85,22 +71,22 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     QCoreApplication::processEvents();
-    const double emptyPeak = procStatusMiB("VmHWM:");
+    const double emptyPeak = bench::statusMiB("VmHWM:");
 
     if (!window.OtworzPlik(QFile::decodeName(argv[1]), true, false)) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
     QCoreApplication::processEvents();
-    const double openPeak = procStatusMiB("VmHWM:");
+    const double openPeak = bench::statusMiB("VmHWM:");
     window.acNarzedzieCiecie->trigger();
     window.Grid.DivideEvenly(gridParts, gridParts);
     // A page file chosen beforehand: no dialog.
     window.PageFileName = QDir(QFile::decodeName(argv[2])).filePath("page.htm");
     window.acUsunCieciaUpdate(); // as the idle handler would, before the command runs
     QCoreApplication::processEvents();
-    resetPeak();
-    const double resident = procStatusMiB("VmRSS:");
+    bench::resetPeak();
+    const double resident = bench::statusMiB("VmRSS:");
 
     QSignalSpy finished(&window.slicing->pageCommand(), &tavelin::PageCommand::finished);
     QElapsedTimer clock;
@@ -117,7 +103,7 @@ int main(int argc, char** argv) {
     const double ms = clock.nsecsElapsed() / 1e6;
     std::printf("window generate %.1f ms  empty %.1f MiB  opened %.1f MiB  resident %.1f MiB  "
                 "peak %.1f MiB  %dx%d\n",
-                ms, emptyPeak, openPeak, resident, procStatusMiB("VmHWM:"),
+                ms, emptyPeak, openPeak, resident, bench::statusMiB("VmHWM:"),
                 window.WorkBitmap.width(), window.WorkBitmap.height());
     window.Modified = false;
     return 0;

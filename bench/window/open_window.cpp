@@ -17,21 +17,12 @@
 #include <fstream>
 #include <string>
 
+#include "../ProcessMemory.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureReader.h"
 
 namespace {
-
-// Peak and current resident memory of this process in MiB, from /proc.
-double procStatusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::strlen(key))) / 1024.0;
-    return 0;
-}
 
 // Counts the view's paint events; a paint is finished when the event loop returns.
 class PaintCounter : public QObject {
@@ -62,7 +53,7 @@ int main(int argc, char** argv) {
             const tavelin::Bitmap picture = tavelin::PictureReader::readFile(argv[2]);
             const double ms = clock.nsecsElapsed() / 1e6;
             std::printf("decode %.1f ms  %dx%d  peak %.1f MiB\n", ms, picture.width(),
-                        picture.height(), procStatusMiB("VmHWM:"));
+                        picture.height(), bench::statusMiB("VmHWM:"));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -82,7 +73,7 @@ int main(int argc, char** argv) {
     PaintCounter counter;
     window.Image->installEventFilter(&counter);
     QCoreApplication::processEvents();
-    const double emptyPeak = procStatusMiB("VmHWM:");
+    const double emptyPeak = bench::statusMiB("VmHWM:");
 
     QElapsedTimer clock;
     int before = counter.paints;
@@ -91,7 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     waitForPaint(counter, before);
     const double openMs = clock.nsecsElapsed() / 1e6;
-    const double openPeak = procStatusMiB("VmHWM:");
+    const double openPeak = bench::statusMiB("VmHWM:");
 
     before = counter.paints;
     clock.restart();
