@@ -13,6 +13,7 @@
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
 
+#include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 
 using namespace tavelin;
@@ -84,9 +85,7 @@ private slots:
     }
     void init() {
         window_ = new TfGlowny;
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(showActive(window_));
         now_ = 0;
         show().setClock([this] { return now_; });
     }

@@ -62,9 +62,7 @@ private slots:
     void initTestCase() { TavelinApplication::installPolishTranslations(); }
     void init() {
         window_ = new TfGlowny;
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(showActive(window_));
         QVERIFY(folder_.isValid());
         picturePath_ = writePng(folder_.filePath("picture.png"), testPicture(60, 40));
         QVERIFY(window_->OtworzPlik(picturePath_, true, true));

@@ -50,9 +50,7 @@ private slots:
         path_ = folder_.filePath("picture.png");
         PictureWriter::writePng(original_.view(), QFile::encodeName(path_).toStdString());
         window_ = new TfGlowny;
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(showActive(window_));
         QVERIFY(window_->OtworzPlik(path_, true, true));
     }
     void cleanup() {

@@ -114,9 +114,7 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
         window_ = new TfGlowny;
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(showActive(window_));
         picturePath_ = writePng(dir_->filePath("picture.png"), lightPicture(200, 100));
         QVERIFY(window_->OtworzPlik(picturePath_, true, true));
         window_->acNarzedzieCiecie->trigger();

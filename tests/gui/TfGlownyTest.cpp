@@ -60,9 +60,7 @@ private slots:
     void initTestCase() { TavelinApplication::installPolishTranslations(); }
     void init() {
         window_ = new TfGlowny;
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(showActive(window_));
     }
     void cleanup() {
         window_->Modified = false;

@@ -10,6 +10,14 @@
 
 // Input the window tests send as a user would make it.
 
+// Shows a window and waits until it is the active one, so that keys reach it as a user's
+// would; false when the window system never activates it.
+inline bool showActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // A mouse event straight to target: a view larger than its scroll box takes it there.
 inline void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
                       Qt::MouseButtons held) {
