@@ -288,9 +288,11 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             const auto title = ini.Text("PPW", "Title" + Pair(i, j));
             o.Texts = {};
             if (link || altText || title) {
-                o.Texts->Link = link.value_or("");
-                o.Texts->AltText = altText.value_or("");
-                o.Texts->Title = title.value_or("");
+                // A lone carriage return or a tab is no line break here, but it is saved as
+                // a space: read it as one, so the text held is the text saved.
+                o.Texts->Link = OneLine(link.value_or(""));
+                o.Texts->AltText = OneLine(altText.value_or(""));
+                o.Texts->Title = OneLine(title.value_or(""));
             }
             const auto fill = ini.Number("PPW", "C" + Pair(i, j));
             o.FillColor = fill && *fill >= INT32_MIN && *fill <= UINT32_MAX

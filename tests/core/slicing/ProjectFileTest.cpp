@@ -209,4 +209,12 @@ TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
     EXPECT_EQ(loaded->grid.AreaOptions[2][2].Texts->Title, "a  X2=7");
     job->grid.AreaOptions[2][2].Texts->Title = "a  X2=7";
     EXPECT_EQ(loaded->grid.AreaOptions, job->grid.AreaOptions);
+
+    // A file's lone carriage return or tab inside a text is read as the space it is saved
+    // as, so the texts read are the texts saved again.
+    const ProjectFile stray = ProjectFile::Parse("[PPW]\r\nAlt1_1=a\rb\tc\r\nLink1_1=x\ty\r\n");
+    auto strayGrid = std::make_unique<TTabela>();
+    stray.ApplyGrid(*strayGrid);
+    EXPECT_EQ(strayGrid->AreaOptions[1][1].Texts->AltText, "a b c");
+    EXPECT_EQ(strayGrid->AreaOptions[1][1].Texts->Link, "x y");
 }
