@@ -103,9 +103,7 @@ private slots:
         TfGlowny& w = *window_;
         w.acNarzedzieCiecie->trigger();
         // A right click makes a cut at (30, 20): the frame and two inner lines.
-        sendMouse(w.Image, QEvent::MouseMove, {30, 20}, Qt::NoButton, Qt::NoButton);
-        sendMouse(w.Image, QEvent::MouseButtonPress, {30, 20}, Qt::RightButton, Qt::RightButton);
-        sendMouse(w.Image, QEvent::MouseButtonRelease, {30, 20}, Qt::RightButton, Qt::NoButton);
+        click({30, 20}, Qt::RightButton);
         QVERIFY(w.Grid.CountX >= 2);
         int line = 0;
         for (int i = 1; i <= w.Grid.CountX; ++i)

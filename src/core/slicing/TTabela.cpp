@@ -102,24 +102,26 @@ void TTabela::DivideEvenly(int columns, int rows) {
     if (PictureWidth < 2 || PictureHeight < 2) {
         return;
     }
-    const int clampedColumns = std::clamp(columns, 1, 100);
-    const int clampedRows = std::clamp(rows, 1, 100);
     HitKind = HitNone;
-    if (CountX != 0) {
-        // A division whose lines are all there already changes nothing.
-        const auto adds = [](const Axis<int>& cuts, int count, const std::vector<int>& wanted) {
-            return count < MaxLines && std::any_of(wanted.begin(), wanted.end(), [&](int p) {
-                       return !Contains(cuts, count, p);
-                   });
-        };
-        if (!adds(CutsX, CountX, EvenPositions(CutsX[1], CutsX[CountX], clampedColumns)) &&
-            !adds(CutsY, CountY, EvenPositions(CutsY[1], CutsY[CountY], clampedRows))) {
-            return;
-        }
+    // The frame the parts divide: the one laid, else the one this division lays.
+    const bool framed = CountX != 0;
+    const std::vector<int> xs =
+        EvenPositions(framed ? CutsX[1] : 0, framed ? CutsX[CountX] : PictureWidth - 1,
+                      std::clamp(columns, 1, 100));
+    const std::vector<int> ys =
+        EvenPositions(framed ? CutsY[1] : 0, framed ? CutsY[CountY] : PictureHeight - 1,
+                      std::clamp(rows, 1, 100));
+    const auto adds = [](const Axis<int>& cuts, int count, const std::vector<int>& wanted) {
+        return count < MaxLines && std::any_of(wanted.begin(), wanted.end(),
+                                               [&](int p) { return !Contains(cuts, count, p); });
+    };
+    // A division whose lines are all there already changes nothing.
+    if (framed && !adds(CutsX, CountX, xs) && !adds(CutsY, CountY, ys)) {
+        return;
     }
     // The owner is told once, before anything changes: one division is one edit.
     Modified();
-    if (CountX == 0) {
+    if (!framed) {
         CountX = 2;
         CutsX[1] = 0;
         CutsX[2] = PictureWidth - 1;
@@ -127,12 +129,12 @@ void TTabela::DivideEvenly(int columns, int rows) {
         CutsY[1] = 0;
         CutsY[2] = PictureHeight - 1;
     }
-    for (int x : EvenPositions(CutsX[1], CutsX[CountX], clampedColumns)) {
+    for (int x : xs) {
         if (CountX < MaxLines && !Contains(CutsX, CountX, x)) {
             InsertLine(true, x);
         }
     }
-    for (int y : EvenPositions(CutsY[1], CutsY[CountY], clampedRows)) {
+    for (int y : ys) {
         if (CountY < MaxLines && !Contains(CutsY, CountY, y)) {
             InsertLine(false, y);
         }
