@@ -48,7 +48,7 @@ void HistoryCommands::recordGrid() {
     pendingJoin_.clear();
     // The moves of one drag make one step.
     if (key.empty() && window_.DragMode != DragNone)
-        key = "drag:" + std::to_string(window_.DragMode) + ":" + std::to_string(window_.DragLine);
+        key = joinKey("drag", window_.DragMode, window_.DragLine);
     record(currentState(false), key);
 }
 

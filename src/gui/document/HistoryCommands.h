@@ -28,6 +28,13 @@ public:
     // one step; joinNext makes the next record join the newest step of the same key.
     void recordGrid();
     void joinNext(std::string key) { pendingJoin_ = std::move(key); }
+    // The same, with the key of one kind of edit of one place ("nudge", kind and line).
+    void joinNext(const char* kind, int first, int second) {
+        joinNext(joinKey(kind, first, second));
+    }
+    static std::string joinKey(const char* kind, int first, int second) {
+        return std::string(kind) + ":" + std::to_string(first) + ":" + std::to_string(second);
+    }
     // The next edit starts a step of its own (a new press of the mouse button).
     void endJoin();
     // After the page settings changed: the previous settings become a step.

@@ -777,8 +777,8 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
         (Grid.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) ||
         (Grid.HitKind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down));
     if (nudge)
-        history->joinNext("nudge:" + std::to_string(Grid.HitKind) + ":" +
-                          std::to_string(Grid.HitKind == HitVertical ? Grid.HitCol : Grid.HitRow));
+        history->joinNext("nudge", Grid.HitKind,
+                          Grid.HitKind == HitVertical ? Grid.HitCol : Grid.HitRow);
     const bool handled = slicing->cutTool().FormKeyDown(event);
     history->joinNext({}); // a key that moved nothing leaves no join behind
     if (handled)

@@ -60,8 +60,7 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
             [this](const QString& name, std::uint32_t color) {
                 if (TOpis* record = selectedRecord()) {
                     // Typing a name is one step per area.
-                    window_.history->joinNext("area:" + std::to_string(window_.Grid.HitCol) + ":" +
-                                              std::to_string(window_.Grid.HitRow));
+                    window_.history->joinNext("area", window_.Grid.HitCol, window_.Grid.HitRow);
                     window_.MarkModified();
                     record->FileName = name.toStdString();
                     record->FillColor = color;
@@ -71,8 +70,7 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
             [this](const QString& link, const QString& altText, const QString& title) {
                 if (TOpis* record = selectedRecord()) {
                     // Typing the texts of an area is one step per area, as its name.
-                    window_.history->joinNext("texts:" + std::to_string(window_.Grid.HitCol) + ":" +
-                                              std::to_string(window_.Grid.HitRow));
+                    window_.history->joinNext("texts", window_.Grid.HitCol, window_.Grid.HitRow);
                     window_.MarkModified();
                     record->Texts->Link = link.toStdString();
                     record->Texts->AltText = altText.toStdString();
@@ -138,7 +136,7 @@ void SlicingWorkspace::linePositionEdited(int position) {
     }
     const int line = vertical ? g.HitCol : g.HitRow;
     // Stepping one line's position is one step, as a run of nudges.
-    window_.history->joinNext("position:" + std::to_string(g.HitKind) + ":" + std::to_string(line));
+    window_.history->joinNext("position", g.HitKind, line);
     // The guard of a drag keeps the line strictly between its neighbours.
     g.MoveLine(vertical ? DragVertical : DragHorizontal, line, position);
     window_.history->joinNext({});
