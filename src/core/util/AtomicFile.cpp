@@ -2,10 +2,13 @@
 
 #include "util/TavelinError.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,37 @@ std::string systemText(int errorNumber) {
     return std::strerror(errorNumber);
 }
 
+// Creates a new file beside the target under a name no other writer has, ".NAME.xxxxxx",
+// with mode 0666 so that the kernel applies the umask. The umask is never changed
+// here: it is the whole process's, and pages are written from several threads while
+// others make folders. Returns the descriptor, or -1 with errno set.
+int createTemporary(const std::filesystem::path& folder, const std::string& name,
+                    std::filesystem::path& temporary) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<std::uint64_t> sequence{0};
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t bits = random() ^ (sequence.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+        std::string suffix(6, 'a');
+        for (char& c : suffix) {
+            c = letters[bits % (sizeof letters - 1)];
+            bits /= sizeof letters - 1;
+        }
+        std::filesystem::path candidate = folder / ("." + name + "." + suffix);
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
@@ -24,25 +58,17 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     if (folder.empty()) {
         folder = ".";
     }
-    std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = createTemporary(folder, target_.filename().string(), temporary_);
     if (fd < 0) {
         const int e = errno;
         throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " + systemText(e));
     }
-    temporary_ = pattern;
-    // Keep the permissions an ordinary new file would get (mkstemp makes it 0600),
-    // or those of the file being replaced.
+    // A new file gets the mode the process's umask gives (the kernel applies it at
+    // creation); a replaced file keeps its own.
     struct stat old {};
-    mode_t mode = 0;
     if (::stat(target_.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        ::fchmod(fd, old.st_mode & 07777);
     }
-    ::fchmod(fd, mode);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         const int e = errno;
