@@ -6,12 +6,18 @@ namespace tavelin {
 
 namespace {
 
-// Absolute, with ".." resolved and the links of the existing part followed.
+// Absolute, with ".." resolved and the links of the existing part followed. Made absolute
+// first: of a relative path none of whose parts exists yet, weakly_canonical gives a
+// relative path back.
 std::filesystem::path resolved(const std::filesystem::path& path) {
     std::error_code error;
-    std::filesystem::path out = std::filesystem::weakly_canonical(path, error);
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) {
-        out = std::filesystem::absolute(path, error).lexically_normal();
+        return path.lexically_normal();
+    }
+    std::filesystem::path out = std::filesystem::weakly_canonical(absolute, error);
+    if (error) {
+        out = absolute.lexically_normal();
     }
     return out;
 }

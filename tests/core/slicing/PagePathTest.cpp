@@ -36,3 +36,32 @@ TEST(PagePath, OnlyHtmlPagesInsideTheProjectFolderAreUsedWithoutAQuestion) {
         EXPECT_EQ(PagePath::Of(project, c.page), c.expected);
     }
 }
+
+// Relative paths count from the current folder, whether or not the page exists yet.
+TEST(PagePath, RelativePathsCountFromTheCurrentFolder) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "job/www");
+    TempDir::Write(dir / "job/a.cbc", "");
+    TempDir::Write(dir / "job/old.htm", "");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir / "job");
+    struct Case {
+        const char* behaviour;
+        std::filesystem::path project;
+        std::filesystem::path page;
+        PagePath::Check expected;
+    };
+    const Case cases[] = {
+        {"a page that exists", "a.cbc", "old.htm", PagePath::Check::Usable},
+        {"a page not written yet", "a.cbc", "index.htm", PagePath::Check::Usable},
+        {"a new page in a sub-folder", "a.cbc", "www/index.html", PagePath::Check::Usable},
+        {"a new page in the folder above", "a.cbc", "../index.htm", PagePath::Check::Outside},
+        {"a project not saved yet, a page above", "new.cbc", "../index.htm",
+         PagePath::Check::Outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        EXPECT_EQ(PagePath::Of(c.project, c.page), c.expected);
+    }
+    std::filesystem::current_path(before);
+}
