@@ -2,8 +2,10 @@
 
 #include "util/TavelinError.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,14 +32,23 @@ int createTemporary(const std::filesystem::path& folder, const std::string& name
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<std::uint64_t> sequence{0};
     thread_local std::mt19937_64 random{std::random_device{}()};
+    // The temporary's name is 8 bytes longer than the target's; a target whose name is
+    // near the longest the system takes lends it only its beginning, cut between letters.
+    constexpr std::size_t suffixBytes = 6;
+    std::size_t kept = std::min(name.size(), std::size_t{NAME_MAX} - 2 - suffixBytes);
+    while (kept > 0 && kept < name.size() &&
+           (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;
+    }
+    const std::string stem = name.substr(0, kept);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::uint64_t bits = random() ^ (sequence.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-        std::string suffix(6, 'a');
+        std::string suffix(suffixBytes, 'a');
         for (char& c : suffix) {
             c = letters[bits % (sizeof letters - 1)];
             bits /= sizeof letters - 1;
         }
-        std::filesystem::path candidate = folder / ("." + name + "." + suffix);
+        std::filesystem::path candidate = folder / ("." + stem + "." + suffix);
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary = std::move(candidate);

@@ -106,3 +106,38 @@ TEST(AtomicFileTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
     AtomicFile::writeAll(dir / "fresh.htm", "new");
     EXPECT_EQ(modeOf(dir / "fresh.htm"), 0640u);
 }
+
+// The temporary file beside the target is named after it; a name the system takes must
+// not fail because the temporary's longer name would not fit.
+TEST(AtomicFileTest, NamesUpToTheSystemsLongestAreWritten) {
+    TempDir dir;
+    const std::string wide = "\xC5\xBC"; // two bytes in UTF-8
+    struct Case {
+        const char* behaviour;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"the longest name", std::string(251, 'a') + ".jpg"},
+        {"one byte shorter", std::string(250, 'b') + ".jpg"},
+        {"ending in two-byte letters", std::string(1, 'c') +
+                                           [&] {
+                                               std::string letters;
+                                               for (int i = 0; i < 125; ++i) {
+                                                   letters += wide;
+                                               }
+                                               return letters;
+                                           }() +
+                                           ".jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        ASSERT_LE(c.name.size(), 255u);
+        AtomicFile::writeAll(dir / c.name, "slice");
+        EXPECT_EQ(TempDir::Read(dir / c.name), "slice");
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, std::size(cases)); // and no temporary file is left
+}
