@@ -30,26 +30,32 @@ PngRowReader::~PngRowReader() = default;
 
 namespace {
 
-// Returns 1 for a picture read row by row, 0 for an interlaced one, -1 after a libpng
-// error. The transformations are PngDecoder's. No object with a destructor lives here:
-// libpng leaves by longjmp.
-int startDecoder(png_structp png, png_infop info, std::FILE* file, png_uint_32& width,
-                 png_uint_32& height, bool& alpha) {
+// Reads the header: returns false after a libpng error. No object with a destructor
+// lives here: libpng leaves by longjmp.
+bool readHeader(png_structp png, png_infop info, std::FILE* file, png_uint_32& width,
+                png_uint_32& height, bool& interlaced) {
     if (setjmp(png_jmpbuf(png))) {
-        return -1;
+        return false;
     }
     png_init_io(png, file);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_chunk_malloc_max(png, 64u << 20); // text and profile chunks, not pixels
     png_read_info(png, info);
-
     int bitDepth = 0;
     int colorType = 0;
     int interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    if (interlace != PNG_INTERLACE_NONE) {
-        return 0;
+    interlaced = interlace != PNG_INTERLACE_NONE;
+    return true;
+}
+
+// Sets up PngDecoder's transformations; returns false after a libpng error. libpng
+// allocates its row buffers here, so the size has been checked against the limits.
+bool startDecoder(png_structp png, png_infop info, png_uint_32 width, bool& alpha) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
     }
+    const int colorType = png_get_color_type(png, info);
     png_set_expand(png);
     png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
@@ -64,7 +70,7 @@ int startDecoder(png_structp png, png_infop info, std::FILE* file, png_uint_32& 
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
         png_error(png, "unexpected row layout");
     }
-    return 1;
+    return true;
 }
 
 bool readLines(png_structp png, std::uint8_t* const* rows, int count, png_uint_32 width,
@@ -109,14 +115,17 @@ std::unique_ptr<PictureRowReader> PngRowReader::open(const std::filesystem::path
     }
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    const int started = startDecoder(s.png, s.info, file, width, height, s.alpha);
-    if (started < 0) {
+    bool interlaced = false;
+    if (!readHeader(s.png, s.info, file, width, height, interlaced)) {
         reader->damaged();
     }
-    if (started == 0) {
+    if (interlaced) {
         return nullptr;
     }
     reader->setSize(width, height, limits);
+    if (!startDecoder(s.png, s.info, width, s.alpha)) {
+        reader->damaged();
+    }
     return reader;
 }
 

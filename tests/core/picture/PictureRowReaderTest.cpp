@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include <sys/resource.h>
+
 using namespace tavelin;
 using picture_test::fileBytes;
 using picture_test::fixture;
@@ -101,4 +103,41 @@ TEST(PictureRowReader, TruncatedFilesFailWithAMessage) {
                 TavelinError);
         }
     }
+}
+
+// A header of a few bytes may claim rows of hundreds of megabytes; the limits are checked
+// before the decoder makes room for a single row.
+TEST(PictureRowReader, DeclaredSizesOverTheLimitsAreRefusedBeforeAnyRowIsAllocated) {
+    std::vector<std::uint8_t> png = fileBytes(fixture("alpha16.png")); // 8 bytes a pixel
+    const auto putBig32 = [&png](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            png[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+        }
+    };
+    putBig32(16, 1u << 26); // a row of 512 MiB
+    putBig32(20, 2);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) {
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+    }
+    putBig32(29, ~crc);
+    TempDir dir;
+    TempDir::Write(dir / "wide.png", std::string(png.begin(), png.end()));
+
+    const auto peakKiB = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKiB();
+    try {
+        PictureRowReader::open(dir / "wide.png");
+        FAIL() << "accepted";
+    } catch (const TavelinError& e) {
+        EXPECT_NE(std::string(e.what()).find("67108864 × 2"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(peakKiB() - before, 64 * 1024) << "KiB more at the peak";
 }
