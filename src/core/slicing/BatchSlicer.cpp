@@ -154,8 +154,12 @@ int BatchSlicer::Run(const std::vector<BatchPicture>& pictures, int threads, con
         }
     };
     std::vector<std::thread> pool;
-    for (int k = 1; k < pictureThreads; ++k) {
-        pool.emplace_back(worker);
+    try {
+        for (int k = 1; k < pictureThreads; ++k) {
+            pool.emplace_back(worker);
+        }
+    } catch (const std::system_error&) {
+        // No thread to spare: the threads there are share the pictures.
     }
     worker();
     for (std::thread& t : pool) {

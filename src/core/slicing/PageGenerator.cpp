@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace tavelin {
@@ -586,8 +587,12 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     count = std::clamp(count, 1, std::max(1, total));
     std::vector<std::thread> pool;
-    for (int i = 1; i < count; ++i) {
-        pool.emplace_back(worker);
+    try {
+        for (int i = 1; i < count; ++i) {
+            pool.emplace_back(worker);
+        }
+    } catch (const std::system_error&) {
+        // No thread to spare: the threads there are share the slices.
     }
     worker();
     for (std::thread& t : pool) {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include <sys/mman.h>
@@ -262,8 +263,12 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     count = std::clamp(count, 1, std::max(1, total));
     std::vector<std::thread> pool;
-    for (int k = 0; k < count; ++k) {
-        pool.emplace_back(worker);
+    try {
+        for (int k = 0; k < count; ++k) {
+            pool.emplace_back(worker);
+        }
+    } catch (const std::system_error&) {
+        // No thread to spare: the decoder encodes while it waits, and at the end.
     }
 
     std::exception_ptr decodeFailure;

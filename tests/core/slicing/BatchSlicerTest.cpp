@@ -1,8 +1,11 @@
 #include "slicing/BatchSlicer.h"
 
+#include "picture/PictureWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
 
 using namespace tavelin;
 
@@ -60,6 +63,67 @@ TEST(BatchPictures, FolderGivesItsReadablePicturesInNameOrderAndFilesStayAsGiven
                                                          dir / "in/A.JPG",  dir / "in/b.png",
                                                          dir / "in/c.tif",  dir / "in/raw"};
     EXPECT_EQ(listed, expected);
+}
+
+// While it lives, new threads cannot start: their stacks would not fit in memory.
+class NoThreadsStart {
+public:
+    NoThreadsStart() {
+        ::pthread_getattr_default_np(&saved_);
+        pthread_attr_t huge;
+        ::pthread_attr_init(&huge);
+        ::pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+        ::pthread_setattr_default_np(&huge);
+        ::pthread_attr_destroy(&huge);
+    }
+    ~NoThreadsStart() {
+        ::pthread_setattr_default_np(&saved_);
+        ::pthread_attr_destroy(&saved_);
+    }
+    NoThreadsStart(const NoThreadsStart&) = delete;
+    NoThreadsStart& operator=(const NoThreadsStart&) = delete;
+
+private:
+    pthread_attr_t saved_{};
+};
+
+// The pictures, and the slices within each, are shared among the threads that could be
+// started, the calling one at least.
+TEST(BatchRun, WithNoThreadToSpareEveryPictureIsStillSliced) {
+    TempDir dir;
+    Bitmap picture(40, 30);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            picture.setPixel(x, y, static_cast<std::uint32_t>(x * 6 << 8 | y * 8));
+        }
+    }
+    std::filesystem::create_directories(dir / "in");
+    PictureWriter::writePng(picture.view(), dir / "in/streamed.png"); // sliced while decoded
+    PictureWriter::writeBmp(picture.view(), dir / "in/whole.bmp");    // read whole first
+    TTabela grid;
+    grid.PictureWidth = 40;
+    grid.PictureHeight = 30;
+    grid.AddCut(20, 15);
+    const BatchSlicer slicer(grid, PageSettings{}, "index.htm", "T", PictureLimits{});
+    const std::vector<BatchPicture> plan =
+        BatchSlicer::Plan({dir / "in/streamed.png", dir / "in/whole.bmp"}, dir / "out");
+
+    std::vector<std::string> errors;
+    int failed = -1;
+    {
+        const NoThreadsStart noThreads;
+        EXPECT_THROW(std::thread([] {}).join(), std::system_error);
+        failed = slicer.Run(plan, 8, [&](const BatchOutcome& outcome, int, int) {
+            errors.push_back(outcome.error);
+        });
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(errors, std::vector<std::string>(2));
+    for (const char* name : {"streamed", "whole"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / name / "index.htm"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "out" / name / "2-2.jpg"));
+    }
 }
 
 } // namespace
