@@ -39,7 +39,9 @@ void adviseLargePages(std::uint8_t* data, std::size_t size) {
 
 DecodeContext::DecodeContext(std::filesystem::path path, const PictureLimits& limits)
     : path_(std::move(path)), limits_(limits) {
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a named pipe would block until something writes to it.
+    // The flag changes nothing for the regular files read here.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         fail(std::strerror(errno));
     }

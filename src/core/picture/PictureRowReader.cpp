@@ -6,7 +6,9 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavelin {
 
@@ -21,9 +23,15 @@ PictureRowReader::~PictureRowReader() {
 
 std::unique_ptr<PictureRowReader> PictureRowReader::open(const std::filesystem::path& path,
                                                          const PictureLimits& limits) {
-    // Whatever cannot be opened here is left to PictureReader, which says why.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Whatever cannot be opened here is left to PictureReader, which says why. Opened
+    // without waiting, as a named pipe would wait for a writer; only regular files follow.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
+        ::close(fd);
         return nullptr;
     }
     struct stat info {};

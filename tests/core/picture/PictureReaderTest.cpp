@@ -3,6 +3,8 @@
 #include "picture/MagickDecoder.h"
 
 #include "PictureTestSupport.h"
+#include "picture/PictureRowReader.h"
+#include "support/TempDir.h"
 #include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace picture_test;
 using tavelin::Bitmap;
@@ -639,6 +643,20 @@ TEST(PictureReader, RefusesWithAMessageNamingTheFile) {
 
     const std::string notPicture = errorOf([] { readBytes({'h', 'e', 'l', 'l', 'o'}, "x.jpg"); });
     EXPECT_NE(notPicture.find("x.jpg: plik jest uszkodzony"), std::string::npos);
+}
+
+// A named pipe given a picture's name would keep the reader waiting for a writer that
+// may never come; it is no picture file, and neither is a folder.
+TEST(PictureReader, PipesAndFoldersNamedAsPicturesAreRefusedWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.png");
+    for (const char* name : {"pipe.jpg", "folder.png"}) {
+        SCOPED_TRACE(name);
+        const std::string message = errorOf([&] { PictureReader::readFile(dir / name); });
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_FALSE(tavelin::PictureRowReader::open(dir / name));
+    }
 }
 
 TEST(PictureReader, RefusesDeclaredSizesOverTheLimitsBeforeDecoding) {
