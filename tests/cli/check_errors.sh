@@ -90,5 +90,17 @@ else
     echo "FAIL a good project"
     failed=$((failed + 1))
 fi
+# The summary line is the report scripts read: one that cannot be written is a failure.
+if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" >/dev/full 2>"$work/stderr"; then
+    echo "FAIL a summary that cannot be written: exit status 0"
+    failed=$((failed + 1))
+elif [ ! -s "$work/stderr" ]; then
+    echo "FAIL a summary that cannot be written: no message"
+    failed=$((failed + 1))
+else
+    echo "ok   a summary that cannot be written: $(head -1 "$work/stderr")"
+    passed=$((passed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
