@@ -38,8 +38,15 @@ BatchSlicer::ListPictures(const std::vector<std::filesystem::path>& arguments) {
             pictures.push_back(argument);
             continue;
         }
+        std::filesystem::directory_iterator entries(argument, error);
+        if (error) {
+            // Kept as given, so that the folder is reported with the failures rather than
+            // left out without a word.
+            pictures.push_back(argument);
+            continue;
+        }
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(argument, error)) {
+        for (const auto& entry : entries) {
             std::error_code ignored;
             const std::filesystem::path& path = entry.path();
             if (entry.is_regular_file(ignored) &&

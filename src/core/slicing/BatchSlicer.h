@@ -41,8 +41,8 @@ public:
                 std::string caption, PictureLimits limits);
 
     // The pictures of the arguments in their order, a folder giving its readable pictures
-    // in name order (not recursive). Other arguments are kept as they are, so that a
-    // missing picture is reported with the others.
+    // in name order (not recursive). Other arguments, and folders that cannot be listed,
+    // are kept as they are, so that a missing picture is reported with the others.
     static std::vector<std::filesystem::path>
     ListPictures(const std::vector<std::filesystem::path>& arguments);
     // outFolder/<picture name without extension> for each picture. A picture whose name

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tavelin;
 
@@ -63,6 +66,30 @@ TEST(BatchPictures, FolderGivesItsReadablePicturesInNameOrderAndFilesStayAsGiven
                                                          dir / "in/A.JPG",  dir / "in/b.png",
                                                          dir / "in/c.tif",  dir / "in/raw"};
     EXPECT_EQ(listed, expected);
+}
+
+// A folder that cannot be listed (no permission, no descriptor left) is kept as given, so
+// that the batch reports it as a failure instead of leaving it out unseen.
+TEST(BatchPictures, AFolderThatCannotBeListedIsKeptToBeReported) {
+    TempDir dir;
+    TempDir::Write(dir / "in/a.png", "x");
+    std::vector<std::filesystem::path> listed;
+    {
+        // No descriptor left for the folder: the lowest free one is over the limit.
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit none = saved;
+        none.rlim_cur = static_cast<rlim_t>(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+        listed = BatchSlicer::ListPictures({dir / "in"});
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    EXPECT_EQ(listed, std::vector<std::filesystem::path>{dir / "in"});
+    EXPECT_EQ(BatchSlicer::ListPictures({dir / "in"}),
+              std::vector<std::filesystem::path>{dir / "in/a.png"});
 }
 
 // While it lives, new threads cannot start: their stacks would not fit in memory.
