@@ -3,6 +3,7 @@
 #include "config/ProgramVersion.h"
 #include "picture/PictureRowReader.h"
 #include "slicing/BatchSlicer.h"
+#include "slicing/PagePath.h"
 #include "slicing/ProjectFile.h"
 #include "util/TavelinError.h"
 
@@ -73,8 +74,17 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
         settings.page.layout = options.layout;
         const std::filesystem::path page =
             options.page.empty() ? std::filesystem::path(settings.pageFile) : options.page;
-        if (page.filename().empty()) {
+        // Only the page's name is used, inside each picture's folder. One the project
+        // names must be an HTML file, as for a single picture: any other name could
+        // replace one of the slices with the page.
+        const std::filesystem::path pageName = page.filename();
+        if (pageName.empty() || pageName == "." || pageName == "..") {
             throw TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
+        }
+        if (options.page.empty() && !PagePath::IsHtml(pageName)) {
+            throw TavelinError("Plik strony " + settings.pageFile +
+                               " zapisany w projekcie nie jest plikiem .htm ani .html; nic nie "
+                               "zapisano. Podaj plik strony opcją --page.");
         }
         // Fails here, once, on grids that cannot make a page at all.
         PageGenerator::PlanAreas(*grid, settings.page, width, height);
@@ -83,7 +93,7 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
         if (plan.empty()) {
             throw TavelinError("Nie ma rysunków do pocięcia.");
         }
-        slicer = std::make_unique<BatchSlicer>(*grid, settings.page, page.filename().string(),
+        slicer = std::make_unique<BatchSlicer>(*grid, settings.page, pageName.string(),
                                                ProgramVersion::TitleText(), options.limits);
     } catch (const std::exception& e) {
         err << "tavelin-slice: " << e.what() << "\n";

@@ -97,6 +97,9 @@ expect_failure "--batch with --picture" "$work/ok.cbc" --batch "$work/none" --pi
 expect_failure "a picture without --batch" "$work/ok.cbc" "$work/in/a.jpg"
 expect_failure "zero threads" "$work/ok.cbc" --batch "$work/none" --threads 0 "$work/in"
 expect_failure "a missing picture" "$work/ok.cbc" --batch "$work/none" "$work/in/missing.png"
+printf "[File]\r\nFilename=p.png\r\nDir=1-1.jpg\r\n$grid" >"$work/slicepage.cbc"
+expect_failure "a project's page that is not HTML" "$work/slicepage.cbc" --batch "$work/none" "$work/in/a.jpg"
+expect_failure "a page named .." "$work/ok.cbc" --page .. --batch "$work/none" "$work/in/a.jpg"
 mkdir -p "$work/odd" && cp "$work/in/a.jpg" "$work/odd/...jpg"
 expect_failure "a name that would leave OUTDIR" "$work/ok.cbc" --batch "$work/none" "$work/odd/...jpg"
 
@@ -107,7 +110,9 @@ printf "[File]\r\nFilename=many/p000.png\r\nDir=strona.htm\r\n[PPX]\r\nCount=2\r
 for i in $(seq 1 99); do ln "$work/many/p000.png" "$work/many/p$(printf %03d "$i").png"; done
 "$slice" "$work/many.cbc" --batch "$work/out5" --threads 1 "$work/many" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
-for _ in $(seq 200); do [ -s "$work/stderr" ] && break; sleep 0.02; done
+# The first progress line comes after the first picture, long after the handler is in
+# place; a loaded machine (or a sanitizer build) may take seconds to get there.
+for _ in $(seq 3000); do [ -s "$work/stderr" ] && break; sleep 0.02; done
 kill -INT $pid
 wait $pid
 status=$?
