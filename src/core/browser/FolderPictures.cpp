@@ -15,9 +15,11 @@ std::vector<std::string> FolderPictures::list(const std::filesystem::path& folde
     std::filesystem::directory_iterator entries(folder, error);
     if (error)
         return {};
-    for (const std::filesystem::directory_entry& entry : entries) {
+    // Stepped with an error code: a folder that fails partway (a removed network share)
+    // lists what was read so far instead of throwing into the window's event loop.
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         // The name alone decides; the entry is never asked what it is.
-        std::string name = entry.path().filename().string();
+        std::string name = entries->path().filename().string();
         if (PictureFiles::isBrowserPicture(name))
             keyed.emplace_back(foldCase(name), std::move(name));
     }
