@@ -356,6 +356,31 @@ private slots:
         QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !on);
     }
 
+    void disabledMenuEntriesLookDisabled_data() {
+        QTest::addColumn<QString>("theme");
+        for (const char* theme : {"Quendivora", "Eos", "Stripes"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+    void disabledMenuEntriesLookDisabled() {
+        QFETCH(QString, theme);
+        ThemeSwitcher switcher;
+        QVERIFY(switcher.setTheme(theme));
+        auto restore = qScopeGuard([&] { switcher.setTheme("Default"); });
+        QMenu menu;
+        QAction* on = menu.addAction("Cofnij");
+        QAction* off = menu.addAction("Cofnij");
+        off->setEnabled(false);
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage shot = menu.grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const auto entry = [&](QAction* action) {
+            const QRect r = menu.actionGeometry(action);
+            return shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+        };
+        QVERIFY(entry(on) != entry(off));
+    }
+
     void themeNamesAreTheSeventeenOffered() {
         QCOMPARE(ThemeSwitcher::themeNames().size(), 17);
         for (const QString& name : ThemeSwitcher::themeNames())
