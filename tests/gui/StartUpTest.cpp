@@ -358,7 +358,7 @@ private slots:
 
     void disabledMenuEntriesLookDisabled_data() {
         QTest::addColumn<QString>("theme");
-        for (const char* theme : {"Quendivora", "Eos", "Stripes"})
+        for (const char* theme : {"Quendivora", "Eos", "Stripes", "OfficeC", "OfficeXP"})
             QTest::newRow(theme) << QString::fromLatin1(theme);
     }
     void disabledMenuEntriesLookDisabled() {
@@ -379,6 +379,17 @@ private slots:
             return shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
         };
         QVERIFY(entry(on) != entry(off));
+    }
+
+    void everyLookHasADisabledTextOfItsOwn() {
+        for (const QString& name : ThemeSwitcher::themeNames()) {
+            if (name == "Default")
+                continue;
+            const QPalette p = ThemeSwitcher::paletteFor(name);
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                QVERIFY2(p.color(QPalette::Disabled, role) != p.color(QPalette::Active, role),
+                         qPrintable(name));
+        }
     }
 
     void themeNamesAreTheSeventeenOffered() {

@@ -74,7 +74,14 @@ const Look* findLook(const QString& name) {
 // The text of controls that cannot be used: it stands back from the enabled text.
 QColor disabledText(const Look& look) {
     const QColor window(look.window), text(look.text);
-    return window.lightness() < 128 ? text.darker(180) : text.lighter(300);
+    if (window.lightness() < 128)
+        return text.darker(180);
+    const QColor lighter = text.lighter(300);
+    if (lighter != text)
+        return lighter;
+    // Black has no brightness to multiply: take the middle way to the window instead.
+    return QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                  (text.blue() + window.blue()) / 2);
 }
 
 } // namespace
