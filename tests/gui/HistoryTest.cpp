@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -64,12 +65,7 @@ private slots:
         w.Grid.AddCut(20, 20);
         const TTabela grid = w.Grid;
         QVERIFY(w.Modified);
-        w.acNarzedzieKadrowanie->trigger();
-        w.CropRect = QRect(10, 5, 30, 20);
-        sendMouse(w.Image, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
-        pressKey(&w, Qt::Key_Return);
+        cropTo(QRect(10, 5, 30, 20));
         QCOMPARE(w.WorkBitmap.width(), 30);
         QCOMPARE(w.Grid.CountX, 0);
         w.acUsunCieciaUpdate();
@@ -97,6 +93,26 @@ private slots:
         pressKey(&w, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(w.Grid.CountX, grid.CountX);
         QVERIFY(w.Modified);
+    }
+
+    void undoingAPageEditAfterACropKeepsTheCropsBackground() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing->panel();
+        const std::uint32_t opened = page.settings().background;
+        cropTo(QRect(10, 5, 30, 20));
+        const std::uint32_t cropped = page.settings().background;
+        QVERIFY(cropped != opened); // the crop's edges give another background
+        w.acNarzedzieCiecie->trigger();
+        page.cbFormat->setCurrentIndex(1);
+
+        w.acCofnij->trigger();
+        QCOMPARE(page.settings().pageFormat, 0);
+        QCOMPARE(page.settings().background, cropped);
+        w.acCofnij->trigger();
+        QCOMPARE(page.settings().background, opened);
+        w.acPonow->trigger();
+        QCOMPARE(w.WorkBitmap.width(), 30);
+        QCOMPARE(page.settings().background, cropped);
     }
 
     void aDragAndARunOfNudgesAreOneStepEach() {
@@ -302,6 +318,19 @@ private:
         movePointer(window_->Image, at);
         sendMouse(window_->Image, QEvent::MouseButtonPress, at, button, button);
         sendMouse(window_->Image, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+
+    // Draws the rectangle with the crop tool and crops to it with Enter.
+    void cropTo(const QRect& rect) {
+        TfGlowny& w = *window_;
+        w.acNarzedzieKadrowanie->trigger();
+        w.CropRect = rect;
+        const QPoint end = rect.topLeft() + QPoint(rect.width(), rect.height());
+        sendMouse(w.Image, QEvent::MouseButtonPress, rect.topLeft(), Qt::LeftButton,
+                  Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        pressKey(&w, Qt::Key_Return);
     }
 
     QTemporaryDir folder_;

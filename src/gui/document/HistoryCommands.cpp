@@ -63,6 +63,10 @@ void HistoryCommands::pageEdited() {
     record(std::move(before), {});
 }
 
+void HistoryCommands::pageFollowedPicture() {
+    page_ = window_.slicing->panel()->settings();
+}
+
 void HistoryCommands::recordPicture(Bitmap replaced) {
     history_.setBudget(budgetSetting());
     HistoryState before{window_.Grid, page_, std::move(replaced), pictureVersion_};

@@ -39,6 +39,9 @@ public:
     void endJoin();
     // After the page settings changed: the previous settings become a step.
     void pageEdited();
+    // The page settings changed with the picture (its automatic background): the
+    // history takes them as they are now, with no step of their own.
+    void pageFollowedPicture();
     // Before a new picture of the same document replaces WorkBitmap: `replaced` is the
     // picture that goes (moved in, never copied), kept with the grid as it is now.
     void recordPicture(Bitmap replaced);
