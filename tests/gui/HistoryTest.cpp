@@ -252,6 +252,24 @@ private slots:
         QVERIFY(w.Modified);
     }
 
+    void aClickThatChangesNoPageSettingIsNoStepAndKeepsTheRedo() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        PagePanel& page = *w.slicing->panel();
+        page.gbDIV->click(); // the layout already chosen
+        w.acUsunCieciaUpdate();
+        QVERIFY(!w.acCofnij->isEnabled());
+
+        page.gbTABLE->click();
+        w.acUsunCieciaUpdate(); // as the release of the button does
+        w.acCofnij->trigger();
+        page.gbDIV->click();
+        w.acUsunCieciaUpdate();
+        QVERIFY(w.acPonow->isEnabled());
+        w.acPonow->trigger();
+        QVERIFY(page.gbTABLE->isChecked());
+    }
+
     void anEffectOnASavedPictureAsksBeforeClosing_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");

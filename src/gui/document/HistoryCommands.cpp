@@ -58,8 +58,15 @@ void HistoryCommands::endJoin() {
 }
 
 void HistoryCommands::pageEdited() {
+    // A click that changes nothing (the layout already chosen, the same colour picked
+    // again) still marks the project, but is no step: the steps to redo stay.
+    const PageSettings now = window_.slicing->panel()->settings();
+    if (now == page_) {
+        window_.Modified = true;
+        return;
+    }
     HistoryState before{window_.Grid, page_, std::nullopt, pictureVersion_};
-    page_ = window_.slicing->panel()->settings();
+    page_ = now;
     record(std::move(before), {});
 }
 
