@@ -25,8 +25,10 @@
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
 #include "slicing/LinePanel.h"
+#include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
 #include "slicing/SlicingWorkspace.h"
+#include "slicing/WinColor.h"
 
 #include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
@@ -113,6 +115,24 @@ private slots:
         w.acPonow->trigger();
         QCOMPARE(w.WorkBitmap.width(), 30);
         QCOMPARE(page.settings().background, cropped);
+    }
+
+    void undoingACropGivesBackTheGridColours() {
+        TfGlowny& w = *window_;
+        OverlayColors& colors = *w.slicing->colors();
+        // Colours the automatic choice never makes: green lines, a blue selection.
+        const std::uint32_t green = WinColor::fromRgb(0, 128, 0);
+        const std::uint32_t blue = WinColor::fromRgb(0, 0, 255);
+        colors.setColors(green, blue);
+        cropTo(QRect(10, 5, 30, 20));
+        const std::uint32_t croppedLine = colors.line();
+        QVERIFY(croppedLine != green);
+
+        w.acCofnij->trigger();
+        QCOMPARE(colors.line(), green);
+        QCOMPARE(colors.selection(), blue);
+        w.acPonow->trigger();
+        QCOMPARE(colors.line(), croppedLine);
     }
 
     void aDragAndARunOfNudgesAreOneStepEach() {

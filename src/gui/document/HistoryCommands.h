@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "history/EditHistory.h"
@@ -68,6 +70,7 @@ public:
 
 private:
     HistoryState currentState(bool withPicture);
+    std::optional<std::array<std::uint32_t, 2>> overlayColors() const;
     void apply(HistoryState state);
     void record(HistoryState before, const std::string& key);
     std::size_t budgetSetting() const;
