@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -24,8 +25,10 @@
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
 #include "slicing/LinePanel.h"
+#include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
 #include "slicing/SlicingWorkspace.h"
+#include "slicing/WinColor.h"
 
 #include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
@@ -64,12 +67,7 @@ private slots:
         w.Grid.AddCut(20, 20);
         const TTabela grid = w.Grid;
         QVERIFY(w.Modified);
-        w.acNarzedzieKadrowanie->trigger();
-        w.CropRect = QRect(10, 5, 30, 20);
-        sendMouse(w.Image, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
-        pressKey(&w, Qt::Key_Return);
+        cropTo(QRect(10, 5, 30, 20));
         QCOMPARE(w.WorkBitmap.width(), 30);
         QCOMPARE(w.Grid.CountX, 0);
         w.acUsunCieciaUpdate();
@@ -97,6 +95,44 @@ private slots:
         pressKey(&w, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(w.Grid.CountX, grid.CountX);
         QVERIFY(w.Modified);
+    }
+
+    void undoingAPageEditAfterACropKeepsTheCropsBackground() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing->panel();
+        const std::uint32_t opened = page.settings().background;
+        cropTo(QRect(10, 5, 30, 20));
+        const std::uint32_t cropped = page.settings().background;
+        QVERIFY(cropped != opened); // the crop's edges give another background
+        w.acNarzedzieCiecie->trigger();
+        page.cbFormat->setCurrentIndex(1);
+
+        w.acCofnij->trigger();
+        QCOMPARE(page.settings().pageFormat, 0);
+        QCOMPARE(page.settings().background, cropped);
+        w.acCofnij->trigger();
+        QCOMPARE(page.settings().background, opened);
+        w.acPonow->trigger();
+        QCOMPARE(w.WorkBitmap.width(), 30);
+        QCOMPARE(page.settings().background, cropped);
+    }
+
+    void undoingACropGivesBackTheGridColours() {
+        TfGlowny& w = *window_;
+        OverlayColors& colors = *w.slicing->colors();
+        // Colours the automatic choice never makes: green lines, a blue selection.
+        const std::uint32_t green = WinColor::fromRgb(0, 128, 0);
+        const std::uint32_t blue = WinColor::fromRgb(0, 0, 255);
+        colors.setColors(green, blue);
+        cropTo(QRect(10, 5, 30, 20));
+        const std::uint32_t croppedLine = colors.line();
+        QVERIFY(croppedLine != green);
+
+        w.acCofnij->trigger();
+        QCOMPARE(colors.line(), green);
+        QCOMPARE(colors.selection(), blue);
+        w.acPonow->trigger();
+        QCOMPARE(colors.line(), croppedLine);
     }
 
     void aDragAndARunOfNudgesAreOneStepEach() {
@@ -236,6 +272,24 @@ private slots:
         QVERIFY(w.Modified);
     }
 
+    void aClickThatChangesNoPageSettingIsNoStepAndKeepsTheRedo() {
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        PagePanel& page = *w.slicing->panel();
+        page.gbDIV->click(); // the layout already chosen
+        w.acUsunCieciaUpdate();
+        QVERIFY(!w.acCofnij->isEnabled());
+
+        page.gbTABLE->click();
+        w.acUsunCieciaUpdate(); // as the release of the button does
+        w.acCofnij->trigger();
+        page.gbDIV->click();
+        w.acUsunCieciaUpdate();
+        QVERIFY(w.acPonow->isEnabled());
+        w.acPonow->trigger();
+        QVERIFY(page.gbTABLE->isChecked());
+    }
+
     void anEffectOnASavedPictureAsksBeforeClosing_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
@@ -302,6 +356,19 @@ private:
         movePointer(window_->Image, at);
         sendMouse(window_->Image, QEvent::MouseButtonPress, at, button, button);
         sendMouse(window_->Image, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+
+    // Draws the rectangle with the crop tool and crops to it with Enter.
+    void cropTo(const QRect& rect) {
+        TfGlowny& w = *window_;
+        w.acNarzedzieKadrowanie->trigger();
+        w.CropRect = rect;
+        const QPoint end = rect.topLeft() + QPoint(rect.width(), rect.height());
+        sendMouse(w.Image, QEvent::MouseButtonPress, rect.topLeft(), Qt::LeftButton,
+                  Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        pressKey(&w, Qt::Key_Return);
     }
 
     QTemporaryDir folder_;

@@ -356,6 +356,42 @@ private slots:
         QCOMPARE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !on);
     }
 
+    void disabledMenuEntriesLookDisabled_data() {
+        QTest::addColumn<QString>("theme");
+        for (const char* theme : {"Quendivora", "Eos", "Stripes", "OfficeC", "OfficeXP"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+    void disabledMenuEntriesLookDisabled() {
+        QFETCH(QString, theme);
+        ThemeSwitcher switcher;
+        QVERIFY(switcher.setTheme(theme));
+        auto restore = qScopeGuard([&] { switcher.setTheme("Default"); });
+        QMenu menu;
+        QAction* on = menu.addAction("Cofnij");
+        QAction* off = menu.addAction("Cofnij");
+        off->setEnabled(false);
+        menu.popup(QPoint(0, 0));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage shot = menu.grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const auto entry = [&](QAction* action) {
+            const QRect r = menu.actionGeometry(action);
+            return shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+        };
+        QVERIFY(entry(on) != entry(off));
+    }
+
+    void everyLookHasADisabledTextOfItsOwn() {
+        for (const QString& name : ThemeSwitcher::themeNames()) {
+            if (name == "Default")
+                continue;
+            const QPalette p = ThemeSwitcher::paletteFor(name);
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                QVERIFY2(p.color(QPalette::Disabled, role) != p.color(QPalette::Active, role),
+                         qPrintable(name));
+        }
+    }
+
     void themeNamesAreTheSeventeenOffered() {
         QCOMPARE(ThemeSwitcher::themeNames().size(), 17);
         for (const QString& name : ThemeSwitcher::themeNames())

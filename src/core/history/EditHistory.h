@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,6 +24,9 @@ struct HistoryState {
     // Which picture the document shows in this state, as the caller numbers its
     // pictures; carried through undo and redo untouched.
     std::uint64_t pictureVersion = 0;
+    // The line and selection colours of the grid (00BBGGRR), kept with the steps that
+    // hold a picture: a new picture brings colours of its own.
+    std::optional<std::array<std::uint32_t, 2>> overlayColors = std::nullopt;
 };
 
 // Undo and redo over whole document states. The caller records the state before each

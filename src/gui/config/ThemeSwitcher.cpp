@@ -71,6 +71,19 @@ const Look* findLook(const QString& name) {
     return nullptr;
 }
 
+// The text of controls that cannot be used: it stands back from the enabled text.
+QColor disabledText(const Look& look) {
+    const QColor window(look.window), text(look.text);
+    if (window.lightness() < 128)
+        return text.darker(180);
+    const QColor lighter = text.lighter(300);
+    if (lighter != text)
+        return lighter;
+    // Black has no brightness to multiply: take the middle way to the window instead.
+    return QColor((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                  (text.blue() + window.blue()) / 2);
+}
+
 } // namespace
 
 ThemeSwitcher::ThemeSwitcher() {
@@ -113,7 +126,7 @@ QPalette ThemeSwitcher::paletteFor(const QString& name) {
     p.setColor(QPalette::HighlightedText, highlightedText);
     p.setColor(QPalette::Link, highlight);
     p.setColor(QPalette::BrightText, QColor(look->border));
-    const QColor disabled = window.lightness() < 128 ? text.darker(180) : text.lighter(300);
+    const QColor disabled = disabledText(*look);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         p.setColor(QPalette::Disabled, role, disabled);
     }
@@ -133,13 +146,15 @@ QString ThemeSwitcher::styleSheetFor(const QString& name) {
                        "QMenuBar::item:selected, QToolButton:hover { background: %5; color: %6; }"
                        "QMenu { background: %7; color: %4; border: 1px solid %3; }"
                        "QMenu::item:selected { background: %5; color: %6; }"
+                       // The menu's colour would otherwise hide which commands are off.
+                       "QMenu::item:disabled { color: %8; }"
                        "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }"
                        "QStatusBar { background: %1; color: %4; border-top: 1px solid %3; }"
                        "QDockWidget::title { background: %2; padding: 3px; }")
             .arg(QLatin1String(look->barTop), QLatin1String(look->barBottom),
                  QLatin1String(look->border), QLatin1String(look->text),
                  QLatin1String(look->highlight), QLatin1String(look->highlightedText),
-                 QLatin1String(look->base));
+                 QLatin1String(look->base), disabledText(*look).name());
     if (highContrast) {
         // Thick outlines and a yellow focus so that every control stands apart.
         sheet += QStringLiteral("QWidget:focus { outline: 2px solid #ffff00; }"

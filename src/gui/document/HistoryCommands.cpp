@@ -8,6 +8,7 @@
 
 #include "document/TfGlowny.h"
 #include "pixels/ViewZoom.h"
+#include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
 #include "slicing/SlicingWorkspace.h"
 
@@ -33,9 +34,18 @@ std::size_t HistoryCommands::budgetSetting() const {
 
 HistoryState HistoryCommands::currentState(bool withPicture) {
     HistoryState state{window_.Grid, page_, std::nullopt, pictureVersion_};
-    if (withPicture)
+    if (withPicture) {
         state.picture = std::move(window_.pictureToChange());
+        state.overlayColors = overlayColors();
+    }
     return state;
+}
+
+std::optional<std::array<std::uint32_t, 2>> HistoryCommands::overlayColors() const {
+    const OverlayColors* colors = window_.slicing ? window_.slicing->colors() : nullptr;
+    if (!colors)
+        return std::nullopt;
+    return std::array<std::uint32_t, 2>{colors->line(), colors->selection()};
 }
 
 void HistoryCommands::record(HistoryState before, const std::string& key) {
@@ -58,14 +68,25 @@ void HistoryCommands::endJoin() {
 }
 
 void HistoryCommands::pageEdited() {
+    // A click that changes nothing (the layout already chosen, the same colour picked
+    // again) still marks the project, but is no step: the steps to redo stay.
+    const PageSettings now = window_.slicing->panel()->settings();
+    if (now == page_) {
+        window_.Modified = true;
+        return;
+    }
     HistoryState before{window_.Grid, page_, std::nullopt, pictureVersion_};
-    page_ = window_.slicing->panel()->settings();
+    page_ = now;
     record(std::move(before), {});
+}
+
+void HistoryCommands::pageFollowedPicture() {
+    page_ = window_.slicing->panel()->settings();
 }
 
 void HistoryCommands::recordPicture(Bitmap replaced) {
     history_.setBudget(budgetSetting());
-    HistoryState before{window_.Grid, page_, std::move(replaced), pictureVersion_};
+    HistoryState before{window_.Grid, page_, std::move(replaced), pictureVersion_, overlayColors()};
     pictureVersion_ = nextPictureVersion_++;
     // The project's Modified stays as it was: the changed picture has a question of its own.
     history_.record(std::move(before));
@@ -92,6 +113,10 @@ void HistoryCommands::apply(HistoryState state) {
     pictureVersion_ = state.pictureVersion;
     if (picture) {
         window_.pictureToChange() = std::move(*state.picture);
+        // A crop chose colours for the new picture; the old picture gets its own back.
+        if (state.overlayColors && window_.slicing && window_.slicing->colors())
+            window_.slicing->colors()->setColors((*state.overlayColors)[0],
+                                                 (*state.overlayColors)[1]);
         if (!ViewZoom::isUsable(window_.WorkBitmap.width(), window_.WorkBitmap.height(),
                                 window_.ViewScale))
             window_.ViewScale = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "history/EditHistory.h"
@@ -39,6 +41,9 @@ public:
     void endJoin();
     // After the page settings changed: the previous settings become a step.
     void pageEdited();
+    // The page settings changed with the picture (its automatic background): the
+    // history takes them as they are now, with no step of their own.
+    void pageFollowedPicture();
     // Before a new picture of the same document replaces WorkBitmap: `replaced` is the
     // picture that goes (moved in, never copied), kept with the grid as it is now.
     void recordPicture(Bitmap replaced);
@@ -65,6 +70,7 @@ public:
 
 private:
     HistoryState currentState(bool withPicture);
+    std::optional<std::array<std::uint32_t, 2>> overlayColors() const;
     void apply(HistoryState state);
     void record(HistoryState before, const std::string& key);
     std::size_t budgetSetting() const;

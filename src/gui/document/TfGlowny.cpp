@@ -640,6 +640,9 @@ void TfGlowny::RedrawPicture() {
 
 void TfGlowny::ChooseAutoColors() {
     slicing->ChooseAutoColors();
+    // A later undo of a page edit must not take the new background back with it.
+    if (history)
+        history->pageFollowedPicture();
 }
 
 void TfGlowny::ApplyZoom() {
