@@ -441,7 +441,9 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     body +=
                         " bgcolor=\"" + ColorToHtml(o.FillColor) + "\"" + TitleAttribute(o, true);
                 }
-                if (settings.cellWidth) {
+                // A coloured box has no picture to give its cell a size: without its own
+                // width and height the cell collapses and the areas beside it move.
+                if (settings.cellWidth || o.NoImage) {
                     body += " width=\"" + w + "\" height=\"" + h + "\"";
                 }
                 body += ">";

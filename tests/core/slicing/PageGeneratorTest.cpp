@@ -235,8 +235,11 @@ TEST(PageGenerator, TableOptionsAndNoImageCells) {
     settings.imgWidth = false;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
     const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
-    EXPECT_NE(page.find(Crlf("<tr>\n  <td colspan=\"2\" bgcolor=\"#ff0000\"></td>\n"
-                             "  <td rowspan=\"2\" bgcolor=\"#ffffff\"></td>\n</tr>\n")),
+    // Boxes keep their size without the cell widths: nothing else would give it to them.
+    EXPECT_NE(page.find(Crlf("<tr>\n  <td colspan=\"2\" bgcolor=\"#ff0000\" width=\"200\" "
+                             "height=\"50\"></td>\n"
+                             "  <td rowspan=\"2\" bgcolor=\"#ffffff\" width=\"99\" "
+                             "height=\"120\"></td>\n</tr>\n")),
               std::string::npos)
         << page;
     EXPECT_NE(page.find(Crlf("  <td><img src=\"1-2.jpg\" alt=\"\" /></td>\n")), std::string::npos);
