@@ -56,8 +56,13 @@ project leftspan "0 90 200 300 419" "0 70 160 230 299" "P2_2=2 P2_3=2 P3_3=1 P4_
 project boxes "0 100 200 300 419" "0 80 160 299" "P2_2=2 P2_3=2 P3_3=1 P4_3=1" \
     "D2_1=1 C2_1=255 D3_2=1 C3_2=16711680" "CellWidth=0 CellVAlign=0 ImgWidth=0" \
     "0,0,100,299,#ff0000 100,80,419,160,#0000ff"
+# Rows merged into columns that areas from the rows above already span down, next to a
+# column one pixel wide: no two areas may share a cell, or the table shifts its cells.
+project overlap "0 184 354 379 380 408 419" "2 15 239 272 299" \
+    "P2_2=1 P2_3=2 P2_5=1 P3_3=1 P3_4=1 P4_3=1 P4_4=3 P4_5=1 P5_2=1 P5_3=1 P5_5=1 P6_2=1 \
+     P6_5=3 P7_2=2 P7_3=2 P7_4=1 P7_5=2" ""
 
-names="worked blocks columns rows leftspan boxes"
+names="worked blocks columns rows leftspan boxes overlap"
 failures=0
 for name in $names; do
     read -r x0 x1 < <(awk -F= '/^X[0-9]/{v[++n]=$2} END{print v[1]+0, v[n]+0}' "$work/$name.cbc" | tr -d '\r')

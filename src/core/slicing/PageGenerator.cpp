@@ -338,7 +338,7 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
                 continue;
             }
             PageArea area;
-            area.cells = grid.AreaFrom(c, r);
+            area.cells = grid.AreaFrom(c, r, covered);
             for (int cc = c; cc <= area.cells.c1; ++cc) {
                 for (int rr = r; rr <= area.cells.r1; ++rr) {
                     covered[cc][rr] = true;

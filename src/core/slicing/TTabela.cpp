@@ -151,7 +151,7 @@ TTabela::Cells<bool> TTabela::MergedCells() const {
             if (covered[c][r]) {
                 continue;
             }
-            const AreaCells a = AreaFrom(c, r);
+            const AreaCells a = AreaFrom(c, r, covered);
             const bool several = a.c1 > c || a.r1 > r;
             for (int cc = c; cc <= a.c1; ++cc) {
                 for (int rr = r; rr <= a.r1; ++rr) {
@@ -360,6 +360,18 @@ bool TTabela::MoveLine(int dragMode, int line, int position) {
 AreaCells TTabela::AreaFrom(int c0, int r0) const {
     int c = c0;
     while (c < CountX && VerticalRemoved(SegmentState[c][r0])) {
+        ++c;
+    }
+    int r = r0;
+    while (r < CountY && HorizontalRemoved(SegmentState[c][r])) {
+        ++r;
+    }
+    return {c0, r0, c, r};
+}
+
+AreaCells TTabela::AreaFrom(int c0, int r0, const Cells<bool>& covered) const {
+    int c = c0;
+    while (c < CountX && VerticalRemoved(SegmentState[c][r0]) && !covered[c + 1][r0]) {
         ++c;
     }
     int r = r0;
