@@ -61,8 +61,11 @@ project boxes "0 100 200 300 419" "0 80 160 299" "P2_2=2 P2_3=2 P3_3=1 P4_3=1" \
 project overlap "0 184 354 379 380 408 419" "2 15 239 272 299" \
     "P2_2=1 P2_3=2 P2_5=1 P3_3=1 P3_4=1 P4_3=1 P4_4=3 P4_5=1 P5_2=1 P5_3=1 P5_5=1 P6_2=1 \
      P6_5=3 P7_2=2 P7_3=2 P7_4=1 P7_5=2" ""
+# Columns that are in no row an area of their own: their widths lie only in spans.
+project spans "3 66 106 126 145 179 327 341 391 419" "0 142 299" \
+    "P3_3=1 P4_3=1 P5_2=3 P5_3=2 P6_3=3 P8_3=1 P9_3=2 P10_2=1 P10_3=3" ""
 
-names="worked blocks columns rows leftspan boxes overlap"
+names="worked blocks columns rows leftspan boxes overlap spans"
 failures=0
 for name in $names; do
     read -r x0 x1 < <(awk -F= '/^X[0-9]/{v[++n]=$2} END{print v[1]+0, v[n]+0}' "$work/$name.cbc" | tr -d '\r')

@@ -460,6 +460,22 @@ TEST(PageGenerator, AreasNeverShareACell) {
         std::string::npos);
 }
 
+// The first two columns merged in every row: neither is an area of its own, so only the
+// table's column widths tell the browser how to share the spans out between them.
+TEST(PageGenerator, TableStatesColumnWidthsWhenAColumnIsNoAreaOfItsOwn) {
+    TTabela grid = WorkedExample();
+    grid.SegmentState[2][3] = 1;
+    grid.SegmentState[2][4] = 1;
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Table;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    EXPECT_NE(PageGenerator::BuildPage(grid, areas, settings, "T")
+                  .find(Crlf("border=\"0\">\n<colgroup>\n  <col width=\"100\" />\n"
+                             "  <col width=\"100\" />\n  <col width=\"99\" />\n</colgroup>\n"
+                             "<tr>\n")),
+              std::string::npos);
+}
+
 // The area of column 2, row 3 (file 1-2) with a link, an alternative text and a title,
 // and the no-image box of column 4 (file 3-1) with a title, in each layout.
 TEST(PageGenerator, LinksAltTextsAndTitlesAreEscapedForTheirPlace) {
