@@ -330,15 +330,22 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
 }
 
 std::filesystem::path ProjectFile::PicturePath(const std::filesystem::path& projectPath) const {
-    std::string name = storedPicture_;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    if (name.empty()) {
+    if (storedPicture_.empty()) {
         return {};
     }
-    const std::filesystem::path beside = projectPath.parent_path() / name;
+    // Projects from Windows separate folders with "\", but here "\" may also be a letter
+    // of a file name, which this program stores as it is: that name is tried first.
+    std::string name = storedPicture_;
+    std::replace(name.begin(), name.end(), '\\', '/');
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(beside, ignored)) {
-        return beside;
+    for (const std::string* candidate : {&storedPicture_, static_cast<const std::string*>(&name)}) {
+        const std::filesystem::path beside = projectPath.parent_path() / *candidate;
+        if (std::filesystem::is_regular_file(beside, ignored)) {
+            return beside;
+        }
+    }
+    if (name != storedPicture_ && std::filesystem::is_regular_file(storedPicture_, ignored)) {
+        return storedPicture_;
     }
     return name;
 }

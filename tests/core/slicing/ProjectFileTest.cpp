@@ -174,6 +174,22 @@ TEST(ProjectFile, ReadsWindows1250FilesAndBackslashPaths) {
     EXPECT_EQ(grid->AreaOptions[2][1].FileName, "żółw");
 }
 
+// Here a backslash may be part of a file name: a project saved for such a picture, beside
+// it or elsewhere, finds it again, while "\" of a Windows project still separates folders.
+TEST(ProjectFile, PictureNamesHoldingABackslashAreFoundAgain) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "img");
+    TempDir::Write(dir / "img" / "a\\b.png", "x");
+    TempDir other;
+    TempDir::Write(other / "c\\d.png", "x");
+    const auto job = SmallJob("");
+    for (const std::filesystem::path& picture : {dir / "img" / "a\\b.png", other / "c\\d.png"}) {
+        job->settings.pictureFile = picture.string();
+        ProjectFile::Save(dir / "p.cbc", job->grid, job->settings, "T", "1");
+        EXPECT_EQ(ProjectFile::Read(dir / "p.cbc").PicturePath(dir / "p.cbc"), picture);
+    }
+}
+
 TEST(ProjectFile, FailedSaveKeepsThePreviousProject) {
     TempDir dir;
     const auto job = SmallJob("/x/p.jpg");
