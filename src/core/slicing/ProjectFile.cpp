@@ -194,7 +194,7 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
             }
             const TOpis& o = grid.AreaOptions[i][j];
             if (!o.FileName.empty()) {
-                options += "F" + Pair(i, j) + "=" + o.FileName + CRLF;
+                options += "F" + Pair(i, j) + "=" + OneLine(o.FileName) + CRLF;
             }
             if (o.Format != -1) {
                 options += "O" + Pair(i, j) + "=" + std::to_string(o.Format) + CRLF;
@@ -281,7 +281,7 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             grid.SegmentState[i][j] = code >= 0 && code <= 3 ? code : 0;
             TOpis& o = grid.AreaOptions[i][j];
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
-            o.FileName = ini.Text("PPW", "F" + Pair(i, j)).value_or("");
+            o.FileName = OneLine(ini.Text("PPW", "F" + Pair(i, j)).value_or(""));
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
             const auto link = ini.Text("PPW", "Link" + Pair(i, j));
             const auto altText = ini.Text("PPW", "Alt" + Pair(i, j));
