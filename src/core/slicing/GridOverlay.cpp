@@ -107,7 +107,7 @@ std::optional<AreaRect> GridOverlay::selectedArea() const {
         g.HitRow >= g.CountY) {
         return std::nullopt;
     }
-    const AreaCells a = g.AreaFrom(g.HitCol, g.HitRow + 1);
+    const AreaCells a = g.PageAreaFrom(g.HitCol, g.HitRow + 1);
     const int left = g.CutsX[a.c0 - 1];
     const int top = g.CutsY[a.r0 - 1];
     return AreaRect{left, top, g.CutsX[a.c1] - left, g.CutsY[a.r1] - top};

@@ -169,6 +169,22 @@ bool FloatsKeepTheGrid(const std::vector<PageArea>& areas, int containerWidth, i
     return true;
 }
 
+// Whether every column of the grid is, in some row, an area one column wide.
+bool EveryColumnHasAnArea(const TTabela& grid, const std::vector<PageArea>& areas) {
+    TTabela::Axis<bool> single{};
+    for (const PageArea& area : areas) {
+        if (area.cells.c0 == area.cells.c1) {
+            single[area.cells.c0] = true;
+        }
+    }
+    for (int c = 2; c <= grid.CountX; ++c) {
+        if (!single[c]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Areas whose top lies this far below the page's top are outside a first screen.
 constexpr int FirstScreenHeight = 1080;
 
@@ -339,7 +355,7 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
                 continue;
             }
             PageArea area;
-            area.cells = grid.AreaFrom(c, r);
+            area.cells = grid.AreaFrom(c, r, covered);
             for (int cc = c; cc <= area.cells.c1; ++cc) {
                 for (int rr = r; rr <= area.cells.r1; ++rr) {
                     covered[cc][rr] = true;
@@ -407,6 +423,17 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     if (table) {
         body += "<table width=\"" + Decimal(width) +
                 "\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\">" + CRLF;
+        // A column that is no area of its own has its width only in the spans across it,
+        // and browsers share a span's width out among its columns by their own rules, not
+        // by the grid: such a table gets the width of every column up front.
+        if (!EveryColumnHasAnArea(grid, areas)) {
+            body += std::string("<colgroup>") + CRLF;
+            for (int c = 2; c <= grid.CountX; ++c) {
+                body +=
+                    "  <col width=\"" + Decimal(grid.CutsX[c] - grid.CutsX[c - 1]) + "\" />" + CRLF;
+            }
+            body += std::string("</colgroup>") + CRLF;
+        }
     } else if (floats) {
         body += "<div style=\"width:" + Decimal(width) + "px;\">" + CRLF;
     } else {
@@ -442,7 +469,9 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     body +=
                         " bgcolor=\"" + ColorToHtml(o.FillColor) + "\"" + TitleAttribute(o, true);
                 }
-                if (settings.cellWidth) {
+                // A coloured box has no picture to give its cell a size: without its own
+                // width and height the cell collapses and the areas beside it move.
+                if (settings.cellWidth || o.NoImage) {
                     body += " width=\"" + w + "\" height=\"" + h + "\"";
                 }
                 body += ">";

@@ -194,7 +194,7 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
             }
             const TOpis& o = grid.AreaOptions[i][j];
             if (!o.FileName.empty()) {
-                options += "F" + Pair(i, j) + "=" + o.FileName + CRLF;
+                options += "F" + Pair(i, j) + "=" + OneLine(o.FileName) + CRLF;
             }
             if (o.Format != -1) {
                 options += "O" + Pair(i, j) + "=" + std::to_string(o.Format) + CRLF;
@@ -281,7 +281,7 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             grid.SegmentState[i][j] = code >= 0 && code <= 3 ? code : 0;
             TOpis& o = grid.AreaOptions[i][j];
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
-            o.FileName = ini.Text("PPW", "F" + Pair(i, j)).value_or("");
+            o.FileName = OneLine(ini.Text("PPW", "F" + Pair(i, j)).value_or(""));
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
             const auto link = ini.Text("PPW", "Link" + Pair(i, j));
             const auto altText = ini.Text("PPW", "Alt" + Pair(i, j));
@@ -330,15 +330,22 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
 }
 
 std::filesystem::path ProjectFile::PicturePath(const std::filesystem::path& projectPath) const {
-    std::string name = storedPicture_;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    if (name.empty()) {
+    if (storedPicture_.empty()) {
         return {};
     }
-    const std::filesystem::path beside = projectPath.parent_path() / name;
+    // Projects from Windows separate folders with "\", but here "\" may also be a letter
+    // of a file name, which this program stores as it is: that name is tried first.
+    std::string name = storedPicture_;
+    std::replace(name.begin(), name.end(), '\\', '/');
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(beside, ignored)) {
-        return beside;
+    for (const std::string* candidate : {&storedPicture_, static_cast<const std::string*>(&name)}) {
+        const std::filesystem::path beside = projectPath.parent_path() / *candidate;
+        if (std::filesystem::is_regular_file(beside, ignored)) {
+            return beside;
+        }
+    }
+    if (name != storedPicture_ && std::filesystem::is_regular_file(storedPicture_, ignored)) {
+        return storedPicture_;
     }
     return name;
 }

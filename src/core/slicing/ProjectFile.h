@@ -42,7 +42,8 @@ public:
     static ProjectFile Parse(const std::string& bytes);
 
     // The picture: beside the project when a file exists at the project's folder followed
-    // by the stored name, otherwise the name as stored. "\" counts as a separator.
+    // by the stored name, otherwise the name as stored. "\" counts as a separator unless
+    // a file of the name with the backslash exists.
     std::filesystem::path PicturePath(const std::filesystem::path& projectPath) const;
     // Throws TavelinError when a position lies outside a picture of this size.
     void CheckFits(int pictureWidth, int pictureHeight) const;

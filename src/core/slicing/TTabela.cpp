@@ -151,7 +151,7 @@ TTabela::Cells<bool> TTabela::MergedCells() const {
             if (covered[c][r]) {
                 continue;
             }
-            const AreaCells a = AreaFrom(c, r);
+            const AreaCells a = AreaFrom(c, r, covered);
             const bool several = a.c1 > c || a.r1 > r;
             for (int cc = c; cc <= a.c1; ++cc) {
                 for (int rr = r; rr <= a.r1; ++rr) {
@@ -367,6 +367,40 @@ AreaCells TTabela::AreaFrom(int c0, int r0) const {
         ++r;
     }
     return {c0, r0, c, r};
+}
+
+AreaCells TTabela::AreaFrom(int c0, int r0, const Cells<bool>& covered) const {
+    int c = c0;
+    while (c < CountX && VerticalRemoved(SegmentState[c][r0]) && !covered[c + 1][r0]) {
+        ++c;
+    }
+    int r = r0;
+    while (r < CountY && HorizontalRemoved(SegmentState[c][r])) {
+        ++r;
+    }
+    return {c0, r0, c, r};
+}
+
+AreaCells TTabela::PageAreaFrom(int c0, int r0) const {
+    Cells<bool> covered{};
+    for (int r = 2; r <= std::min(r0, CountY); ++r) {
+        for (int c = 2; c <= CountX; ++c) {
+            if (c == c0 && r == r0) {
+                return covered[c][r] ? AreaFrom(c0, r0) : AreaFrom(c0, r0, covered);
+            }
+            if (covered[c][r]) {
+                continue;
+            }
+            const AreaCells a = AreaFrom(c, r, covered);
+            for (int cc = c; cc <= a.c1; ++cc) {
+                for (int rr = r; rr <= a.r1; ++rr) {
+                    covered[cc][rr] = true;
+                }
+            }
+            c = a.c1;
+        }
+    }
+    return AreaFrom(c0, r0); // a cell inside an area that starts left of it in its row
 }
 
 std::pair<int, int> TTabela::AreaTopLeft(int c, int r) const {

@@ -88,6 +88,13 @@ public:
 
     // The area whose top-left cell is (c0, r0), by the forward walks.
     AreaCells AreaFrom(int c0, int r0) const;
+    // The same area as the page lays it out, going through the cells row by row: its top
+    // row ends before a cell an earlier area already covers, so that no two areas share
+    // a cell (an area reaching down beside a merged row would otherwise overlap it).
+    AreaCells AreaFrom(int c0, int r0, const Cells<bool>& covered) const;
+    // The area from (c0, r0) as the page writes it: after the areas before it in that
+    // order took their cells.
+    AreaCells PageAreaFrom(int c0, int r0) const;
     // The top-left cell of the area holding cell (c, r), by the backward walks.
     std::pair<int, int> AreaTopLeft(int c, int r) const;
 

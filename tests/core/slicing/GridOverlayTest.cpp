@@ -221,6 +221,23 @@ TEST(GridOverlay, SelectedAreaFollowsTheMergeWalk) {
     EXPECT_FALSE(overlay.selectedArea());
 }
 
+// The second row's middle cell merged into the third column's area, which already spans
+// that row: the page gives the cell to the third column, and so does the selection.
+TEST(GridOverlay, SelectedAreaIsTheAreaThePageWrites) {
+    TTabela g = makeGrid(300, 200, {0, 100, 200, 299}, {0, 50, 120, 199});
+    g.SegmentState[2][2] = 1;
+    g.SegmentState[4][2] = 2;
+    g.SegmentState[3][3] = 1;
+    GridOverlay overlay(g, LineColor, SelectColor);
+    g.HitKind = HitArea;
+    g.HitCol = 3;
+    g.HitRow = 2;
+    EXPECT_EQ(overlay.selectedArea(), (AreaRect{100, 50, 100, 70}));
+    g.HitCol = 4;
+    g.HitRow = 1;
+    EXPECT_EQ(overlay.selectedArea(), (AreaRect{200, 0, 99, 120}));
+}
+
 // What the view shows of a block must equal the overlay drawn over the whole picture and
 // then scaled by nearest neighbour, at every zoom and for any visible block.
 struct ViewCase {

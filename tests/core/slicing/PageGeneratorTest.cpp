@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include <webp/decode.h>
@@ -235,8 +237,11 @@ TEST(PageGenerator, TableOptionsAndNoImageCells) {
     settings.imgWidth = false;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
     const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
-    EXPECT_NE(page.find(Crlf("<tr>\n  <td colspan=\"2\" bgcolor=\"#ff0000\"></td>\n"
-                             "  <td rowspan=\"2\" bgcolor=\"#ffffff\"></td>\n</tr>\n")),
+    // Boxes keep their size without the cell widths: nothing else would give it to them.
+    EXPECT_NE(page.find(Crlf("<tr>\n  <td colspan=\"2\" bgcolor=\"#ff0000\" width=\"200\" "
+                             "height=\"50\"></td>\n"
+                             "  <td rowspan=\"2\" bgcolor=\"#ffffff\" width=\"99\" "
+                             "height=\"120\"></td>\n</tr>\n")),
               std::string::npos)
         << page;
     EXPECT_NE(page.find(Crlf("  <td><img src=\"1-2.jpg\" alt=\"\" /></td>\n")), std::string::npos);
@@ -393,6 +398,82 @@ TEST(PageGenerator, TableRowCoveredFromAboveStillGetsItsRow) {
     const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
     EXPECT_NE(page.find("</td>\r\n</tr>\r\n<tr>\r\n</tr>\r\n<tr>\r\n  <td"), std::string::npos)
         << page;
+}
+
+// A row merged into a column that an area from the row above already spans down: the
+// row's area stops before that column, so every pixel of the grid lies in exactly one
+// area (a table cannot hold overlapping cells and shifts the cells after them).
+TEST(PageGenerator, AreasNeverShareACell) {
+    TTabela worked = WorkedExample();
+    worked.SegmentState[3][3] = 1; // 1-2 merged into the column-4 area's second row
+    TTabela wide;
+    wide.PictureWidth = 420;
+    wide.PictureHeight = 300;
+    wide.CountX = 7;
+    wide.CountY = 5;
+    wide.CutsX = {0, 0, 184, 354, 379, 380, 408, 419};
+    wide.CutsY = {0, 2, 15, 239, 272, 299};
+    for (const auto& [c, r, code] : std::initializer_list<std::array<int, 3>>{{2, 2, 1},
+                                                                              {2, 3, 2},
+                                                                              {2, 5, 1},
+                                                                              {3, 3, 1},
+                                                                              {3, 4, 1},
+                                                                              {4, 3, 1},
+                                                                              {4, 4, 3},
+                                                                              {4, 5, 1},
+                                                                              {5, 2, 1},
+                                                                              {5, 3, 1},
+                                                                              {5, 5, 1},
+                                                                              {6, 2, 1},
+                                                                              {6, 5, 3},
+                                                                              {7, 2, 2},
+                                                                              {7, 3, 2},
+                                                                              {7, 4, 1},
+                                                                              {7, 5, 2}}) {
+        wide.SegmentState[c][r] = code;
+    }
+    for (const TTabela* grid : {&worked, &wide}) {
+        const auto areas =
+            PageGenerator::PlanAreas(*grid, {}, grid->PictureWidth, grid->PictureHeight);
+        std::map<std::pair<int, int>, int> owners;
+        for (const PageArea& a : areas) {
+            for (int c = a.cells.c0; c <= a.cells.c1; ++c) {
+                for (int r = a.cells.r0; r <= a.cells.r1; ++r) {
+                    ++owners[{c, r}];
+                }
+            }
+        }
+        EXPECT_EQ(owners.size(), static_cast<std::size_t>((grid->CountX - 1) * (grid->CountY - 1)));
+        for (const auto& [cell, count] : owners) {
+            EXPECT_EQ(count, 1) << "cell " << cell.first << "," << cell.second;
+        }
+    }
+    const auto areas = PageGenerator::PlanAreas(worked, {}, 300, 200);
+    PageSettings table;
+    table.layout = PageSettings::Layout::Table;
+    EXPECT_NE(
+        PageGenerator::BuildPage(worked, areas, table, "T")
+            .find(Crlf("<tr>\n  <td valign=\"top\" width=\"100\" height=\"70\"><img "
+                       "src=\"1-2.jpg\" alt=\"\" width=\"100\" height=\"70\" /></td>\n"
+                       "  <td valign=\"top\" width=\"100\" height=\"70\"><img "
+                       "src=\"2-2.jpg\" alt=\"\" width=\"100\" height=\"70\" /></td>\n</tr>")),
+        std::string::npos);
+}
+
+// The first two columns merged in every row: neither is an area of its own, so only the
+// table's column widths tell the browser how to share the spans out between them.
+TEST(PageGenerator, TableStatesColumnWidthsWhenAColumnIsNoAreaOfItsOwn) {
+    TTabela grid = WorkedExample();
+    grid.SegmentState[2][3] = 1;
+    grid.SegmentState[2][4] = 1;
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Table;
+    const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+    EXPECT_NE(PageGenerator::BuildPage(grid, areas, settings, "T")
+                  .find(Crlf("border=\"0\">\n<colgroup>\n  <col width=\"100\" />\n"
+                             "  <col width=\"100\" />\n  <col width=\"99\" />\n</colgroup>\n"
+                             "<tr>\n")),
+              std::string::npos);
 }
 
 // The area of column 2, row 3 (file 1-2) with a link, an alternative text and a title,

@@ -174,6 +174,22 @@ TEST(ProjectFile, ReadsWindows1250FilesAndBackslashPaths) {
     EXPECT_EQ(grid->AreaOptions[2][1].FileName, "żółw");
 }
 
+// Here a backslash may be part of a file name: a project saved for such a picture, beside
+// it or elsewhere, finds it again, while "\" of a Windows project still separates folders.
+TEST(ProjectFile, PictureNamesHoldingABackslashAreFoundAgain) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "img");
+    TempDir::Write(dir / "img" / "a\\b.png", "x");
+    TempDir other;
+    TempDir::Write(other / "c\\d.png", "x");
+    const auto job = SmallJob("");
+    for (const std::filesystem::path& picture : {dir / "img" / "a\\b.png", other / "c\\d.png"}) {
+        job->settings.pictureFile = picture.string();
+        ProjectFile::Save(dir / "p.cbc", job->grid, job->settings, "T", "1");
+        EXPECT_EQ(ProjectFile::Read(dir / "p.cbc").PicturePath(dir / "p.cbc"), picture);
+    }
+}
+
 TEST(ProjectFile, FailedSaveKeepsThePreviousProject) {
     TempDir dir;
     const auto job = SmallJob("/x/p.jpg");
@@ -200,21 +216,27 @@ TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
         << text;
     EXPECT_NE(text.find("D3_2=1\r\nTitle3_2=Tytuł = pole\r\n"), std::string::npos) << text;
 
-    // A line break cannot start a key of its own.
+    // A line break, in a text or in a file name, cannot start a key of its own.
     job->grid.AreaOptions[2][2].Texts->Title = "a\r\nX2=7";
+    job->grid.AreaOptions[3][1].FileName = "b\nO3_1=2";
     ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
     auto loaded = std::make_unique<Job>();
     ProjectFile::Read(dir / "a.cbc").ApplyGrid(loaded->grid);
     EXPECT_EQ(loaded->grid.CutsX, job->grid.CutsX);
     EXPECT_EQ(loaded->grid.AreaOptions[2][2].Texts->Title, "a  X2=7");
+    EXPECT_EQ(loaded->grid.AreaOptions[3][1].FileName, "b O3_1=2");
+    EXPECT_EQ(loaded->grid.AreaOptions[3][1].Format, -1);
     job->grid.AreaOptions[2][2].Texts->Title = "a  X2=7";
+    job->grid.AreaOptions[3][1].FileName = "b O3_1=2";
     EXPECT_EQ(loaded->grid.AreaOptions, job->grid.AreaOptions);
 
     // A file's lone carriage return or tab inside a text is read as the space it is saved
     // as, so the texts read are the texts saved again.
-    const ProjectFile stray = ProjectFile::Parse("[PPW]\r\nAlt1_1=a\rb\tc\r\nLink1_1=x\ty\r\n");
+    const ProjectFile stray =
+        ProjectFile::Parse("[PPW]\r\nAlt1_1=a\rb\tc\r\nLink1_1=x\ty\r\nF1_1=n\ro\r\n");
     auto strayGrid = std::make_unique<TTabela>();
     stray.ApplyGrid(*strayGrid);
+    EXPECT_EQ(strayGrid->AreaOptions[1][1].FileName, "n o");
     EXPECT_EQ(strayGrid->AreaOptions[1][1].Texts->AltText, "a b c");
     EXPECT_EQ(strayGrid->AreaOptions[1][1].Texts->Link, "x y");
 }
