@@ -261,7 +261,8 @@ ProjectFile ProjectFile::Read(const std::filesystem::path& projectPath) {
 }
 
 ProjectFile ProjectFile::Parse(const std::string& bytes) {
-    const IniText ini(TextEncoding::ToUtf8(bytes));
+    // A byte-order mark from a text editor is not part of the first section's name.
+    const IniText ini(TextEncoding::ToUtf8(TextEncoding::WithoutByteOrderMark(bytes)));
     ProjectFile project;
     project.storedPicture_ = ini.Text("File", "Filename").value_or("");
     project.pageFile_ = ini.Text("File", "Dir").value_or("");

@@ -174,6 +174,14 @@ TEST(ProjectFile, ReadsWindows1250FilesAndBackslashPaths) {
     EXPECT_EQ(grid->AreaOptions[2][1].FileName, "żółw");
 }
 
+// Saved again by a text editor that puts a byte-order mark in front of the first section.
+TEST(ProjectFile, AByteOrderMarkBeforeTheFirstSectionIsNotPartOfIt) {
+    const ProjectFile project = ProjectFile::Parse("\xEF\xBB\xBF[File]\r\nFilename=łąka.jpg\r\n"
+                                                   "[PPX]\r\nCount=2\r\nX1=0\r\nX2=9\r\n"
+                                                   "[PPY]\r\nCount=2\r\nY1=0\r\nY2=9\r\n");
+    EXPECT_EQ(project.StoredPicture(), "łąka.jpg");
+}
+
 // Here a backslash may be part of a file name: a project saved for such a picture, beside
 // it or elsewhere, finds it again, while "\" of a Windows project still separates folders.
 TEST(ProjectFile, PictureNamesHoldingABackslashAreFoundAgain) {
