@@ -282,7 +282,7 @@ void TTabela::HitTest(int x, int y) {
         if (i == 0 || j == 0 || i >= CountX || j >= CountY) {
             return;
         }
-        const auto [c0, r0] = AreaTopLeft(i + 1, j + 1);
+        const auto [c0, r0] = PageAreaHolding(i + 1, j + 1);
         HitKind = HitArea;
         HitCol = c0;
         HitRow = r0 - 1;
@@ -401,6 +401,28 @@ AreaCells TTabela::PageAreaFrom(int c0, int r0) const {
         }
     }
     return AreaFrom(c0, r0); // a cell inside an area that starts left of it in its row
+}
+
+std::pair<int, int> TTabela::PageAreaHolding(int c, int r) const {
+    Cells<bool> covered{};
+    for (int rr = 2; rr <= std::min(r, CountY); ++rr) {
+        for (int cc = 2; cc <= CountX; ++cc) {
+            if (covered[cc][rr]) {
+                continue;
+            }
+            const AreaCells a = AreaFrom(cc, rr, covered);
+            if (a.c0 <= c && c <= a.c1 && a.r0 <= r && r <= a.r1) {
+                return {a.c0, a.r0};
+            }
+            for (int x = cc; x <= a.c1; ++x) {
+                for (int y = rr; y <= a.r1; ++y) {
+                    covered[x][y] = true;
+                }
+            }
+            cc = a.c1;
+        }
+    }
+    return AreaTopLeft(c, r); // outside the grid's cells: nothing better to give
 }
 
 std::pair<int, int> TTabela::AreaTopLeft(int c, int r) const {

@@ -97,6 +97,11 @@ public:
     AreaCells PageAreaFrom(int c0, int r0) const;
     // The top-left cell of the area holding cell (c, r), by the backward walks.
     std::pair<int, int> AreaTopLeft(int c, int r) const;
+    // The top-left cell of the area that holds cell (c, r) on the page. The same as
+    // AreaTopLeft for rectangular merges; where removed segments leave a shape that is
+    // not a rectangle, the backward walks can end in an area that the page lays out
+    // elsewhere, and a click would then choose the options of another area.
+    std::pair<int, int> PageAreaHolding(int c, int r) const;
 
     // Whether the grid keeps every rule the walks rely on: counts both 0 or both in
     // 2..100, positions strictly increasing and inside the picture.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <vector>
 
 using namespace tavelin;
@@ -435,4 +436,46 @@ TEST_F(GridTest, EvenDivisionLaysTheFrameAndKeepsExistingLines) {
     EXPECT_EQ(grid.CountX, MaxLines);
     EXPECT_EQ(grid.CountY, 5);
     EXPECT_TRUE(grid.IsConsistent());
+}
+
+// Whatever segments are removed, a click in a cell selects the area that the page lays
+// out over that cell, so the options set next belong to what the user sees there.
+TEST(GridAreas, AClickSelectsTheAreaThePageWritesOverTheCell) {
+    std::mt19937 random(7);
+    int oddShapes = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        TTabela grid;
+        grid.CountX = 3 + static_cast<int>(random() % 5);
+        grid.CountY = 3 + static_cast<int>(random() % 5);
+        grid.PictureWidth = (grid.CountX - 1) * 50 + 1;
+        grid.PictureHeight = (grid.CountY - 1) * 50 + 1;
+        for (int i = 1; i <= grid.CountX; ++i) {
+            grid.CutsX[i] = (i - 1) * 50;
+        }
+        for (int j = 1; j <= grid.CountY; ++j) {
+            grid.CutsY[j] = (j - 1) * 50;
+        }
+        // Right segments may go except on the frame, bottom ones likewise.
+        for (int c = 2; c <= grid.CountX; ++c) {
+            for (int r = 2; r <= grid.CountY; ++r) {
+                const int right = c < grid.CountX && random() % 3 == 0 ? 1 : 0;
+                const int bottom = r < grid.CountY && random() % 3 == 0 ? 2 : 0;
+                grid.SegmentState[c][r] = right | bottom;
+            }
+        }
+        for (const PageArea& area :
+             PageGenerator::PlanAreas(grid, {}, grid.PictureWidth, grid.PictureHeight)) {
+            for (int c = area.cells.c0; c <= area.cells.c1; ++c) {
+                for (int r = area.cells.r0; r <= area.cells.r1; ++r) {
+                    oddShapes += grid.AreaTopLeft(c, r) != std::pair{area.cells.c0, area.cells.r0};
+                    grid.HitTest(grid.CutsX[c - 1] + 25, grid.CutsY[r - 1] + 25);
+                    ASSERT_EQ(grid.HitKind, HitArea);
+                    ASSERT_EQ((std::pair{grid.HitCol, grid.HitRow + 1}),
+                              (std::pair{area.cells.c0, area.cells.r0}))
+                        << "trial " << trial << ", cell " << c << "," << r;
+                }
+            }
+        }
+    }
+    EXPECT_GT(oddShapes, 0); // the trials hold shapes where the backward walks go astray
 }
