@@ -34,6 +34,21 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The page a project read from projectPath names: a relative one, or one written with
+// "\\", counts from the project's folder.
+std::string PageBeside(const std::filesystem::path& projectPath, const std::string& stored) {
+    // Full paths are what this program saves; "\" may be a letter of them here.
+    if (stored.empty() || stored.front() == '/') {
+        return stored;
+    }
+    // Written by hand or on Windows: "\" separates folders, and a relative page lies
+    // beside the project wherever the program was started from.
+    std::string name = stored;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path page(name);
+    return page.is_absolute() ? name : (projectPath.parent_path() / page).string();
+}
+
 // Sections and keys of an INI text, names folded to lower case; the first of repeated
 // keys counts. Read-only and kept in a map rather than IniFile's line lists: a project
 // asks for up to 55 000 numbered keys.
@@ -253,7 +268,9 @@ ProjectFile ProjectFile::Read(const std::filesystem::path& projectPath) {
         throw TavelinError("Nie można odczytać pliku projektu " + projectPath.string() + ".");
     }
     try {
-        return Parse(bytes);
+        ProjectFile project = Parse(bytes);
+        project.pageFile_ = PageBeside(projectPath, project.pageFile_);
+        return project;
     } catch (const TavelinError& e) {
         throw TavelinError("Plik projektu " + projectPath.string() +
                            " jest uszkodzony: " + e.what());

@@ -174,6 +174,29 @@ TEST(ProjectFile, ReadsWindows1250FilesAndBackslashPaths) {
     EXPECT_EQ(grid->AreaOptions[2][1].FileName, "żółw");
 }
 
+// A page written by hand or on Windows lies beside the project, whatever folder the
+// program runs in; full paths, as this program saves them, stay as they are.
+TEST(ProjectFile, APageNamedRelativelyOrWithBackslashesCountsFromTheProjectFolder) {
+    TempDir dir;
+    const struct {
+        std::string stored;
+        std::string read;
+    } cases[] = {
+        {"www\\index.htm", (dir / "job" / "www" / "index.htm").string()},
+        {"strona.htm", (dir / "job" / "strona.htm").string()},
+        {"/srv/www/a\\b.htm", "/srv/www/a\\b.htm"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        TempDir::Write(dir / "job" / "p.cbc", "[File]\r\nFilename=p.png\r\nDir=" + c.stored +
+                                                  "\r\n[PPX]\r\nCount=2\r\nX1=0\r\nX2=9\r\n"
+                                                  "[PPY]\r\nCount=2\r\nY1=0\r\nY2=9\r\n");
+        ProjectSettings settings;
+        ProjectFile::Read(dir / "job" / "p.cbc").ApplySettings(settings);
+        EXPECT_EQ(settings.pageFile, c.read) << c.stored;
+    }
+}
+
 // Saved again by a text editor that puts a byte-order mark in front of the first section.
 TEST(ProjectFile, AByteOrderMarkBeforeTheFirstSectionIsNotPartOfIt) {
     const ProjectFile project = ProjectFile::Parse("\xEF\xBB\xBF[File]\r\nFilename=łąka.jpg\r\n"
