@@ -117,8 +117,16 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
         }
         Bitmap out = input.allocate(image.columns(), image.rows());
         image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, out.data());
+        // Without a matte the opacity is not the picture's: a colour-mapped Targa leaves
+        // every pixel marked transparent. Such a picture is opaque.
+        const bool matte = image.matte();
         for (int y = 0; y < out.height(); ++y) {
-            WhiteBackground::blendRow(out.row(y), static_cast<std::size_t>(out.width()));
+            const std::size_t width = static_cast<std::size_t>(out.width());
+            if (matte) {
+                WhiteBackground::blendRow(out.row(y), width);
+            } else {
+                WhiteBackground::clearFourthBytes(out.row(y), width);
+            }
         }
         return out;
     } catch (const Magick::Exception&) {

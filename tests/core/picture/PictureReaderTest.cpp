@@ -152,6 +152,7 @@ TEST(PictureReader, DecodesEachFormatLikeItsReference) {
         {"bilevel-g3.fax", "bilevel.pbm", 0},
         {"colour.tga", "colour.ppm", 0},
         {"colour-rle.tga", "colour.ppm", 0},
+        {"palette.tga", "palette.ppm", 0},
         {"colour.sgi", "colour.ppm", 0},
         {"colour.psd", "colour.ppm", 0},
         {"colour-raw.psd", "colour.ppm", 0},

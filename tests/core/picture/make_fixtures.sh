@@ -55,6 +55,7 @@ gm convert colour.ppm colour.tga
 "$im" palette.ppm -type Palette palette8.pcx
 "$im" palette.ppm -type Palette $nodate palette8.png
 "$im" palette.ppm -type Palette palette.ico
+gm convert palette.ppm -type Palette palette.tga
 "$im" palette.ppm -colorspace Gray palette-grey.pgm
 
 # Black and white: a fax page and a bitmap.
