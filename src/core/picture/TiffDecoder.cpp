@@ -1,5 +1,7 @@
 #include "picture/TiffDecoder.h"
 
+#include "picture/WhiteBackground.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -77,6 +79,18 @@ struct TiffHandle {
     }
 };
 
+bool greyWithUnassociatedAlpha(TIFF* tiff) {
+    std::uint16_t photometric = 0;
+    std::uint16_t extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) ||
+        (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE)) {
+        return false;
+    }
+    return TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 &&
+           extra[0] == EXTRASAMPLE_UNASSALPHA;
+}
+
 } // namespace
 
 bool TiffDecoder::looksLikeTiff(const std::uint8_t* data, std::size_t size) {
@@ -124,9 +138,18 @@ Bitmap TiffDecoder::decode(const DecodeContext& input) {
         input.damaged();
     }
     // libtiff gives red, green, blue, alpha in memory, premultiplied by alpha; over
-    // white a premultiplied colour c shows as c + 255 - alpha.
+    // white a premultiplied colour c shows as c + 255 - alpha. Grey with unassociated
+    // alpha is the exception: libtiff passes its grey on as stored, not premultiplied.
     std::uint8_t* p = out.data();
     const std::size_t count = static_cast<std::size_t>(width) * height;
+    if (greyWithUnassociatedAlpha(handle.tiff)) {
+        for (std::size_t i = 0; i < count; ++i, p += 4) {
+            const std::uint8_t grey = WhiteBackground::over(p[0], p[3]);
+            p[0] = p[1] = p[2] = grey;
+            p[3] = 0;
+        }
+        return out;
+    }
     for (std::size_t i = 0; i < count; ++i, p += 4) {
         const unsigned red = p[0];
         const unsigned clear = 255u - p[3];

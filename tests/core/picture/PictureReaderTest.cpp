@@ -258,6 +258,27 @@ TEST(PictureReader, TransparentPartsShowOverWhite) {
     }
 }
 
+TEST(PictureReader, GreyWithAlphaShowsOverWhite) {
+    // Rows of grey 0, 64, 160, 255; columns with alpha 255 255 128 128 0 0 255 128.
+    const int greys[] = {0, 64, 160, 255};
+    const int alphas[] = {255, 255, 128, 128, 0, 0, 255, 128};
+    for (const char* file : {"alpha-grey.tif", "alpha-grey-planar.tif"}) {
+        SCOPED_TRACE(file);
+        const Bitmap b = PictureReader::readFile(fixture(file));
+        ASSERT_EQ(b.width(), 8);
+        ASSERT_EQ(b.height(), 4);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int g = (greys[y] * alphas[x] + 255 * (255 - alphas[x]) + 127) / 255;
+                const std::uint32_t p = b.pixel(x, y);
+                EXPECT_NEAR(static_cast<double>(p & 0xFF), g, 1) << x << "," << y;
+                EXPECT_EQ(p & 0xFF, p >> 8 & 0xFF);
+                EXPECT_EQ(p & 0xFF, p >> 16);
+            }
+        }
+    }
+}
+
 TEST(PictureReader, TransparentGifColourShowsWhite) {
     const Bitmap b = PictureReader::readFile(fixture("alpha.gif"));
     ASSERT_EQ(b.width(), 8);

@@ -79,6 +79,15 @@ awk 'BEGIN { print "# ImageMagick pixel enumeration: 8,4,255,srgba";
 "$im" txt:alpha.txt alpha.tif
 "$im" txt:alpha.txt alpha.psd
 "$im" txt:alpha.txt -background none alpha.ico
+# Grey with alpha: rows of grey 0, 64, 160 and 255 under the same columns of alpha.
+awk 'BEGIN { print "# ImageMagick pixel enumeration: 8,4,255,graya";
+  split("0 64 160 255", grey, " ");
+  split("255 255 128 128 0 0 255 128", alpha, " ");
+  for (y = 0; y < 4; y++) for (x = 0; x < 8; x++)
+    printf "%d,%d: (%d,%d)\n", x, y, grey[y + 1], alpha[x + 1] }' >alpha-grey.txt
+"$im" txt:alpha-grey.txt -type GrayscaleAlpha alpha-grey.tif
+"$im" txt:alpha-grey.txt -type GrayscaleAlpha -interlace plane alpha-grey-planar.tif
+rm alpha-grey.txt
 "$im" txt:alpha.txt -channel A -threshold 50% +channel alpha.gif
 rm alpha.txt
 gm convert alpha.png alpha.tga
