@@ -146,6 +146,12 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// A text value as read: on one line, and without the spaces that control characters at
+// either end became, which a save and a read would drop anyway.
+std::string StoredText(const std::optional<std::string>& value) {
+    return Trim(OneLine(value.value_or("")));
+}
+
 int NumberedLimit(int count) {
     return std::min(count + NumberedMargin, MaxLines);
 }
@@ -299,7 +305,7 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             grid.SegmentState[i][j] = code >= 0 && code <= 3 ? code : 0;
             TOpis& o = grid.AreaOptions[i][j];
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
-            o.FileName = OneLine(ini.Text("PPW", "F" + Pair(i, j)).value_or(""));
+            o.FileName = StoredText(ini.Text("PPW", "F" + Pair(i, j)));
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
             const auto link = ini.Text("PPW", "Link" + Pair(i, j));
             const auto altText = ini.Text("PPW", "Alt" + Pair(i, j));
@@ -308,9 +314,9 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             if (link || altText || title) {
                 // A lone carriage return or a tab is no line break here, but it is saved as
                 // a space: read it as one, so the text held is the text saved.
-                o.Texts->Link = OneLine(link.value_or(""));
-                o.Texts->AltText = OneLine(altText.value_or(""));
-                o.Texts->Title = OneLine(title.value_or(""));
+                o.Texts->Link = StoredText(link);
+                o.Texts->AltText = StoredText(altText);
+                o.Texts->Title = StoredText(title);
             }
             const auto fill = ini.Number("PPW", "C" + Pair(i, j));
             o.FillColor = fill && *fill >= INT32_MIN && *fill <= UINT32_MAX

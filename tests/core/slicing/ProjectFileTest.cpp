@@ -262,12 +262,16 @@ TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
     EXPECT_EQ(loaded->grid.AreaOptions, job->grid.AreaOptions);
 
     // A file's lone carriage return or tab inside a text is read as the space it is saved
-    // as, so the texts read are the texts saved again.
+    // as, and a control character at either end is dropped as that space would be, so the
+    // texts read are the texts saved again.
     const ProjectFile stray =
-        ProjectFile::Parse("[PPW]\r\nAlt1_1=a\rb\tc\r\nLink1_1=x\ty\r\nF1_1=n\ro\r\n");
+        ProjectFile::Parse("[PPW]\r\nAlt1_1=a\rb\tc\r\nLink1_1=x\ty\r\nF1_1=n\ro\r\n"
+                           "F2_1=naglowek\x05\r\nTitle2_1=\x01tytul\r\n");
     auto strayGrid = std::make_unique<TTabela>();
     stray.ApplyGrid(*strayGrid);
     EXPECT_EQ(strayGrid->AreaOptions[1][1].FileName, "n o");
     EXPECT_EQ(strayGrid->AreaOptions[1][1].Texts->AltText, "a b c");
     EXPECT_EQ(strayGrid->AreaOptions[1][1].Texts->Link, "x y");
+    EXPECT_EQ(strayGrid->AreaOptions[2][1].FileName, "naglowek");
+    EXPECT_EQ(strayGrid->AreaOptions[2][1].Texts->Title, "tytul");
 }
