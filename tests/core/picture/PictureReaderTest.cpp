@@ -8,9 +8,11 @@
 #include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -229,51 +231,32 @@ TEST(PictureReader, AliasesAndLetterCaseChooseTheDecoder) {
 }
 
 TEST(PictureReader, TransparentPartsShowOverWhite) {
-    // Rows red, green, blue, white; columns with alpha 255 255 128 128 0 0 255 128.
-    const std::uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    // Four rows of one colour each; columns with alpha 255 255 128 128 0 0 255 128.
+    using Rows = std::array<std::uint32_t, 4>;
+    const Rows colour = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    // Grey with unassociated alpha comes from libtiff unpremultiplied, colour premultiplied.
+    const Rows grey = {0x000000, 0x404040, 0xA0A0A0, 0xFFFFFF};
     const int alphas[] = {255, 255, 128, 128, 0, 0, 255, 128};
-    auto expected = [&](int x, int y) {
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int c = (colours[y] >> shift) & 255;
-            const int blended = (c * alphas[x] + 255 * (255 - alphas[x]) + 127) / 255;
-            out |= static_cast<std::uint32_t>(blended) << shift;
-        }
-        return out;
-    };
-    for (const char* file : {"alpha.png", "alpha-rgba.png", "alpha16.png", "alpha.tif", "alpha.tga",
-                             "alpha.psd", "alpha.ico"}) {
-        SCOPED_TRACE(file);
-        const Bitmap b = PictureReader::readFile(fixture(file));
+    const struct {
+        const char* file;
+        const Rows& rows;
+    } cases[] = {
+        {"alpha.png", colour}, {"alpha-rgba.png", colour}, {"alpha16.png", colour},
+        {"alpha.tif", colour}, {"alpha.tga", colour},      {"alpha.psd", colour},
+        {"alpha.ico", colour}, {"alpha-grey.tif", grey},   {"alpha-grey-planar.tif", grey}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Bitmap b = PictureReader::readFile(fixture(c.file));
         ASSERT_EQ(b.width(), 8);
         ASSERT_EQ(b.height(), 4);
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 8; ++x) {
-                EXPECT_NEAR(static_cast<double>(b.pixel(x, y) & 0xFF), expected(x, y) & 0xFF, 1);
-                EXPECT_NEAR(static_cast<double>(b.pixel(x, y) >> 8 & 0xFF),
-                            expected(x, y) >> 8 & 0xFF, 1);
-                EXPECT_NEAR(static_cast<double>(b.pixel(x, y) >> 16), expected(x, y) >> 16, 1);
-            }
-        }
-    }
-}
-
-TEST(PictureReader, GreyWithAlphaShowsOverWhite) {
-    // Rows of grey 0, 64, 160, 255; columns with alpha 255 255 128 128 0 0 255 128.
-    const int greys[] = {0, 64, 160, 255};
-    const int alphas[] = {255, 255, 128, 128, 0, 0, 255, 128};
-    for (const char* file : {"alpha-grey.tif", "alpha-grey-planar.tif"}) {
-        SCOPED_TRACE(file);
-        const Bitmap b = PictureReader::readFile(fixture(file));
-        ASSERT_EQ(b.width(), 8);
-        ASSERT_EQ(b.height(), 4);
-        for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                const int g = (greys[y] * alphas[x] + 255 * (255 - alphas[x]) + 127) / 255;
-                const std::uint32_t p = b.pixel(x, y);
-                EXPECT_NEAR(static_cast<double>(p & 0xFF), g, 1) << x << "," << y;
-                EXPECT_EQ(p & 0xFF, p >> 8 & 0xFF);
-                EXPECT_EQ(p & 0xFF, p >> 16);
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int channel = (c.rows[y] >> shift) & 255;
+                    const int blended = (channel * alphas[x] + 255 * (255 - alphas[x]) + 127) / 255;
+                    EXPECT_NEAR(static_cast<double>(b.pixel(x, y) >> shift & 0xFF), blended, 1)
+                        << x << "," << y;
+                }
             }
         }
     }
