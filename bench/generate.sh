@@ -9,11 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake --build "$build" --target generate_window >/dev/null
-picture=/tmp/tavelin-bench-big.jpg
-if [ ! -f "$picture" ]; then
-    echo "making the 6000 × 4000 picture (once)..."
-    convert -size 6000x4000 -seed 7 plasma:fractal -quality 92 "$picture"
-fi
+picture=$(bash bench/big-picture.sh)
 work=$(mktemp -d /tmp/tavelin-generate.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # The window keeps its settings in the program folder: give it a temporary one.

@@ -18,11 +18,7 @@ done
 work=$(mktemp -d /tmp/tavelin-resize.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-if [ ! -f /tmp/tavelin-bench-big.jpg ]; then
-    echo "making the 6000 × 4000 picture (once)..."
-    convert -size 6000x4000 -seed 7 plasma:fractal -quality 92 /tmp/tavelin-bench-big.jpg
-fi
-cp /tmp/tavelin-bench-big.jpg "$work/big.jpg"
+cp "$(bash bench/big-picture.sh)" "$work/big.jpg"
 threads=$(nproc)
 echo "Lanczos-3 resize of 6000 × 4000 ($threads cores)"
 

@@ -21,13 +21,9 @@ trap 'rm -rf "$work"' EXIT
 # The real ImageMagick binary: a wrapper script in front of it would be timed too.
 im=$(command -v convert-im6.q16 || command -v convert)
 
-big=/tmp/tavelin-bench-big.jpg
+big=$(bash bench/big-picture.sh)
 bigpng=/tmp/tavelin-bench-big.png
 huge=/tmp/tavelin-bench-huge.jpg
-if [ ! -f $big ]; then
-    echo "making the 6000 × 4000 picture (once)..."
-    "$im" -size 6000x4000 -seed 7 plasma:fractal -quality 92 $big
-fi
 if [ ! -f $bigpng ]; then
     echo "making the 6000 × 4000 PNG (once)..."
     vips copy $big $bigpng
