@@ -348,59 +348,48 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         throw TavelinError("Nie ma linii cięcia: nie ma z czego wygenerować strony.");
     }
     std::vector<PageArea> areas;
-    TTabela::Cells<bool> covered{};
-    for (int r = 2; r <= grid.CountY; ++r) {
-        for (int c = 2; c <= grid.CountX; ++c) {
-            if (covered[c][r]) {
-                continue;
-            }
-            PageArea area;
-            area.cells = grid.AreaFrom(c, r, covered);
-            for (int cc = c; cc <= area.cells.c1; ++cc) {
-                for (int rr = r; rr <= area.cells.r1; ++rr) {
-                    covered[cc][rr] = true;
-                }
-            }
-            area.left = grid.CutsX[c - 1];
-            area.top = grid.CutsY[r - 1];
-            area.right = grid.CutsX[area.cells.c1];
-            area.bottom = grid.CutsY[area.cells.r1];
-            area.defaultName = Decimal(area.cells.c1 - 1) + "-" + Decimal(r - 1);
-            area.id = "d_" + Decimal(area.cells.c1) + "_" + Decimal(r);
-            area.options = &grid.AreaOptions[c][r - 1];
+    grid.ForEachPageArea([&](const AreaCells& cells) {
+        const int c = cells.c0;
+        const int r = cells.r0;
+        PageArea area;
+        area.cells = cells;
+        area.left = grid.CutsX[c - 1];
+        area.top = grid.CutsY[r - 1];
+        area.right = grid.CutsX[area.cells.c1];
+        area.bottom = grid.CutsY[area.cells.r1];
+        area.defaultName = Decimal(area.cells.c1 - 1) + "-" + Decimal(r - 1);
+        area.id = "d_" + Decimal(area.cells.c1) + "_" + Decimal(r);
+        area.options = &grid.AreaOptions[c][r - 1];
 
-            const std::string& given = area.options->FileName;
-            if (!given.empty() && !IsSafeFileName(given)) {
-                throw TavelinError("Obszar " + area.defaultName +
-                                   " ma nieprawidłową nazwę pliku „" + given +
-                                   "”. Nazwa nie może wskazywać innego folderu ani zawierać "
-                                   "znaków \\ / : * ? \" < > |.");
-            }
-            const std::string& link = area.options->Texts->Link;
-            if (!area.options->NoImage && !link.empty() && !IsSafeLink(link)) {
-                throw TavelinError("Obszar " + area.defaultName + " ma niedozwolony odnośnik „" +
-                                   link +
-                                   "”. Dozwolone są adresy http, https, mailto i ścieżki "
-                                   "względne.");
-            }
-            if (area.right <= area.left || area.bottom <= area.top) {
-                throw TavelinError(
-                    "Obszar " + area.defaultName + " ma zerowy lub ujemny rozmiar (" +
-                    Decimal(area.right - area.left) + " × " + Decimal(area.bottom - area.top) +
-                    " px). Popraw położenie linii cięcia.");
-            }
-            if (area.left < 0 || area.top < 0 || area.right > pictureWidth ||
-                area.bottom > pictureHeight) {
-                throw TavelinError("Obszar " + area.defaultName + " wykracza poza rysunek.");
-            }
-            const int format =
-                area.options->Format < 0 ? settings.pageFormat : area.options->Format;
-            area.format = FormatOf(format);
-            area.file = (given.empty() ? area.defaultName : given) + FormatExtension(format);
-            areas.push_back(std::move(area));
-            c = areas.back().cells.c1;
+        const std::string& given = area.options->FileName;
+        if (!given.empty() && !IsSafeFileName(given)) {
+            throw TavelinError("Obszar " + area.defaultName + " ma nieprawidłową nazwę pliku „" +
+                               given +
+                               "”. Nazwa nie może wskazywać innego folderu ani zawierać "
+                               "znaków \\ / : * ? \" < > |.");
         }
-    }
+        const std::string& link = area.options->Texts->Link;
+        if (!area.options->NoImage && !link.empty() && !IsSafeLink(link)) {
+            throw TavelinError("Obszar " + area.defaultName + " ma niedozwolony odnośnik „" + link +
+                               "”. Dozwolone są adresy http, https, mailto i ścieżki "
+                               "względne.");
+        }
+        if (area.right <= area.left || area.bottom <= area.top) {
+            throw TavelinError("Obszar " + area.defaultName + " ma zerowy lub ujemny rozmiar (" +
+                               Decimal(area.right - area.left) + " × " +
+                               Decimal(area.bottom - area.top) +
+                               " px). Popraw położenie linii cięcia.");
+        }
+        if (area.left < 0 || area.top < 0 || area.right > pictureWidth ||
+            area.bottom > pictureHeight) {
+            throw TavelinError("Obszar " + area.defaultName + " wykracza poza rysunek.");
+        }
+        const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
+        area.format = FormatOf(format);
+        area.file = (given.empty() ? area.defaultName : given) + FormatExtension(format);
+        areas.push_back(std::move(area));
+        return true;
+    });
     return areas;
 }
 

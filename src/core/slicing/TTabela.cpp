@@ -142,26 +142,17 @@ void TTabela::DivideEvenly(int columns, int rows) {
 }
 
 TTabela::Cells<bool> TTabela::MergedCells() const {
-    // The same row-by-row cover the page generator uses, so "one area" means the same
-    // here as on the page.
-    Cells<bool> covered{};
+    // The same areas as on the page, so "one area" means the same here as there.
     Cells<bool> merged{};
-    for (int r = 2; r <= CountY; ++r) {
-        for (int c = 2; c <= CountX; ++c) {
-            if (covered[c][r]) {
-                continue;
+    ForEachPageArea([&merged](const AreaCells& a) {
+        const bool several = a.c1 > a.c0 || a.r1 > a.r0;
+        for (int c = a.c0; c <= a.c1; ++c) {
+            for (int r = a.r0; r <= a.r1; ++r) {
+                merged[c][r] = several;
             }
-            const AreaCells a = AreaFrom(c, r, covered);
-            const bool several = a.c1 > c || a.r1 > r;
-            for (int cc = c; cc <= a.c1; ++cc) {
-                for (int rr = r; rr <= a.r1; ++rr) {
-                    covered[cc][rr] = true;
-                    merged[cc][rr] = several;
-                }
-            }
-            c = a.c1;
         }
-    }
+        return true;
+    });
     return merged;
 }
 
@@ -382,47 +373,35 @@ AreaCells TTabela::AreaFrom(int c0, int r0, const Cells<bool>& covered) const {
 }
 
 AreaCells TTabela::PageAreaFrom(int c0, int r0) const {
-    Cells<bool> covered{};
-    for (int r = 2; r <= std::min(r0, CountY); ++r) {
-        for (int c = 2; c <= CountX; ++c) {
-            if (c == c0 && r == r0) {
-                return covered[c][r] ? AreaFrom(c0, r0) : AreaFrom(c0, r0, covered);
-            }
-            if (covered[c][r]) {
-                continue;
-            }
-            const AreaCells a = AreaFrom(c, r, covered);
-            for (int cc = c; cc <= a.c1; ++cc) {
-                for (int rr = r; rr <= a.r1; ++rr) {
-                    covered[cc][rr] = true;
-                }
-            }
-            c = a.c1;
+    // A cell inside an area that starts before it in page order starts none of its own.
+    AreaCells found = AreaFrom(c0, r0);
+    ForEachPageArea([&](const AreaCells& a) {
+        if (a.r0 > r0 || (a.r0 == r0 && a.c0 > c0)) {
+            return false;
         }
-    }
-    return AreaFrom(c0, r0); // a cell inside an area that starts left of it in its row
+        if (a.c0 == c0 && a.r0 == r0) {
+            found = a;
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 std::pair<int, int> TTabela::PageAreaHolding(int c, int r) const {
-    Cells<bool> covered{};
-    for (int rr = 2; rr <= std::min(r, CountY); ++rr) {
-        for (int cc = 2; cc <= CountX; ++cc) {
-            if (covered[cc][rr]) {
-                continue;
-            }
-            const AreaCells a = AreaFrom(cc, rr, covered);
-            if (a.c0 <= c && c <= a.c1 && a.r0 <= r && r <= a.r1) {
-                return {a.c0, a.r0};
-            }
-            for (int x = cc; x <= a.c1; ++x) {
-                for (int y = rr; y <= a.r1; ++y) {
-                    covered[x][y] = true;
-                }
-            }
-            cc = a.c1;
+    // Outside the grid's cells there is nothing better to give than the backward walks.
+    std::pair<int, int> found = AreaTopLeft(c, r);
+    ForEachPageArea([&](const AreaCells& a) {
+        if (a.r0 > r) {
+            return false;
         }
-    }
-    return AreaTopLeft(c, r); // outside the grid's cells: nothing better to give
+        if (a.c0 <= c && c <= a.c1 && a.r0 <= r && r <= a.r1) {
+            found = {a.c0, a.r0};
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 std::pair<int, int> TTabela::AreaTopLeft(int c, int r) const {

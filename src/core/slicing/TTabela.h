@@ -92,6 +92,28 @@ public:
     // row ends before a cell an earlier area already covers, so that no two areas share
     // a cell (an area reaching down beside a merged row would otherwise overlap it).
     AreaCells AreaFrom(int c0, int r0, const Cells<bool>& covered) const;
+    // Goes through the areas in the order the page writes them, row by row and left to
+    // right, each with the cells the areas before it left free, while visit returns true.
+    template <typename Visit> void ForEachPageArea(Visit&& visit) const {
+        Cells<bool> covered{};
+        for (int r = 2; r <= CountY; ++r) {
+            for (int c = 2; c <= CountX; ++c) {
+                if (covered[c][r]) {
+                    continue;
+                }
+                const AreaCells a = AreaFrom(c, r, covered);
+                if (!visit(a)) {
+                    return;
+                }
+                for (int cc = c; cc <= a.c1; ++cc) {
+                    for (int rr = r; rr <= a.r1; ++rr) {
+                        covered[cc][rr] = true;
+                    }
+                }
+                c = a.c1;
+            }
+        }
+    }
     // The area from (c0, r0) as the page writes it: after the areas before it in that
     // order took their cells.
     AreaCells PageAreaFrom(int c0, int r0) const;
