@@ -1,5 +1,7 @@
 #include "BatchCommand.h"
 
+#include "SliceCommand.h"
+
 #include "config/ProgramVersion.h"
 #include "picture/PictureRowReader.h"
 #include "slicing/BatchSlicer.h"
@@ -79,12 +81,10 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
         // replace one of the slices with the page.
         const std::filesystem::path pageName = page.filename();
         if (pageName.empty() || pageName == "." || pageName == "..") {
-            throw TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
+            throw SliceCommand::NoPage();
         }
         if (options.page.empty() && !PagePath::IsHtml(pageName)) {
-            throw TavelinError("Plik strony " + settings.pageFile +
-                               " zapisany w projekcie nie jest plikiem .htm ani .html; nic nie "
-                               "zapisano. Podaj plik strony opcją --page.");
+            throw SliceCommand::StoredPageNotHtml(settings.pageFile);
         }
         // Fails here, once, on grids that cannot make a page at all.
         PageGenerator::PlanAreas(*grid, settings.page, width, height);

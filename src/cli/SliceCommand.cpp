@@ -150,15 +150,13 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
 // below: a project from elsewhere must not choose which file is replaced.
 std::filesystem::path StoredPage(const std::filesystem::path& project, const std::string& page) {
     if (page.empty()) {
-        throw TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
+        throw SliceCommand::NoPage();
     }
     switch (PagePath::Of(project, page)) {
     case PagePath::Check::Usable:
         return page;
     case PagePath::Check::NotHtml:
-        throw TavelinError("Plik strony " + page +
-                           " zapisany w projekcie nie jest plikiem .htm ani .html; nic nie "
-                           "zapisano. Podaj plik strony opcją --page.");
+        throw SliceCommand::StoredPageNotHtml(page);
     case PagePath::Check::Outside:
         break;
     }
@@ -168,6 +166,16 @@ std::filesystem::path StoredPage(const std::filesystem::path& project, const std
 }
 
 } // namespace
+
+TavelinError SliceCommand::NoPage() {
+    return TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
+}
+
+TavelinError SliceCommand::StoredPageNotHtml(const std::string& page) {
+    return TavelinError("Plik strony " + page +
+                        " zapisany w projekcie nie jest plikiem .htm ani .html; nic nie "
+                        "zapisano. Podaj plik strony opcją --page.");
+}
 
 int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& out,
                       std::ostream& err) {
