@@ -609,8 +609,14 @@ private slots:
 
     void aboutWindowPagesVersionAndKeys() {
         {
+            // No licence beside the program nor in a share folder: the page says so, and
+            // no empty file name reaches Qt.
+            QTest::failOnWarning(
+                QRegularExpression("file name", QRegularExpression::CaseInsensitiveOption));
             TfAbout about(program_, QColor());
-            QCOMPARE(about.JvZakladki->count(), 2);
+            QCOMPARE(about.JvZakladki->count(), 3);
+            QCOMPARE(about.JvZakladki->tabText(2), QString("Licencja"));
+            QCOMPARE(about.mLicencja->toPlainText(), QString::fromUtf8("Brak pliku licencji."));
             QCOMPARE(about.Label2->text(), QString("1.9.5.60"));
             QCOMPARE(about.Label1->text(), QString("v1.9"));
         }
