@@ -588,6 +588,8 @@ private slots:
             QAccessibleInterface* panel =
                 QAccessible::queryAccessibleInterface(w.statusPanels[p.panel]);
             QVERIFY(panel);
+            // Status text is read from labels, not from frames.
+            QCOMPARE(panel->role(), QAccessible::StaticText);
             QCOMPARE(panel->text(QAccessible::Name), p.name);
             QCOMPARE(panel->text(QAccessible::Description), p.description);
         }
