@@ -64,6 +64,7 @@ private:
     QTemporaryDir root_;
     QString program_;
     QString documents_;
+    QString dataHome_;
 
     QString globalIni() const { return program_ + "/data/profile/global.ini"; }
     QString configIni() const { return program_ + "/data/profile/Quendivora/config.ini"; }
@@ -82,9 +83,12 @@ private slots:
         program_ = root_.filePath(name + "/program");
         documents_ = root_.filePath(name + "/documents");
         QDir().mkpath(program_);
+        // The desktop's data folder is made by the program when it is missing.
+        dataHome_ = root_.filePath(name + "/home/.local/share");
         QDir().mkpath(documents_);
         qputenv(DataFolders::ProgramFolderVariable, program_.toUtf8());
         qputenv(DataFolders::DocumentsFolderVariable, documents_.toUtf8());
+        qputenv("XDG_DATA_HOME", dataHome_.toUtf8());
         SetTaskDialogStandIn([](const TaskDialogRequest&) { return int(IdOk); });
     }
 
@@ -208,6 +212,79 @@ private slots:
         QVERIFY(QFile::exists(perUser + "/data/profile/global.ini"));
         QVERIFY(QFile::exists(perUser + "/data/profile/Quendivora/config.ini"));
         QVERIFY(!QFile::exists(globalIni()));
+    }
+
+    // Installed under a prefix (bin/ beside share/tavelin/), the data goes to the desktop's
+    // per-user data folder, also when the prefix could be written, and never under it.
+    void anInstalledCopyKeepsItsDataInTheDesktopDataFolder() {
+        const QString prefix = root_.filePath(QString(QTest::currentTestFunction()) + "/prefix");
+        QDir().mkpath(prefix + "/share/tavelin");
+        QDir().mkpath(prefix + "/bin");
+        qputenv(DataFolders::ProgramFolderVariable, (prefix + "/bin").toUtf8());
+        writeFile(dataHome_ + "/QuendivoraData/data/profile/global.ini",
+                  "[Tavelin]\r\nWizytowkaPostep=1\r\n");
+        const QStringList before = filesUnder(prefix);
+        {
+            auto window = startWindow();
+            const QString perUser = dataHome_ + "/QuendivoraData";
+            QCOMPARE(WindowSettings::of(*window)->DataFolder,
+                     QDir::toNativeSeparators(perUser) + QDir::separator());
+            QVERIFY(WindowSettings::of(*window)->DataWritable);
+            QVERIFY(QFile::exists(perUser + "/data/profile/Quendivora/config.ini"));
+            // The program entry reads the same global.ini.
+            QCOMPARE(QString::fromStdString(
+                         DataFolders::EntryGlobalIni(ProgramFolders::programFolder(),
+                                                     ProgramFolders::documentsLookup(),
+                                                     DataFolders::UserDataHome())
+                             .string()),
+                     perUser + "/data/profile/global.ini");
+        }
+        QCOMPARE(filesUnder(prefix), before);
+        QCOMPARE(filesUnder(documents_), QStringList());
+    }
+
+    // When no folder takes the settings the user is told once, at start, and the window
+    // opens as usual. Not even root can write under a plain file.
+    void noWritableDataFolderIsSaidOnce_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("portable") << false;
+    }
+    void noWritableDataFolderIsSaidOnce() {
+        QFETCH(bool, installed);
+        const QString blocked = root_.filePath(QString(QTest::currentTestFunction()) + "-" +
+                                               QTest::currentDataTag() + "-file");
+        writeFile(blocked, "a file where folders should be");
+        qputenv("XDG_DATA_HOME", (blocked + "/share").toUtf8());
+        qputenv(DataFolders::DocumentsFolderVariable, (blocked + "/documents").toUtf8());
+        QString expected = blocked + "/share/QuendivoraData";
+        if (installed) {
+            QDir().mkpath(program_ + "/../share/tavelin");
+            const QString bin = program_ + "/../bin";
+            QDir().mkpath(bin);
+            qputenv(DataFolders::ProgramFolderVariable, bin.toUtf8());
+        } else {
+            writeFile(program_ + "/data", "a file where the data folder should be");
+            expected = program_;
+        }
+        QList<TaskDialogRequest> shown;
+        SetTaskDialogStandIn([&shown](const TaskDialogRequest& request) {
+            shown << request;
+            return int(IdOk);
+        });
+        {
+            auto window = startWindow();
+            QVERIFY(!WindowSettings::of(*window)->DataWritable);
+            QCOMPARE(window->windowTitle(), QString("Tavelin v1.9.5"));
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].title, QString("Uwaga"));
+            QCOMPARE(shown[0].content,
+                     QString::fromUtf8("Nie można zapisywać w folderze danych %1. Ustawienia "
+                                       "programu nie zostaną zachowane.")
+                         .arg(QDir::toNativeSeparators(QDir::cleanPath(expected))));
+            WindowSettings::of(*window)->SaveSettings();
+        }
+        QCOMPARE(shown.size(), 1); // saving and closing add no message
     }
 
     void windowStateIsSavedAndRestored() {
@@ -532,8 +609,14 @@ private slots:
 
     void aboutWindowPagesVersionAndKeys() {
         {
+            // No licence beside the program nor in a share folder: the page says so, and
+            // no empty file name reaches Qt.
+            QTest::failOnWarning(
+                QRegularExpression("file name", QRegularExpression::CaseInsensitiveOption));
             TfAbout about(program_, QColor());
-            QCOMPARE(about.JvZakladki->count(), 2);
+            QCOMPARE(about.JvZakladki->count(), 3);
+            QCOMPARE(about.JvZakladki->tabText(2), QString("Licencja"));
+            QCOMPARE(about.mLicencja->toPlainText(), QString::fromUtf8("Brak pliku licencji."));
             QCOMPARE(about.Label2->text(), QString("1.9.5.60"));
             QCOMPARE(about.Label1->text(), QString("v1.9"));
         }

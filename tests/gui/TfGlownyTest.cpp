@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -243,6 +245,46 @@ private slots:
         QVERIFY(w.slicing->panel()->gbObszar->isVisible());
         QVERIFY(pageFits());
         QCOMPARE(w.xPanelNarzedzi->width(), before);
+    }
+
+    // At the starting size, with a picture in the cut tool and an image area selected,
+    // every control of the area's options is in sight without scrolling.
+    void theAreaOptionsAreInSightAtTheStartingSize() {
+        TfGlowny& w = *window_;
+        QCOMPARE(w.size(), QSize(835, 686));
+        QVERIFY(w.CloseDocument());
+        w.PictureFileName = "::memory::";
+        w.InstallPicture(testPicture(1200, 800));
+        w.acUsunCieciaUpdate();
+        w.acNarzedzieCiecie->trigger();
+        PagePanel& page = *w.slicing->panel();
+        QVERIFY(!page.tcDokument->isTabEnabled(page.tcDokument->indexOf(page.tsZaznaczenie)));
+        w.Grid.AddCut(600, 200);
+        movePointer(w.Image, QPoint(30, 20));
+        QTest::mouseClick(w.Image, Qt::LeftButton, {}, QPoint(30, 20));
+        AreaPanel& area = *page.gbObszar;
+        QVERIFY(area.isVisible());
+        QVERIFY(!area.cbNieGeneruj->isChecked());
+
+        auto* scroller = qobject_cast<QScrollArea*>(w.PC2->parentWidget()->parentWidget());
+        QVERIFY(scroller);
+        QApplication::processEvents();
+        const QRect sight = scroller->viewport()->rect();
+        const QList<QWidget*> controls = area.findChildren<QWidget*>();
+        QVERIFY(controls.size() >= 13);
+        for (QWidget* control : controls) {
+            if (!control->isVisibleTo(&area)) // the colour button of a coloured box
+                continue;
+            const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(sight.contains(place),
+                     qPrintable(control->objectName() + " " + control->metaObject()->className()));
+        }
+
+        // Without a selection the page's options are in front again.
+        w.Grid.HitKind = HitNone;
+        w.slicing->RedrawGrid();
+        QVERIFY(!area.isVisible());
+        QCOMPARE(page.tcDokument->currentWidget(), page.tsStrona);
     }
 
     void zoomFollowsTheWorkedExampleAndMapsThePointer() {
@@ -588,6 +630,8 @@ private slots:
             QAccessibleInterface* panel =
                 QAccessible::queryAccessibleInterface(w.statusPanels[p.panel]);
             QVERIFY(panel);
+            // Status text is read from labels, not from frames.
+            QCOMPARE(panel->role(), QAccessible::StaticText);
             QCOMPARE(panel->text(QAccessible::Name), p.name);
             QCOMPARE(panel->text(QAccessible::Description), p.description);
         }

@@ -31,7 +31,8 @@ namespace {
 
 IniFile entryGlobalIni() {
     return IniFile(DataFolders::EntryGlobalIni(ProgramFolders::programFolder(),
-                                               ProgramFolders::documentsLookup()));
+                                               ProgramFolders::documentsLookup(),
+                                               DataFolders::UserDataHome()));
 }
 
 void showProgress(const char* text) {
@@ -101,6 +102,16 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
     showProgress("Wczytywanie...");
     auto* settings = new WindowSettings(window);
     settings->chooseFolders();
+    if (!settings->DataWritable) {
+        // Said once, at start: the settings files are written on close and would fail
+        // without a word.
+        QString folder = settings->DataFolder;
+        folder.chop(1); // the separator
+        ShowMessageBox(QString::fromUtf8("Nie można zapisywać w folderze danych %1. "
+                                         "Ustawienia programu nie zostaną zachowane.")
+                           .arg(folder),
+                       QStringLiteral("Uwaga"), MbOk | MbIconWarning, QString());
+    }
 
     const QString title = QString::fromStdString(ProgramVersion::TitleText());
     if (window.panelStart) {

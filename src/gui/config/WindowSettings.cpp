@@ -80,8 +80,10 @@ void WindowSettings::setWidocznosc(QToolBar* toolbar, bool value) {
 void WindowSettings::chooseFolders() {
     const std::filesystem::path program = ProgramFolders::programFolder();
     ProgramFolder = ProgramFolders::withSeparator(program);
-    DataFolder = ProgramFolders::withSeparator(
-        DataFolders::ChooseDataFolder(program, ProgramFolders::documentsLookup()));
+    const DataFolders::Choice choice = DataFolders::ChooseDataFolder(
+        program, ProgramFolders::documentsLookup(), DataFolders::UserDataHome());
+    DataFolder = ProgramFolders::withSeparator(choice.folder);
+    DataWritable = choice.writable;
 }
 
 void WindowSettings::openStores() {

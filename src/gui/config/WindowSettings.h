@@ -37,6 +37,8 @@ public:
     QString DataFolder;
     QString ProfileName;
     QString ProfileFolder;
+    // False when no data folder could be written: settings will not be kept.
+    bool DataWritable = true;
 
     // Chooses ProgramFolder and DataFolder (creating "data" and "data/profile").
     void chooseFolders();
