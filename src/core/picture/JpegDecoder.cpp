@@ -77,6 +77,9 @@ bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
 } // namespace
 
 Bitmap JpegDecoder::decode(const DecodeContext& input) {
+    if (JpegScanLimit::tooManyScans(input.data(), input.size())) {
+        input.fail(JpegScanLimit::reason());
+    }
     JpegSession session;
     Bitmap out;
     if (!runDecoder(session, input, out)) {

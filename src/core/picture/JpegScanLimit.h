@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +13,8 @@ namespace tavelin {
 // coefficients, so a small hostile file of many tiny scans keeps a large picture's
 // decoder busy for seconds. Encoders write 10 scans (libjpeg's default script for colour;
 // 18 for CMYK), Photoshop 3 to 5, optimising encoders rarely more than 20 out of the
-// 64 they try; a file with more than maxScans is refused.
+// 64 they try; a file with more than maxScans is refused, where the file is in memory
+// before any scan is decoded.
 class JpegScanLimit {
 public:
     static constexpr int maxScans = 100;
@@ -20,6 +23,9 @@ public:
     // setjmp when a scan beyond the limit starts.
     void attach(jpeg_decompress_struct& info);
     bool exceeded() const { return exceeded_; }
+    // Whether a whole file in memory starts more than maxScans scans before its end of
+    // image, found by walking its markers as libjpeg does, before any scan is decoded.
+    static bool tooManyScans(const std::uint8_t* data, std::size_t size);
     // The reason of the refusal, for a message naming the file.
     static std::string reason();
 

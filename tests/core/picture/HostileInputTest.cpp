@@ -93,6 +93,8 @@ namespace {
 
 // The progressive fixture with its shortest scan repeated before the end until the file
 // has the given number of scans: little data, and each scan a pass over the picture.
+// An application segment after the start holds bytes that look like the starts of
+// scans, as an embedded thumbnail does; they are no scans.
 std::vector<std::uint8_t> jpegWithScans(int scans) {
     const std::vector<std::uint8_t> data = fileBytes(fixture("colour-progressive.jpg"));
     std::vector<std::pair<std::size_t, std::size_t>> found; // each scan's first and end byte
@@ -111,7 +113,13 @@ std::vector<std::uint8_t> jpegWithScans(int scans) {
     const auto shortest = *std::min_element(found.begin(), found.end(), [](auto a, auto b) {
         return a.second - a.first < b.second - b.first;
     });
-    std::vector<std::uint8_t> out(data.begin(), data.begin() + found.back().second);
+    std::vector<std::uint8_t> out(data.begin(), data.begin() + 2);
+    const std::uint8_t decoy[] = {0xFF, 0xDA, 0x00, 0x02};
+    out.insert(out.end(), {0xFF, 0xE1, 0x00, 2 + 10 * sizeof decoy});
+    for (int i = 0; i < 10; ++i) {
+        out.insert(out.end(), std::begin(decoy), std::end(decoy));
+    }
+    out.insert(out.end(), data.begin() + 2, data.begin() + found.back().second);
     for (int i = static_cast<int>(found.size()); i < scans; ++i) {
         out.insert(out.end(), data.begin() + shortest.first, data.begin() + shortest.second);
     }
