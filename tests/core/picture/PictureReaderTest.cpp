@@ -730,7 +730,8 @@ const char* const damageFixtures[] = {
     "colour.psd",       "colour-raw.psd",
     "palette.ico",      "colour.pcx",
     "colour.tga",       "colour-rle.tga",
-    "colour.sgi",       "colour.ppm",
+    "palette.tga",      "colour.sgi",
+    "colour.ppm",
 };
 
 } // namespace
