@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
+#include "slicing/ProjectCommands.h"
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/WinColor.h"
 
@@ -39,6 +41,12 @@ using namespace tavelin;
 namespace {
 
 const char* const pictureQuestion = "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?";
+const char* const projectQuestion = "Zmiany|W projekcie wystąpiły zmiany. Czy chcesz je zachować?";
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -59,6 +67,8 @@ private slots:
     void cleanup() {
         delete window_;
         window_ = nullptr;
+        // The next test opens the picture without a project.
+        QFile::remove(folder_.filePath("picture.cbc"));
     }
 
     void cropThenUndoGivesBackThePictureAndTheGrid() {
@@ -328,6 +338,80 @@ private slots:
             QVERIFY(w.close());
             QCOMPARE(answers.count, 2);
         }
+    }
+
+    // Undoing a cut and then the crop before it reaches the state the project was opened
+    // or saved in: closing asks nothing, and a saved project file stays as it was.
+    void undoingACutAndACropLeavesTheProjectUnchanged_data() {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("picture without a project") << false;
+        QTest::newRow("project saved first") << true;
+    }
+    void undoingACutAndACropLeavesTheProjectUnchanged() {
+        QFETCH(bool, savedFirst);
+        TfGlowny& w = *window_;
+        const QString project = folder_.filePath("picture.cbc");
+        QByteArray savedBytes;
+        if (savedFirst) {
+            w.slicing->projectCommands().SaveProject(project);
+            savedBytes = readAll(project);
+            QVERIFY(!savedBytes.isEmpty());
+        }
+        cropTo(QRect(10, 5, 30, 20));
+        QVERIFY(!w.Modified);
+        pressKey(&w, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
+        click({15, 10}, Qt::RightButton);
+        QVERIFY(w.Grid.CountX > 0);
+        QVERIFY(w.Modified);
+
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.statusText(1), QString("60 x 40"));
+        w.acUsunCieciaUpdate();
+        QVERIFY(!w.acCofnij->isEnabled());
+        QVERIFY(!w.Modified);
+        ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+        QVERIFY(w.close());
+        QCOMPARE(answers.seen, QStringList());
+        if (savedFirst)
+            QCOMPARE(readAll(project), savedBytes);
+    }
+
+    // "Tak" to the picture question saves the picture alone, in the cut tool too; the
+    // project question follows only when the project changed.
+    void yesToThePictureQuestionSavesOnlyThePicture_data() {
+        QTest::addColumn<bool>("projectChanged");
+        QTest::newRow("project unchanged") << false;
+        QTest::newRow("project changed") << true;
+    }
+    void yesToThePictureQuestionSavesOnlyThePicture() {
+        QFETCH(bool, projectChanged);
+        TfGlowny& w = *window_;
+        w.acNarzedzieCiecie->trigger();
+        if (projectChanged)
+            click({30, 20}, Qt::RightButton);
+        ModalAnswerer answers([](QWidget* modal) {
+            if (auto* effect = qobject_cast<TfEfekty*>(modal)) {
+                effect->tbA->setValue(1);
+                effect->TBXButton1->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                const bool aboutPicture = box->text().startsWith(QString::fromUtf8("Obraz"));
+                box->button(aboutPicture ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else {
+                modal->close(); // a file dialog: no name
+            }
+        });
+        w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
+        const Bitmap effected = w.WorkBitmap;
+        QVERIFY(w.close());
+        QStringList expected{"Negatyw|", QString::fromUtf8(pictureQuestion)};
+        if (projectChanged)
+            expected << QString::fromUtf8(projectQuestion);
+        QCOMPARE(answers.seen, expected);
+        const Bitmap inFile = PictureReader::readFile(QFile::encodeName(path_).toStdString());
+        QVERIFY(samePixels(inFile, effected));
+        QVERIFY(!QFileInfo::exists(folder_.filePath("picture.cbc")));
     }
 
     void aPastedPictureWhoseSaveIsCancelledStays() {

@@ -34,6 +34,7 @@ std::size_t HistoryCommands::budgetSetting() const {
 
 HistoryState HistoryCommands::currentState(bool withPicture) {
     HistoryState state{window_.Grid, page_, std::nullopt, pictureVersion_};
+    state.projectVersion = projectVersion_;
     if (withPicture) {
         state.picture = std::move(window_.pictureToChange());
         state.overlayColors = overlayColors();
@@ -49,8 +50,14 @@ std::optional<std::array<std::uint32_t, 2>> HistoryCommands::overlayColors() con
 }
 
 void HistoryCommands::record(HistoryState before, const std::string& key) {
+    before.projectVersion = projectVersion_;
     history_.record(std::move(before), key);
-    window_.Modified = history_.isModified();
+    setProjectVersion(nextVersion_++);
+}
+
+void HistoryCommands::setProjectVersion(std::uint64_t version) {
+    projectVersion_ = version;
+    window_.Modified = projectVersion_ != savedProjectVersion_;
 }
 
 void HistoryCommands::recordGrid() {
@@ -72,7 +79,7 @@ void HistoryCommands::pageEdited() {
     // again) still marks the project, but is no step: the steps to redo stay.
     const PageSettings now = window_.slicing->panel()->settings();
     if (now == page_) {
-        window_.Modified = true;
+        setProjectVersion(nextVersion_++);
         return;
     }
     HistoryState before{window_.Grid, page_, std::nullopt, pictureVersion_};
@@ -87,7 +94,8 @@ void HistoryCommands::pageFollowedPicture() {
 void HistoryCommands::recordPicture(Bitmap replaced) {
     history_.setBudget(budgetSetting());
     HistoryState before{window_.Grid, page_, std::move(replaced), pictureVersion_, overlayColors()};
-    pictureVersion_ = nextPictureVersion_++;
+    before.projectVersion = projectVersion_;
+    pictureVersion_ = nextVersion_++;
     // The project's Modified stays as it was: the changed picture has a question of its own.
     history_.record(std::move(before));
 }
@@ -126,8 +134,7 @@ void HistoryCommands::apply(HistoryState state) {
         window_.ApplyZoom();
         window_.OdswiezStatus();
     }
-    if (!picture)
-        window_.Modified = history_.isModified();
+    setProjectVersion(state.projectVersion);
     window_.RedrawPicture();
 }
 
@@ -137,17 +144,19 @@ void HistoryCommands::projectLoaded() {
     pendingJoin_.clear();
     if (window_.slicing)
         page_ = window_.slicing->panel()->settings();
-    window_.Modified = false;
+    savedProjectVersion_ = nextVersion_++;
+    setProjectVersion(savedProjectVersion_);
 }
 
 void HistoryCommands::documentOpened() {
     projectLoaded();
-    pictureVersion_ = savedPictureVersion_ = nextPictureVersion_++;
+    pictureVersion_ = savedPictureVersion_ = nextVersion_++;
 }
 
 void HistoryCommands::projectSaved() {
     history_.markSaved();
-    window_.Modified = false;
+    savedProjectVersion_ = projectVersion_;
+    setProjectVersion(projectVersion_);
 }
 
 } // namespace tavelin

@@ -17,7 +17,9 @@ class TfGlowny;
 // Undo and redo of the open document for "Cofnij" and "Ponów". It records the state
 // before each grid or page edit and each replaced picture, gives states back, keeps the
 // window's Modified in step with the history, and tells whether the picture differs from
-// the one last opened or saved.
+// the one last opened or saved. Pictures and projects are numbered apart: Modified is
+// whether the grid and page settings are other than the ones last loaded or saved,
+// whatever the picture steps between.
 class HistoryCommands {
 public:
     // The settings key of the history's picture memory, in MiB.
@@ -61,7 +63,7 @@ public:
     void projectSaved();
     void pictureSaved() { savedPictureVersion_ = pictureVersion_; }
     // The picture is in no file (pasted or captured).
-    void pictureUnsaved() { pictureVersion_ = nextPictureVersion_++; }
+    void pictureUnsaved() { pictureVersion_ = nextVersion_++; }
     // Whether the picture was cropped, resized, effected or pasted since it was opened
     // or saved (undo back to that picture clears it).
     bool pictureChanged() const { return pictureVersion_ != savedPictureVersion_; }
@@ -79,9 +81,13 @@ private:
     EditHistory history_;
     PageSettings page_; // the page settings as the last step left them
     std::string pendingJoin_;
+    void setProjectVersion(std::uint64_t version);
+
+    std::uint64_t projectVersion_ = 1;
+    std::uint64_t savedProjectVersion_ = 1;
     std::uint64_t pictureVersion_ = 1;
     std::uint64_t savedPictureVersion_ = 1;
-    std::uint64_t nextPictureVersion_ = 2;
+    std::uint64_t nextVersion_ = 2; // numbers pictures and projects alike
 };
 
 } // namespace tavelin

@@ -932,8 +932,9 @@ bool TfGlowny::askSaveChangedPicture() {
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {
-        // A save that was cancelled or failed (its message shown) keeps the document.
-        TavelinApplication::runGuarded([this] { acZapiszExecute(); });
+        // The picture alone: the project has a question of its own. A save that was
+        // cancelled or failed (its message shown) keeps the document.
+        TavelinApplication::runGuarded([this] { savePicture(); });
         return !history->pictureChanged();
     }
     return true;
@@ -1039,6 +1040,10 @@ void TfGlowny::DropFilesDropFiles(const QStringList& paths) {
 void TfGlowny::acZapiszExecute() {
     if (ToolMode() == ToolCut)
         acZapiszProjektExecute();
+    savePicture();
+}
+
+void TfGlowny::savePicture() {
     if (!PictureFileName.isEmpty() && !PictureFileName.startsWith(':'))
         SavePictureFile(PictureFileName);
     else

@@ -303,6 +303,8 @@ private:
     void closeFailedDocument();
     // Offers to save a changed picture; false when it is to stay open.
     bool askSaveChangedPicture();
+    // Saves the picture under its name, or asks for one ("Zapisz" without the project).
+    void savePicture();
     QString askPictureSaveName();
     QString documentFolder() const;
     // The chosen JPEG quality, through the quality dialog.
