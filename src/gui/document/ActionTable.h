@@ -2,16 +2,13 @@
 
 #include <vector>
 
-class QAction;
-
 namespace tavelin {
 
 class TfGlowny;
 
 // One command of the action list: the table from which the window builds its actions,
-// menus, toolbar and key bindings.
+// menus, toolbar and key bindings. The actions exist only by their names.
 struct ActionDefinition {
-    QAction* TfGlowny::*member;
     const char* name;
     const char* caption;   // UTF-8
     const char* category;  // UTF-8
