@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "app/TavelinApplication.h"
+#include "document/ActionTable.h"
 #include "document/Document.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
@@ -420,16 +421,17 @@ private slots:
         OverlayColors& colors = *w.slicing()->colors();
         QCOMPARE(colors.selection(), WinColor::Red); // light picture
         QAction* yellow = nullptr;
-        for (QAction* a : w.mnKolor1Menu()->actions())
+        for (QAction* a : w.commands().mnKolor1Menu()->actions())
             if (a->text() == QString::fromUtf8("Żółty"))
                 yellow = a;
         QVERIFY(yellow);
         yellow->trigger();
         QCOMPARE(colors.line(), WinColor::Yellow);
         QCOMPARE(colors.DynamiczneIkony.size(), 2);
-        QCOMPARE(w.mnKolor1()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
+        QCOMPARE(w.commands().mnKolor1()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
                  QColor(Qt::yellow));
-        QCOMPARE(w.mnKolor2()->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(w.commands().mnKolor2()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
+                 QColor(Qt::red));
         QVERIFY(!w.document().Modified());
     }
 

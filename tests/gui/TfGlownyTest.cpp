@@ -26,6 +26,7 @@
 
 #include "app/TavelinApplication.h"
 #include "crop/CropWorkspace.h"
+#include "document/ActionTable.h"
 #include "document/Document.h"
 #include "document/FileCommands.h"
 #include "document/PictureView.h"
@@ -79,7 +80,7 @@ private slots:
         QVERIFY(!w.PC()->isVisible());
         QCOMPARE(w.PC2()->currentWidget(), w.tsStart());
         QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
-        QVERIFY(!w.mnEfekty()->menuAction()->isVisible());
+        QVERIFY(!w.commands().mnEfekty()->menuAction()->isVisible());
         const QStringList enabled = {"acOtworzPlik",   "acOtworzProjekt", "acWklejZrzut",
                                      "acPelnyEkran",   "acPomoc",         "acOProgramie",
                                      "acStronaDomowa", "acWyczyscListe",  "acZakoncz"};
@@ -106,8 +107,8 @@ private slots:
             QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
         for (const QString& name : disabled)
             QVERIFY2(!w.action(name)->isEnabled(), qPrintable(name));
-        QVERIFY(!w.mnKolor1()->isEnabled());
-        QVERIFY(!w.mnKolor2()->isEnabled());
+        QVERIFY(!w.commands().mnKolor1()->isEnabled());
+        QVERIFY(!w.commands().mnKolor2()->isEnabled());
     }
 
     void menusAndToolbarFollowTheActionList() {
@@ -120,23 +121,24 @@ private slots:
                                                                               : a->objectName());
             return items.join(' ');
         };
-        auto* file = w.menuBarWidget()->findChild<QMenu*>("mnPlik");
+        auto* file = w.commands().menuBarWidget()->findChild<QMenu*>("mnPlik");
         QCOMPARE(layout(file->actions()),
                  QString("acOtworzPlik Ostatnio otwarte - acZapisz acZapiszJako - "
                          "acWczytajPonownie - acOtworzProjekt acZapiszProjekt "
                          "acZapiszProjektJako - acZakoncz"));
-        QCOMPARE(layout(w.mnOstatnioOtwarte()->actions()), QString("- acWyczyscListe"));
-        QCOMPARE(layout(w.menuBarWidget()->findChild<QMenu*>("mnWidok")->actions()),
+        QCOMPARE(layout(w.commands().mnOstatnioOtwarte()->actions()), QString("- acWyczyscListe"));
+        QCOMPARE(layout(w.commands().menuBarWidget()->findChild<QMenu*>("mnWidok")->actions()),
                  QString("acPowieksz acPomniejsz - acPelnyEkran - acNextPhoto acPrevPhoto - "
                          "acPokazSlajdow"));
-        QCOMPARE(layout(w.tbToolNarzedzia()->actions()),
+        QCOMPARE(layout(w.commands().tbToolNarzedzia()->actions()),
                  QString("acOtworzPlik acZapisz - acCofnij acPonow - acPowieksz acPomniejsz - "
                          "acGenerujStrone "
                          "acUsunCiecia - acUsunLinie acPrzywrocLinie - acNarzedziePrzegladarka "
                          "acNarzedzieCiecie acNarzedzieKadrowanie - mnKolor1 mnKolor2 - "
                          "acPokazSlajdow"));
-        QCOMPARE(layout(w.menuBarWidget()->findChild<QMenu*>("mnEdycja")->actions()).left(20),
-                 QString("acCofnij acPonow - a"));
+        QCOMPARE(
+            layout(w.commands().menuBarWidget()->findChild<QMenu*>("mnEdycja")->actions()).left(20),
+            QString("acCofnij acPonow - a"));
         QCOMPARE(w.action("acPonow")->shortcuts(),
                  QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Y),
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
@@ -144,11 +146,12 @@ private slots:
         QCOMPARE(w.action("acPelnyEkran")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
         QCOMPARE(w.action("acNarzedzieCiecie")->property("category").toString(),
                  QString("Narzedzia"));
-        QCOMPARE(w.mnEfekty()->actions().size(), 7);
-        QCOMPARE(w.mnEfekty()->actions().at(6)->text(), QString("Saturacja"));
-        QCOMPARE(w.mnEfekty()->actions().at(6)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
-        QCOMPARE(w.tbMenu()->windowTitle(), QString("Pasek Menu"));
-        QCOMPARE(w.tbToolNarzedzia()->windowTitle(), QString::fromUtf8("Narzędzia"));
+        QCOMPARE(w.commands().mnEfekty()->actions().size(), 7);
+        QCOMPARE(w.commands().mnEfekty()->actions().at(6)->text(), QString("Saturacja"));
+        QCOMPARE(w.commands().mnEfekty()->actions().at(6)->shortcut(),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F7));
+        QCOMPARE(w.commands().tbMenu()->windowTitle(), QString("Pasek Menu"));
+        QCOMPARE(w.commands().tbToolNarzedzia()->windowTitle(), QString::fromUtf8("Narzędzia"));
         QCOMPARE(w.xPanelNarzedzi()->windowTitle(), QString::fromUtf8("Panel narzędzi"));
     }
 
@@ -172,12 +175,13 @@ private slots:
         w.OdswiezStatus();
         w.acUsunCieciaUpdate();
         QCOMPARE(w.action("acZapisz")->isEnabled(), canSave);
-        for (QAction* a : {w.action("acZapiszJako"), w.action("acPowieksz"),
-                           w.action("acPomniejsz"), w.action("acWczytajPonownie"),
-                           w.action("acNarzedzieCiecie"), w.action("acZapiszProjekt"),
-                           w.action("acKopiujDoSchowka"), w.action("acWielkosc"), w.mnKolor1()})
+        for (QAction* a :
+             {w.action("acZapiszJako"), w.action("acPowieksz"), w.action("acPomniejsz"),
+              w.action("acWczytajPonownie"), w.action("acNarzedzieCiecie"),
+              w.action("acZapiszProjekt"), w.action("acKopiujDoSchowka"), w.action("acWielkosc"),
+              w.commands().mnKolor1()})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
-        QVERIFY(w.mnEfekty()->menuAction()->isVisible());
+        QVERIFY(w.commands().mnEfekty()->menuAction()->isVisible());
         // Cut commands need the cut tool and a grid.
         QVERIFY(!w.action("acUsunCiecia")->isEnabled());
         QCOMPARE(w.statusText(1), QString("20 x 10"));
@@ -593,10 +597,10 @@ private slots:
         const struct {
             QAction* action;
             QString name;
-        } buttons[] = {{w.mnKolor1(), "Kolor linii: Czarny"},
-                       {w.mnKolor2(), "Kolor zaznaczenia: #563412"}};
+        } buttons[] = {{w.commands().mnKolor1(), "Kolor linii: Czarny"},
+                       {w.commands().mnKolor2(), "Kolor zaznaczenia: #563412"}};
         for (const auto& b : buttons) {
-            QWidget* button = w.tbToolNarzedzia()->widgetForAction(b.action);
+            QWidget* button = w.commands().tbToolNarzedzia()->widgetForAction(b.action);
             QVERIFY(button);
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
                      b.name);
@@ -708,14 +712,14 @@ private slots:
         QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
         QVERIFY(w.action("acPelnyEkran")->isChecked());
         QVERIFY(!w.statusBar()->isVisible());
-        QVERIFY(!w.tbToolNarzedzia()->isVisible());
-        QVERIFY(!w.tbMenu()->isVisible());
+        QVERIFY(!w.commands().tbToolNarzedzia()->isVisible());
+        QVERIFY(!w.commands().tbMenu()->isVisible());
         QVERIFY(!w.fullScreenWasMaximized());
         QVERIFY(!w.fullScreenPanelWasVisible());
         w.action("acPelnyEkran")->trigger(); // its key works while the menus are hidden as well
         QVERIFY(!w.action("acPelnyEkran")->isChecked());
         QVERIFY(w.statusBar()->isVisible());
-        QVERIFY(w.tbToolNarzedzia()->isVisible());
+        QVERIFY(w.commands().tbToolNarzedzia()->isVisible());
         QVERIFY(!w.xPanelNarzedzi()->isVisible()); // closed before, stays closed
     }
 

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -13,18 +12,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,6 +32,7 @@
 #include "crop/CropWorkspace.h"
 #include "document/ActionTable.h"
 #include "document/BusyWork.h"
+#include "document/CentreKeeper.h"
 #include "document/CommandIcons.h"
 #include "document/Document.h"
 #include "document/FileCommands.h"
@@ -44,11 +41,9 @@
 #include "document/SidePanelScroller.h"
 #include "document/StatusPanel.h"
 #include "effects/EffectsCommand.h"
-#include "online/TfAbout.h"
 #include "online/UpdateCheck.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/CutTool.h"
-#include "slicing/EvenDivisionDialog.h"
 #include "slicing/PageCommand.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
@@ -76,11 +71,16 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     document_ = new Document(settingsStore_, this);
 
-    setupActions();
+    table_ = new ActionTable(
+        *this, [this](QAction* action, void (*execute)(TfGlowny&)) { runCommand(action, execute); },
+        [this](int tag) {
+            if (!isBusy())
+                TavelinApplication::runGuarded([this, tag] { EfektyClick(tag); });
+        },
+        [this] { acUsunCieciaUpdate(); });
     setupCentre();
     setupDocks();
-    setupMenus();
-    setupToolbars();
+    table_->buildBars();
     setupStatusBar();
     setupSubsystems();
     // The designed size holds the menu bar, the toolbar and the status bar, as docked
@@ -125,8 +125,8 @@ void TfGlowny::setupSubsystems() {
     connect(&document, &Document::fileNamesChanged, this, &TfGlowny::OdswiezStatus);
     connect(&document, &Document::closed, this, &TfGlowny::documentClosed);
 
-    slicing_ = new SlicingWorkspace(document, *this, tsDokument_, mnKolor1Menu_, mnKolor1_,
-                                    mnKolor2Menu_, mnKolor2_);
+    slicing_ = new SlicingWorkspace(document, *this, tsDokument_, table_->mnKolor1Menu(),
+                                    table_->mnKolor1(), table_->mnKolor2Menu(), table_->mnKolor2());
     cropping_ = new CropWorkspace(document, *this);
     browser_ = new BrowserWorkspace(document, *this, ListaRysunkow_);
     files_ = new FileCommands(document, *this, settingsStore_, slicing_->projectCommands(), this);
@@ -139,30 +139,6 @@ void TfGlowny::setupSubsystems() {
 }
 
 // ---- Assembly ---------------------------------------------------------------------
-
-void TfGlowny::setupActions() {
-    for (const ActionDefinition& def : ActionTable::actions()) {
-        auto* action = new QAction(utf8(def.caption), this);
-        action->setObjectName(def.name);
-        action->setProperty("category", utf8(def.category));
-        action->setShortcuts(QKeySequence::listFromString(def.shortcuts));
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setCheckable(def.checkable);
-        action->setIcon(CommandIcons::icon(def.name));
-        actions_.insert(def.name, action);
-        addAction(action); // keys work while the menus and toolbars are hidden
-        const auto execute = def.execute;
-        connect(action, &QAction::triggered, this, [this, action, execute] {
-            // Checkable commands invert their own state; undo Qt's toggle first.
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            runCommand(action, execute);
-        });
-    }
-    // Next and previous picture share one handler in the browser, told apart by the tag.
-    action("acNextPhoto")->setData(0);
-    action("acPrevPhoto")->setData(1);
-}
 
 void TfGlowny::setupCentre() {
     auto* centre = new QWidget(this);
@@ -279,98 +255,6 @@ void TfGlowny::setupDocks() {
     });
 }
 
-void TfGlowny::setupMenus() {
-    menuBarWidget_ = new QMenuBar;
-    menuBarWidget_->setObjectName("menuBar");
-    menuBarWidget_->setNativeMenuBar(false);
-    for (const MenuDefinition& def : ActionTable::menus()) {
-        QMenu* menu = menuBarWidget_->addMenu(utf8(def.title));
-        menu->setObjectName(def.objectName);
-        connect(menu, &QMenu::aboutToShow, this, &TfGlowny::acUsunCieciaUpdate);
-        for (const char* item : def.items) {
-            const QString name = item;
-            if (name == "-") {
-                menu->addSeparator();
-            } else if (name == "@recent") {
-                mnOstatnioOtwarte_ = menu->addMenu(utf8("Ostatnio otwarte"));
-                mnOstatnioOtwarte_->setObjectName("mnOstatnioOtwarte");
-                recentSeparator_ = mnOstatnioOtwarte_->addSeparator();
-                mnOstatnioOtwarte_->addAction(action("acWyczyscListe"));
-            } else if (name == "@effects") {
-                mnEfekty_ = menu;
-                for (const EffectItemDefinition& effect : ActionTable::effectItems()) {
-                    auto* item = menu->addAction(utf8(effect.caption));
-                    item->setObjectName(QString("mnEfekt%1").arg(effect.tag));
-                    item->setShortcut(QKeySequence(effect.shortcut));
-                    item->setData(effect.tag);
-                    addAction(item);
-                    const int tag = effect.tag;
-                    connect(item, &QAction::triggered, this, [this, tag] {
-                        if (!isBusy())
-                            TavelinApplication::runGuarded([this, tag] { EfektyClick(tag); });
-                    });
-                }
-            } else {
-                menu->addAction(action(name));
-            }
-        }
-    }
-    tbMenu_ = new QToolBar(utf8("Pasek Menu"), this);
-    tbMenu_->setObjectName("tbMenu");
-    tbMenu_->setMovable(true);
-    tbMenu_->setFloatable(true);
-    tbMenu_->addWidget(menuBarWidget_);
-    addToolBar(Qt::TopToolBarArea, tbMenu_);
-    addToolBarBreak(Qt::TopToolBarArea);
-}
-
-void TfGlowny::setupToolbars() {
-    tbToolNarzedzia_ = new QToolBar(utf8("Narzędzia"), this);
-    tbToolNarzedzia_->setObjectName("tbToolNarzedzia");
-    tbToolNarzedzia_->setMovable(true);
-    tbToolNarzedzia_->setFloatable(true);
-    tbToolNarzedzia_->setIconSize(QSize(24, 24));
-    openDropDown_ = new QMenu(this);
-    openDropDown_->setObjectName("openDropDown");
-    mnKolor1Menu_ = new QMenu(this);
-    mnKolor1Menu_->setObjectName("mnKolor1Menu");
-    mnKolor2Menu_ = new QMenu(this);
-    mnKolor2Menu_->setObjectName("mnKolor2Menu");
-    mnKolor1_ = new QAction(utf8("Kolor linii"), this);
-    mnKolor1_->setObjectName("mnKolor1");
-    mnKolor1_->setMenu(mnKolor1Menu_);
-    mnKolor1_->setIcon(CommandIcons::colourSwatch(Qt::black));
-    mnKolor2_ = new QAction(utf8("Kolor zaznaczenia"), this);
-    mnKolor2_->setObjectName("mnKolor2");
-    mnKolor2_->setMenu(mnKolor2Menu_);
-    mnKolor2_->setIcon(CommandIcons::colourSwatch(Qt::yellow));
-
-    for (const char* item : ActionTable::toolbar()) {
-        const QString name = item;
-        if (name == "-") {
-            tbToolNarzedzia_->addSeparator();
-        } else if (name == "@kolor1" || name == "@kolor2") {
-            QAction* colour = name == "@kolor1" ? mnKolor1_ : mnKolor2_;
-            tbToolNarzedzia_->addAction(colour);
-            if (auto* button =
-                    qobject_cast<QToolButton*>(tbToolNarzedzia_->widgetForAction(colour)))
-                button->setPopupMode(QToolButton::InstantPopup);
-        } else {
-            QAction* command = action(name);
-            tbToolNarzedzia_->addAction(command);
-            if (command == action("acOtworzPlik")) {
-                openButton_ =
-                    qobject_cast<QToolButton*>(tbToolNarzedzia_->widgetForAction(command));
-                if (openButton_) {
-                    openButton_->setMenu(openDropDown_);
-                    openButton_->setPopupMode(QToolButton::MenuButtonPopup);
-                }
-            }
-        }
-    }
-    addToolBar(Qt::TopToolBarArea, tbToolNarzedzia_);
-}
-
 void TfGlowny::setupStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("sbStatus");
@@ -414,6 +298,12 @@ QString TfGlowny::statusText(int panel) const {
     return panel >= 0 && panel < 4 ? statusPanels_[panel]->text() : QString();
 }
 
+QAction* TfGlowny::action(const QString& name) const {
+    return table_->action(name);
+}
+const QHash<QString, QAction*>& TfGlowny::actions() const {
+    return table_->all();
+}
 QPalette TfGlowny::panelPalette() const {
     return PC2_->palette();
 }
@@ -438,11 +328,11 @@ WindowParts TfGlowny::settingsParts() {
     WindowParts parts;
     parts.window = this;
     parts.store = &settingsStore_;
-    parts.menuBar = tbMenu_;
-    parts.tools = tbToolNarzedzia_;
-    parts.recentMenu = mnOstatnioOtwarte_;
-    parts.recentSeparator = recentSeparator_;
-    parts.openDropDown = openDropDown_;
+    parts.menuBar = table_->tbMenu();
+    parts.tools = table_->tbToolNarzedzia();
+    parts.recentMenu = table_->mnOstatnioOtwarte();
+    parts.recentSeparator = table_->recentSeparator();
+    parts.openDropDown = table_->openDropDown();
     parts.setDropFilesEnabled = [this](bool enabled) { setDropFilesEnabled(enabled); };
     parts.openPicture = [this](const QString& name) { OtworzPlik(name, true, true); };
     return parts;
@@ -454,13 +344,13 @@ QString TfGlowny::homePageAddress() const {
 
 // ---- Commands and their enabling --------------------------------------------------
 
-void TfGlowny::runCommand(QAction* command, void (TfGlowny::*execute)()) {
+void TfGlowny::runCommand(QAction* command, void (*execute)(TfGlowny&)) {
     if (isBusy())
         return;
     acUsunCieciaUpdate();
     if (!command->isEnabled())
         return;
-    TavelinApplication::runGuarded([this, execute] { (this->*execute)(); });
+    TavelinApplication::runGuarded([this, execute] { execute(*this); });
     acUsunCieciaUpdate();
 }
 
@@ -487,14 +377,15 @@ void TfGlowny::acUsunCieciaUpdate() {
         ->setEnabled(cut && Grid.CountX > 0 && !(slicing_ && slicing_->pageCommand().isRunning()));
     action("acUsunLinie")->setEnabled(cut && Grid.CanRemoveLine());
     action("acPrzywrocLinie")->setEnabled(cut && Grid.CanRestoreLine());
-    for (QAction* a : {action("acWczytajPonownie"), action("acPowieksz"), action("acPomniejsz"),
-                       action("acNarzedzieCiecie"), action("acNarzedzieKadrowanie"),
-                       action("acNarzedziePrzegladarka"), action("acZapiszProjekt"),
-                       action("acZapiszProjektJako"), action("acZapiszJako"),
-                       action("acKopiujDoSchowka"), action("acWielkosc"), mnKolor1_, mnKolor2_})
+    for (QAction* a :
+         {action("acWczytajPonownie"), action("acPowieksz"), action("acPomniejsz"),
+          action("acNarzedzieCiecie"), action("acNarzedzieKadrowanie"),
+          action("acNarzedziePrzegladarka"), action("acZapiszProjekt"),
+          action("acZapiszProjektJako"), action("acZapiszJako"), action("acKopiujDoSchowka"),
+          action("acWielkosc"), table_->mnKolor1(), table_->mnKolor2()})
         a->setEnabled(open);
-    mnEfekty_->menuAction()->setVisible(open);
-    for (QAction* effect : mnEfekty_->actions())
+    table_->mnEfekty()->menuAction()->setVisible(open);
+    for (QAction* effect : table_->mnEfekty()->actions())
         effect->setEnabled(open);
     action("acZapisz")->setEnabled(FileNames::canSaveWholePicture(document_->PictureFileName()));
     const bool folderHasPictures = ListaRysunkow_->count() > 1;
@@ -512,7 +403,8 @@ void TfGlowny::clipboardChanged() {
     requestActionUpdate();
 }
 
-void TfGlowny::switchTool(QAction* toolAction) {
+void TfGlowny::switchTool(const QString& toolName) {
+    QAction* toolAction = action(toolName);
     const bool nowChecked = !toolAction->isChecked();
     for (QAction* tool : {action("acNarzedzieCiecie"), action("acNarzedzieKadrowanie"),
                           action("acNarzedziePrzegladarka")})
@@ -536,18 +428,6 @@ void TfGlowny::switchTool(QAction* toolAction) {
     cropping_->rectangle()->unsetCursor();
     RedrawPicture();
     OdswiezStatus();
-}
-
-void TfGlowny::acNarzedzieCiecieExecute() {
-    switchTool(action("acNarzedzieCiecie"));
-}
-
-void TfGlowny::acNarzedzieKadrowanieExecute() {
-    switchTool(action("acNarzedzieKadrowanie"));
-}
-
-void TfGlowny::acNarzedziePrzegladarkaExecute() {
-    switchTool(action("acNarzedziePrzegladarka"));
 }
 
 bool TfGlowny::isFittedLayout() const {
@@ -651,43 +531,6 @@ void TfGlowny::ApplyZoom() {
     Image_->setZoomedSize(QSize(size.width, size.height));
     if (cropping_)
         cropping_->cropTool().ApplyZoom();
-}
-
-namespace {
-
-// Keeps the picture point at the centre of the visible area in place across a zoom.
-class CentreKeeper {
-public:
-    CentreKeeper(QScrollArea* area, const WindowServices::ViewScaling& scaling) : area_(area) {
-        const QSize viewport = area->viewport()->size();
-        centreX_ =
-            (area->horizontalScrollBar()->value() + viewport.width() / 2.0) * scaling.InvScaleX;
-        centreY_ =
-            (area->verticalScrollBar()->value() + viewport.height() / 2.0) * scaling.InvScaleY;
-    }
-    void restore(const WindowServices::ViewScaling& window) {
-        const QSize viewport = area_->viewport()->size();
-        area_->widget()->resize(area_->widget()->size()); // scroll ranges follow the new size
-        area_->horizontalScrollBar()->setValue(
-            static_cast<int>(centreX_ * window.ScaleX - viewport.width() / 2.0));
-        area_->verticalScrollBar()->setValue(
-            static_cast<int>(centreY_ * window.ScaleY - viewport.height() / 2.0));
-    }
-
-private:
-    QScrollArea* area_;
-    double centreX_ = 0;
-    double centreY_ = 0;
-};
-
-} // namespace
-
-void TfGlowny::acPowiekszExecute() {
-    zoomBy(+1);
-}
-
-void TfGlowny::acPomniejszExecute() {
-    zoomBy(-1);
 }
 
 void TfGlowny::zoomBy(int steps) {
@@ -873,14 +716,6 @@ bool TfGlowny::CloseDocument() {
     return files_->CloseDocument();
 }
 
-void TfGlowny::acOtworzPlikExecute() {
-    files_->acOtworzPlikExecute();
-}
-
-void TfGlowny::acWczytajPonownieExecute() {
-    files_->acWczytajPonownieExecute();
-}
-
 void TfGlowny::setDropFilesEnabled(bool enabled) {
     dropFilesEnabled_ = enabled;
     setAcceptDrops(enabled);
@@ -913,14 +748,6 @@ void TfGlowny::DropFilesDropFiles(const QStringList& paths) {
     acUsunCieciaUpdate();
 }
 
-void TfGlowny::acZapiszExecute() {
-    files_->acZapiszExecute();
-}
-
-void TfGlowny::acZapiszJakoExecute() {
-    files_->acZapiszJakoExecute();
-}
-
 void TfGlowny::SaveRegionFile(const QRect& rectangle) {
     files_->SaveRegionFile(rectangle);
 }
@@ -929,81 +756,11 @@ void TfGlowny::SaveRegionFile(const QRect& rectangle) {
 // These call sites belong to the project file, clipboard, resize, browser, effects and
 // about features; their commands stay in the list with their enabling rules.
 
-void TfGlowny::acOtworzProjektExecute() {
-    slicing_->projectCommands().acOtworzProjektExecute();
-}
-void TfGlowny::acZapiszProjektExecute() {
-    slicing_->projectCommands().acZapiszProjektExecute();
-}
-void TfGlowny::acZapiszProjektJakoExecute() {
-    slicing_->projectCommands().acZapiszProjektJakoExecute();
-}
-void TfGlowny::acWyczyscListeExecute() {
-    if (WindowSettings* settings = WindowSettings::of(*this))
-        settings->acWyczyscListeExecute();
-}
-void TfGlowny::acCofnijExecute() {
-    document_->undo();
-}
-void TfGlowny::acPonowExecute() {
-    document_->redo();
-}
-void TfGlowny::acKopiujDoSchowkaExecute() {
-    cropping_->acKopiujDoSchowkaExecute();
-}
-void TfGlowny::acWklejZeSchowkaExecute() {
-    cropping_->acWklejZeSchowkaExecute();
-}
-void TfGlowny::acWklejZrzutExecute() {
-    cropping_->acWklejZrzutExecute();
-}
-void TfGlowny::acWielkoscExecute() {
-    cropping_->acWielkoscExecute();
-}
-void TfGlowny::acNextPhotoExecute() {
-    browser_->acNextPhotoExecute(action("acNextPhoto")->data().toInt());
-}
-void TfGlowny::acPrevPhotoExecute() {
-    browser_->acNextPhotoExecute(action("acPrevPhoto")->data().toInt());
-}
 void TfGlowny::acPokazSlajdowExecute() {
     browser_->acPokazSlajdowExecute();
 }
-void TfGlowny::acOProgramieExecute() {
-    TfAbout about(programFolder(), PC2_->palette().color(QPalette::Window), this);
-    about.exec();
-}
 void TfGlowny::EfektyClick(int tag) {
     EffectsCommand::EfektyClick(*document_, *this, tag);
-}
-
-void TfGlowny::acUsunCieciaExecute() {
-    document_->MarkModified();
-    document_->Grid.ClearGrid();
-    document_->gridEdited();
-}
-
-void TfGlowny::acPodzielExecute() {
-    EvenDivisionDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    document_->Grid.DivideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
-    document_->gridEdited();
-}
-
-void TfGlowny::acUsunLinieExecute() {
-    document_->Grid.RemoveLine();
-    document_->gridEdited();
-}
-
-void TfGlowny::acPrzywrocLinieExecute() {
-    document_->Grid.RestoreLine();
-    document_->gridEdited();
-}
-
-void TfGlowny::acGenerujStroneExecute() {
-    slicing_->pageCommand().acGenerujStroneExecute();
 }
 
 // ---- Help and exit ----------------------------------------------------------------
@@ -1021,18 +778,6 @@ QUrl TfGlowny::helpAddress() const {
             return QUrl::fromLocalFile(path);
     }
     return QUrl(homePageAddress());
-}
-
-void TfGlowny::acPomocExecute() {
-    QDesktopServices::openUrl(helpAddress());
-}
-
-void TfGlowny::acStronaDomowaExecute() {
-    QDesktopServices::openUrl(QUrl(homePageAddress()));
-}
-
-void TfGlowny::acZakonczExecute() {
-    close();
 }
 
 void TfGlowny::closeEvent(QCloseEvent* event) {

@@ -16,17 +16,16 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QMenuBar;
 class QMouseEvent;
 class QKeyEvent;
 class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
 class QToolBar;
-class QToolButton;
 
 namespace tavelin {
 
+class ActionTable;
 class BrowserWorkspace;
 class CropWorkspace;
 class Document;
@@ -66,7 +65,7 @@ public:
     bool isBusy() const override { return busy_ > 0; }
     void OdswiezStatus() override;
     void acUsunCieciaUpdate() override;
-    QAction* action(const QString& name) const override { return actions_.value(name); }
+    QAction* action(const QString& name) const override;
     TToolMode ToolMode() const override;
     PictureView& view() override { return *Image_; }
     const ViewScaling& viewScaling() const override { return scaling_; }
@@ -95,7 +94,9 @@ public:
     // Opens every existing file of the list, folders searched recursively.
     void DropFilesDropFiles(const QStringList& paths);
 
-    const QHash<QString, QAction*>& actions() const { return actions_; }
+    const QHash<QString, QAction*>& actions() const;
+    // The actions, the menu bar and the toolbars.
+    ActionTable& commands() const { return *table_; }
     QString statusText(int panel) const;
     // The parts whose state the window settings keep.
     WindowParts settingsParts();
@@ -126,51 +127,13 @@ public:
     QWidget* tsPreview() const { return tsPreview_; }
     QLabel* panelStart() const { return panelStart_; }
     QListWidget* ListaRysunkow() const { return ListaRysunkow_; }
-    QToolBar* tbToolNarzedzia() const { return tbToolNarzedzia_; }
-    QToolBar* tbMenu() const { return tbMenu_; }
-    QMenuBar* menuBarWidget() const { return menuBarWidget_; }
-    QMenu* mnOstatnioOtwarte() const { return mnOstatnioOtwarte_; }
-    QMenu* openDropDown() const { return openDropDown_; }
-    QMenu* mnEfekty() const { return mnEfekty_; }
-    QAction* mnKolor1() const { return mnKolor1_; }
-    QAction* mnKolor2() const { return mnKolor2_; }
-    QMenu* mnKolor1Menu() const { return mnKolor1Menu_; }
-    QMenu* mnKolor2Menu() const { return mnKolor2Menu_; }
     StatusPanel* statusPanel(int panel) const { return statusPanels_[panel]; }
 
-    // ---- Commands (the action list alAkcje) ----------------------------------------
-    void acOtworzPlikExecute();
-    void acWczytajPonownieExecute();
-    void acZapiszExecute();
-    void acZapiszJakoExecute();
-    void acOtworzProjektExecute();
-    void acZapiszProjektExecute();
-    void acZapiszProjektJakoExecute();
-    void acWyczyscListeExecute();
-    void acZakonczExecute();
-    void acCofnijExecute();
-    void acPonowExecute();
-    void acKopiujDoSchowkaExecute();
-    void acWklejZeSchowkaExecute();
-    void acWklejZrzutExecute();
-    void acWielkoscExecute();
-    void acPowiekszExecute();
-    void acPomniejszExecute();
-    void acUsunCieciaExecute();
-    void acPodzielExecute();
-    void acUsunLinieExecute();
-    void acPrzywrocLinieExecute();
-    void acGenerujStroneExecute();
-    void acNarzedzieCiecieExecute();
-    void acNarzedzieKadrowanieExecute();
-    void acNarzedziePrzegladarkaExecute();
+    // ---- Commands (the action list alAkcje, built by ActionTable) -------------------
+    // Switches the tool of that action on, or off when it is on.
+    void switchTool(const QString& toolAction);
     void acPelnyEkranExecute();
-    void acNextPhotoExecute();
-    void acPrevPhotoExecute();
     void acPokazSlajdowExecute();
-    void acPomocExecute();
-    void acStronaDomowaExecute();
-    void acOProgramieExecute();
     // One of the seven items of "Efekty", by its number 0..6.
     void EfektyClick(int tag);
 
@@ -189,18 +152,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void setupActions();
-    void setupMenus();
-    void setupToolbars();
     void setupDocks();
     void setupCentre();
     void setupStatusBar();
     void setupSubsystems();
 
-    void runCommand(QAction* action, void (TfGlowny::*execute)());
+    void runCommand(QAction* action, void (*execute)(TfGlowny&));
     void requestActionUpdate();
     void clipboardChanged();
-    void switchTool(QAction* toolAction);
     // The view follows the document's picture; a new one starts at its top-left corner.
     void followPicture(bool startAtCorner);
     void documentClosed();
@@ -223,18 +182,7 @@ private:
     ViewScaling scaling_;
     QPoint pointer_; // last pointer position over the view, in picture pixels
 
-    QHash<QString, QAction*> actions_;
-    QToolBar* tbToolNarzedzia_ = nullptr;
-    QToolBar* tbMenu_ = nullptr;
-    QMenuBar* menuBarWidget_ = nullptr;
-    QMenu* mnOstatnioOtwarte_ = nullptr;
-    QAction* recentSeparator_ = nullptr;
-    QMenu* openDropDown_ = nullptr;
-    QMenu* mnEfekty_ = nullptr;
-    QAction* mnKolor1_ = nullptr;
-    QAction* mnKolor2_ = nullptr;
-    QMenu* mnKolor1Menu_ = nullptr;
-    QMenu* mnKolor2Menu_ = nullptr;
+    ActionTable* table_ = nullptr;
     QDockWidget* xPanelNarzedzi_ = nullptr;
     QStackedWidget* PC2_ = nullptr;
     QWidget* tsDokument_ = nullptr;
@@ -249,7 +197,6 @@ private:
     QLabel* Back_ = nullptr;
     StatusPanel* statusPanels_[4] = {};
     QProgressBar* busyBar_ = nullptr;
-    QToolButton* openButton_ = nullptr;
 
     bool dropFilesEnabled_ = true;
     bool fullScreenPanelVisible_ = false;
