@@ -283,6 +283,28 @@ private slots:
         QVERIFY(w.document().Modified());
     }
 
+    // Page settings changed through the document, as the page options will be, show in
+    // the panel and undo like the panel's own edits.
+    void thePanelFollowsPageSettingsChangedThroughTheDocument() {
+        TfGlowny& w = *window_;
+        w.action("acNarzedzieCiecie")->trigger();
+        PagePanel& page = *w.slicing()->panel();
+        PageSettings settings = w.document().pageSettings();
+        settings.layout = PageSettings::Layout::Table;
+        settings.cellWidth = false;
+        w.document().editPageSettings(settings);
+        QVERIFY(page.gbTABLE->isChecked());
+        QVERIFY(page.cbSzerokosc->isEnabled());
+        QVERIFY(!page.cbSzerokosc->isChecked());
+        QCOMPARE(page.settings(), settings);
+        QVERIFY(w.document().Modified());
+        w.acUsunCieciaUpdate();
+        w.action("acCofnij")->trigger();
+        QVERIFY(page.gbDIV->isChecked());
+        QVERIFY(!page.cbSzerokosc->isEnabled());
+        QVERIFY(!w.document().Modified());
+    }
+
     void aClickThatChangesNoPageSettingIsNoStepAndKeepsTheRedo() {
         TfGlowny& w = *window_;
         w.action("acNarzedzieCiecie")->trigger();
