@@ -28,6 +28,8 @@
 #include "config/MessageHelpers.h"
 #include "config/WindowSettings.h"
 #include "config/WindowSnapping.h"
+#include "document/ActionTable.h"
+#include "document/Document.h"
 #include "document/TfGlowny.h"
 #include "online/TfAbout.h"
 #include "picture/PictureWriter.h"
@@ -329,8 +331,8 @@ private slots:
         {
             auto window = startWindow();
             window->show();
-            QVERIFY(window->tbToolNarzedzia->isHidden());
-            QVERIFY(!window->tbMenu->isHidden());
+            QVERIFY(window->commands().tbToolNarzedzia()->isHidden());
+            QVERIFY(!window->commands().tbMenu()->isHidden());
             window->close();
         }
         const IniFile config(configIni().toStdString());
@@ -347,24 +349,24 @@ private slots:
             auto window = startWindow();
             window->show();
             // Without a stored layout the designed rows stay: the menu above the tools.
-            QVERIFY(window->toolBarBreak(window->tbToolNarzedzia));
-            QVERIFY(window->tbMenu->y() < window->tbToolNarzedzia->y());
+            QVERIFY(window->toolBarBreak(window->commands().tbToolNarzedzia()));
+            QVERIFY(window->commands().tbMenu()->y() < window->commands().tbToolNarzedzia()->y());
             auto* settings = WindowSettings::of(*window);
-            ToolbarLayout left = settings->toolbarLayout(window->tbToolNarzedzia);
+            ToolbarLayout left = settings->toolbarLayout(window->commands().tbToolNarzedzia());
             left.panel = "mdLewyPanel";
-            settings->applyToolbarLayout(window->tbToolNarzedzia, left);
-            ToolbarLayout floating = settings->toolbarLayout(window->tbMenu);
+            settings->applyToolbarLayout(window->commands().tbToolNarzedzia(), left);
+            ToolbarLayout floating = settings->toolbarLayout(window->commands().tbMenu());
             floating.panel.clear();
             floating.floatingLeft = 300;
             floating.floatingTop = 200;
-            settings->applyToolbarLayout(window->tbMenu, floating);
-            QVERIFY(window->tbMenu->isFloating());
+            settings->applyToolbarLayout(window->commands().tbMenu(), floating);
+            QVERIFY(window->commands().tbMenu()->isFloating());
             window->close();
         }
         auto window = startWindow();
-        QCOMPARE(window->toolBarArea(window->tbToolNarzedzia), Qt::LeftToolBarArea);
-        QVERIFY(window->tbMenu->isFloating());
-        QCOMPARE(window->tbMenu->pos(), QPoint(300, 200));
+        QCOMPARE(window->toolBarArea(window->commands().tbToolNarzedzia()), Qt::LeftToolBarArea);
+        QVERIFY(window->commands().tbMenu()->isFloating());
+        QCOMPARE(window->commands().tbMenu()->pos(), QPoint(300, 200));
     }
 
     void recentFilesShowInBothMenus() {
@@ -373,26 +375,26 @@ private slots:
         writeFile(configIni(), "");
         auto window = startWindow();
         QStringList captions;
-        for (QAction* action : window->mnOstatnioOtwarte->actions())
+        for (QAction* action : window->commands().mnOstatnioOtwarte()->actions())
             captions << (action->isSeparator() ? QString("-") : action->text());
         QCOMPARE(captions, (QStringList{QString::fromUtf8("&1 /zdjęcia/R&&D.png"), "&2 /b.png", "-",
                                         QString::fromUtf8("Wyczyść listę")}));
-        QCOMPARE(window->openDropDown->actions().size(), 2);
+        QCOMPARE(window->commands().openDropDown()->actions().size(), 2);
 
         // A chosen file that is gone moves first and opens nothing.
         WindowSettings::of(*window)->MRUListaClick("/b.png");
         QCOMPARE(WindowSettings::of(*window)->MRULista().Items().front(), std::string("/b.png"));
-        QVERIFY(window->PictureFileName.isEmpty());
+        QVERIFY(window->document().PictureFileName().isEmpty());
 
         // An opened picture goes first, named by its full path.
         const QString picture = root_.filePath("kot.png");
         PictureWriter::writePng(Bitmap(4, 3).view(), picture.toStdString());
         QVERIFY(window->OtworzPlik(picture, true, true));
-        QCOMPARE(window->openDropDown->actions().first()->text(), "&1 " + picture);
-        QCOMPARE(window->mnOstatnioOtwarte->actions().size(), 3 + 2);
+        QCOMPARE(window->commands().openDropDown()->actions().first()->text(), "&1 " + picture);
+        QCOMPARE(window->commands().mnOstatnioOtwarte()->actions().size(), 3 + 2);
 
-        window->acWyczyscListe->trigger();
-        QCOMPARE(window->openDropDown->actions().size(), 0);
+        window->action("acWyczyscListe")->trigger();
+        QCOMPARE(window->commands().openDropDown()->actions().size(), 0);
     }
 
     void themesByName_data() {
@@ -493,9 +495,9 @@ private slots:
 
         auto window = std::make_unique<TfGlowny>();
         QCOMPARE(StartUp::FormCreate(*window, StartUp::commandLine({"/3d", folder})), shows);
-        QVERIFY(window->ShowOnlyMode);
+        QVERIFY(window->showOnlyMode());
         QVERIFY(!window->isVisible());
-        PicShow* show = window->browser->picShow();
+        PicShow* show = window->browser()->picShow();
         QCOMPARE(show->isVisible(), shows);
         if (shows) {
             // A key ends the show and with it the program: the application's own loop

@@ -186,33 +186,21 @@ PageSettings PagePanel::settings() const {
     return s;
 }
 
-void PagePanel::setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
-                            std::uint32_t background) {
-    setting_ = true;
-    if (pageFormat >= 0 && pageFormat < cbFormat->count()) {
-        cbFormat->setCurrentIndex(pageFormat);
-    }
-    cbSzerokosc->setChecked(cellWidth);
-    cbWyrownanie->setChecked(cellVAlign);
-    cbWymiary->setChecked(imgWidth);
-    clKolorTla->setColor(background);
-    setting_ = false;
-}
-
 void PagePanel::setPageSettings(const PageSettings& settings) {
-    setSettings(settings.pageFormat, settings.cellWidth, settings.cellVAlign, settings.imgWidth,
-                settings.background);
     setting_ = true;
+    if (settings.pageFormat >= 0 && settings.pageFormat < cbFormat->count()) {
+        cbFormat->setCurrentIndex(settings.pageFormat);
+    }
+    cbSzerokosc->setChecked(settings.cellWidth);
+    cbWyrownanie->setChecked(settings.cellVAlign);
+    cbWymiary->setChecked(settings.imgWidth);
+    clKolorTla->setColor(settings.background);
     QRadioButton* layout = settings.layout == PageSettings::Layout::Table  ? gbTABLE
                            : settings.layout == PageSettings::Layout::Grid ? gbGRID
                                                                            : gbDIV;
     layout->setChecked(true);
     gbTABLEClick(false);
     setting_ = false;
-}
-
-void PagePanel::setBackground(std::uint32_t background) {
-    clKolorTla->setColor(background);
 }
 
 void PagePanel::setPageFileName(const QString& path) {

@@ -26,7 +26,7 @@ class LinePanel;
 // and the page colours; on the tab "Zaznaczenie" the selected area's options or the
 // selected line's position. The second tab is enabled only while something is selected
 // and comes to the front when a selection appears. It reports what the user changes; the
-// window keeps the document.
+// document keeps the settings and the panel shows them.
 class PagePanel : public QWidget {
     Q_OBJECT
 
@@ -37,11 +37,6 @@ public:
     void setGenerateAction(QAction* action);
 
     PageSettings settings() const;
-    // Shows stored settings (all but the layout, which a project does not keep) without
-    // reporting changes.
-    void setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
-                     std::uint32_t background);
-    void setBackground(std::uint32_t background);
     // All the page settings at once, the layout too, without telling of an edit.
     void setPageSettings(const PageSettings& settings);
     // Sets eNazwa without reporting; the window sets its page file itself.
