@@ -121,6 +121,8 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     CheckMemory(bands, width, memoryLimit, rows.path());
 
     const std::filesystem::path folder = pagePath.parent_path();
+    // Slices written for a caller that flushes later are flushed with the folder.
+    const bool flushLater = AtomicFile::FlushLater::Active();
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::uint64_t widest = 0;
     for (const RowBand& band : bands) {
@@ -200,6 +202,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     };
 
     auto worker = [&] {
+        const AtomicFile::FlushLater scope(flushLater);
         std::unique_lock held(lock);
         for (;;) {
             changed.wait(held, [&] { return failed || !ready.empty() || decoded; });
@@ -347,6 +350,10 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
         throw TavelinError(failure);
     }
 
+    if (flushLater) {
+        // The slices reach the disk before the page that names them.
+        AtomicFile::SyncFileSystem(folder);
+    }
     AtomicFile::writeAll(pagePath, page);
     return PageResult{static_cast<int>(areas.size()), total, bytes + page.size()};
 }

@@ -18,6 +18,8 @@ namespace tavelin {
 
 namespace {
 
+thread_local bool flushLater = false;
+
 std::string systemText(int errorNumber) {
     return std::strerror(errorNumber);
 }
@@ -64,7 +66,34 @@ int createTemporary(const std::filesystem::path& folder, const std::string& name
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+AtomicFile::FlushLater::FlushLater(bool active) : previous_(flushLater) {
+    flushLater = previous_ || active;
+}
+
+AtomicFile::FlushLater::~FlushLater() {
+    flushLater = previous_;
+}
+
+bool AtomicFile::FlushLater::Active() {
+    return flushLater;
+}
+
+void AtomicFile::SyncFileSystem(const std::filesystem::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw TavelinError("Nie można zapisać zmian na dysku w folderze " + folder.string() + ": " +
+                           systemText(e));
+    }
+    ::close(fd);
+}
+
+AtomicFile::AtomicFile(std::filesystem::path target)
+    : target_(std::move(target)), flush_(!flushLater) {
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -115,7 +144,7 @@ void AtomicFile::commit() {
     if (std::fflush(file_) != 0) {
         fail(errno);
     }
-    if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
+    if (flush_ && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
         fail(errno);
     }
     const int closed = std::fclose(file_);
@@ -131,6 +160,7 @@ void AtomicFile::commit() {
 
 void AtomicFile::writeAll(const std::filesystem::path& target, std::string_view bytes) {
     AtomicFile file(target);
+    file.flush_ = true;
     file.write(bytes);
     file.commit();
 }
