@@ -120,7 +120,7 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
         }
         AtomicFile::SyncFileSystem(folder);
     }
-    const AtomicFile::FlushLater later;
+    const AtomicFile::FlushLater later(AtomicFile::Deferred::All);
     return rows ? StreamingSlicer::GeneratePage(grid_, page, *rows, settings_, caption_,
                                                 limits_.maxPixelBytes, {}, threads)
                 : PageGenerator::GeneratePage(grid_, page, whole, settings_, caption_, {}, threads);

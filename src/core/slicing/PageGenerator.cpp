@@ -561,7 +561,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     const std::string page = BuildPage(grid, areas, settings, caption);
     const std::filesystem::path folder = pagePath.parent_path();
     // Slices written for a caller that flushes later are flushed with the folder.
-    const bool flushLater = AtomicFile::FlushLater::Active();
+    const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
 
     const std::vector<std::size_t> jobs = WrittenAreas(areas);
 
@@ -623,7 +623,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
         throw TavelinError(failure);
     }
 
-    if (flushLater) {
+    if (flushLater != AtomicFile::Deferred::None) {
         // The slices reach the disk before the page that names them.
         AtomicFile::SyncFileSystem(folder);
     }

@@ -122,7 +122,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
 
     const std::filesystem::path folder = pagePath.parent_path();
     // Slices written for a caller that flushes later are flushed with the folder.
-    const bool flushLater = AtomicFile::FlushLater::Active();
+    const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::uint64_t widest = 0;
     for (const RowBand& band : bands) {
@@ -350,7 +350,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
         throw TavelinError(failure);
     }
 
-    if (flushLater) {
+    if (flushLater != AtomicFile::Deferred::None) {
         // The slices reach the disk before the page that names them.
         AtomicFile::SyncFileSystem(folder);
     }

@@ -18,7 +18,7 @@ namespace tavelin {
 
 namespace {
 
-thread_local bool flushLater = false;
+thread_local AtomicFile::Deferred deferred = AtomicFile::Deferred::None;
 
 std::string systemText(int errorNumber) {
     return std::strerror(errorNumber);
@@ -66,16 +66,16 @@ int createTemporary(const std::filesystem::path& folder, const std::string& name
 
 } // namespace
 
-AtomicFile::FlushLater::FlushLater(bool active) : previous_(flushLater) {
-    flushLater = previous_ || active;
+AtomicFile::FlushLater::FlushLater(Deferred which) : previous_(deferred) {
+    deferred = which;
 }
 
 AtomicFile::FlushLater::~FlushLater() {
-    flushLater = previous_;
+    deferred = previous_;
 }
 
-bool AtomicFile::FlushLater::Active() {
-    return flushLater;
+AtomicFile::Deferred AtomicFile::FlushLater::Active() {
+    return deferred;
 }
 
 void AtomicFile::SyncFileSystem(const std::filesystem::path& folder) {
@@ -93,7 +93,7 @@ void AtomicFile::SyncFileSystem(const std::filesystem::path& folder) {
 }
 
 AtomicFile::AtomicFile(std::filesystem::path target)
-    : target_(std::move(target)), flush_(!flushLater) {
+    : target_(std::move(target)), flush_(deferred != Deferred::All) {
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -108,6 +108,8 @@ AtomicFile::AtomicFile(std::filesystem::path target)
     struct stat old {};
     if (::stat(target_.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
+    } else if (deferred == Deferred::NewFiles) {
+        flush_ = false;
     }
     file_ = ::fdopen(fd, "wb");
     if (!file_) {

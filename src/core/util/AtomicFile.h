@@ -13,22 +13,32 @@ namespace tavelin {
 // to disk before the rename, unless the thread is inside a FlushLater scope.
 class AtomicFile {
 public:
-    // While one lives, the files this thread commits are renamed into place without
-    // being flushed first: readers still never see half a file, but after a power cut
-    // such a file may be empty or missing until SyncFileSystem() has returned. For many
-    // files at once, where one flush of the file system costs far less than one each.
+    // Which files a FlushLater scope renames into place without flushing them first.
+    enum class Deferred {
+        None,
+        // Only files that replace none: a file that replaces another may be named by
+        // something already on the disk, so it is flushed before the rename as ever.
+        NewFiles,
+        All, // every file: for a caller that first removed whatever names them
+    };
+
+    // While one lives, the files this thread commits (those it defers) are renamed into
+    // place without being flushed first: readers still never see half a file, but after
+    // a power cut such a file may be empty or missing until SyncFileSystem() has
+    // returned. For many files at once, where one flush of the file system costs far
+    // less than one each.
     class FlushLater {
     public:
-        explicit FlushLater(bool active = true);
+        explicit FlushLater(Deferred which = Deferred::All);
         ~FlushLater();
-        // Whether the calling thread is inside one: threads that write files for it
-        // enter one of their own.
-        static bool Active();
+        // The calling thread's scope: threads that write files for it enter one of
+        // their own.
+        static Deferred Active();
         FlushLater(const FlushLater&) = delete;
         FlushLater& operator=(const FlushLater&) = delete;
 
     private:
-        bool previous_;
+        Deferred previous_;
     };
 
     // Flushes everything written to the file system that holds folder, the folder's

@@ -182,7 +182,7 @@ TEST(BatchRun, AnEarlierPageGoesBeforeAnySliceIsWritten) {
     TempDir::Write(dir / "in/p.png", whole.substr(0, whole.size() * 3 / 4));
     EXPECT_THROW(slicer.SliceOne(dir / "in/p.png", dir / "out", 1), TavelinError);
     EXPECT_FALSE(std::filesystem::exists(dir / "out/index.htm"));
-    EXPECT_FALSE(AtomicFile::FlushLater::Active()); // the batch's scope ended with it
+    EXPECT_EQ(AtomicFile::FlushLater::Active(), AtomicFile::Deferred::None); // scope ended
 }
 
 } // namespace
