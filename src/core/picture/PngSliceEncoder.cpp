@@ -216,7 +216,9 @@ bool encodeWhole(const PixelView& pixels, std::FILE* out, char* message, RowFilt
 bool encodeStream(const PixelView& pixels, std::FILE* out, char* message, RowFilter& rows,
                   int level) {
     z_stream stream{};
-    if (deflateInit(&stream, std::clamp(level, 1, 9)) != Z_OK) {
+    // Filtered rows are mostly small numbers: Z_FILTERED favours Huffman coding over
+    // short matches for them, as libpng does.
+    if (deflateInit2(&stream, std::clamp(level, 1, 9), Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
         describe(message, "brak pamięci");
         return false;
     }
@@ -272,12 +274,14 @@ bool PngSliceEncoder::Encode(const PixelView& pixels, std::FILE* out, char* mess
         return writeFailed(message);
     }
     RowFilter rows(pixels, options.filter);
-    const int level = options.level > 0 ? options.level : ChooseLevel(pixels.width, pixels.height);
     const auto filteredBytes =
         static_cast<std::uint64_t>(rows.rowBytes()) * static_cast<std::uint64_t>(pixels.height);
-    const bool ok = options.streaming || filteredBytes > WholeBufferLimit
-                        ? encodeStream(pixels, out, message, rows, level)
-                        : encodeWhole(pixels, out, message, rows, level);
+    const bool stream = options.streaming || filteredBytes > WholeBufferLimit;
+    const int level = options.level > 0 ? options.level
+                      : stream          ? StreamLevel
+                                        : ChooseLevel(pixels.width, pixels.height);
+    const bool ok = stream ? encodeStream(pixels, out, message, rows, level)
+                           : encodeWhole(pixels, out, message, rows, level);
     if (!ok) {
         return false;
     }

@@ -28,9 +28,12 @@ public:
         bool streaming = false; // zlib in a stream, whatever the size
     };
 
-    // The compression level a slice of this size gets: small slices cost little at any
+    // The libdeflate level a slice of this size gets: small slices cost little at any
     // level, big ones are most of the work.
     static int ChooseLevel(int width, int height);
+    // zlib's level for streamed slices: below 4 zlib ignores that the rows are filtered,
+    // and its files come out 15 % larger than libpng's defaults.
+    static constexpr int StreamLevel = 4;
 
     // Writes the whole PNG file to out, with the filter and level chosen as above.
     // Returns false with a message (at most 200 bytes with the terminating zero) when

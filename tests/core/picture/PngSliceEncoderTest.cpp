@@ -75,7 +75,8 @@ TEST(PngSliceEncoderTest, EverySliceDecodesToTheAreasPixels) {
     const Area areas[] = {{5, 3, 53, 31}, {0, 0, 70, 45}, {69, 44, 1, 1},
                           {10, 0, 1, 45}, {0, 20, 70, 1}, {1, 1, 2, 9}};
     const std::set<int> levels = {PngSliceEncoder::ChooseLevel(600, 400),
-                                  PngSliceEncoder::ChooseLevel(60, 40)};
+                                  PngSliceEncoder::ChooseLevel(60, 40),
+                                  PngSliceEncoder::StreamLevel};
     using Filter = PngSliceEncoder::Filter;
     const Filter filters[] = {Filter::None,    Filter::Sub,   Filter::Up,
                               Filter::Average, Filter::Paeth, Filter::Adaptive};
