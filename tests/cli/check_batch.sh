@@ -108,6 +108,9 @@ mkdir -p "$work/many"
 convert -size 1500x1000 gradient:red-blue "$work/many/p000.png"
 printf "[File]\r\nFilename=many/p000.png\r\nDir=strona.htm\r\n[PPX]\r\nCount=2\r\nX1=0\r\nX2=1499\r\n[PPY]\r\nCount=2\r\nY1=0\r\nY2=999\r\n" >"$work/many.cbc"
 for i in $(seq 1 99); do ln "$work/many/p000.png" "$work/many/p$(printf %03d "$i").png"; done
+# Removed first: the lines of an earlier check would otherwise pass for the first progress
+# line before the shell started the program.
+rm -f "$work/stdout" "$work/stderr"
 "$slice" "$work/many.cbc" --batch "$work/out5" --threads 1 "$work/many" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 # The first progress line comes after the first picture, long after the handler is in
