@@ -118,8 +118,10 @@ AtomicFile::AtomicFile(std::filesystem::path target)
         ::unlink(temporary_.c_str());
         throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " + systemText(e));
     }
-    // Encoders write in small pieces; a large buffer keeps the system calls few.
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    // Encoders write in small pieces; a large buffer keeps the system calls few. It is
+    // given, not sized: for a buffer of its own the C library takes the block size, 4 KiB.
+    buffer_ = std::make_unique<char[]>(BufferBytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, BufferBytes);
 }
 
 AtomicFile::~AtomicFile() {

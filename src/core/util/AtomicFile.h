@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,8 @@ private:
     std::FILE* file_ = nullptr;
     bool committed_ = false;
     bool flush_ = true;
+    static constexpr std::size_t BufferBytes = 256 * 1024;
+    std::unique_ptr<char[]> buffer_; // the stream's, closed before the buffer goes
 };
 
 } // namespace tavelin
