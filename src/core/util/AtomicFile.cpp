@@ -120,7 +120,7 @@ AtomicFile::AtomicFile(std::filesystem::path target)
     }
     // Encoders write in small pieces; a large buffer keeps the system calls few. It is
     // given, not sized: for a buffer of its own the C library takes the block size, 4 KiB.
-    buffer_ = std::make_unique<char[]>(BufferBytes);
+    buffer_.reset(new char[BufferBytes]); // not cleared: the stream fills it
     std::setvbuf(file_, buffer_.get(), _IOFBF, BufferBytes);
 }
 
