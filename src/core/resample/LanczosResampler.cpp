@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/mman.h>
+
 namespace tavelin {
 
 namespace {
@@ -72,6 +74,18 @@ void store(Pixel sum, std::uint8_t* out) {
     const Levels levels = __builtin_convertvector(sum + 0.5f, Levels);
     for (int c = 0; c < 4; ++c)
         out[c] = static_cast<std::uint8_t>(levels[c]);
+}
+
+// The destination's memory is untouched when the workers fill it: in 2 MiB pages their
+// first writes cost far fewer faults and TLB misses, as for decoded pictures.
+void adviseLargePages(std::uint8_t* data, std::size_t size) {
+    constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(hugePage - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
 }
 
 // A piece of the work: destination columns left..right-1 of rows top..bottom-1.
@@ -256,6 +270,7 @@ Bitmap LanczosResampler::resample(const Bitmap& source, int width, int height, i
     const AxisTable xs(source.width(), width);
     const AxisTable ys(source.height(), height);
     Bitmap target = Bitmap::uninitialized(width, height);
+    adviseLargePages(target.data(), target.byteSize());
 
     if (threads <= 0)
         threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
