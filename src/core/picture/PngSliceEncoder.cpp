@@ -183,34 +183,88 @@ bool writeFailed(char* message) {
     return false;
 }
 
+// What one thread keeps from slice to slice: libdeflate's compressors and the two
+// buffers, so that neither is allocated and faulted in afresh for every slice. Buffers
+// grown past KeptBytes by a big slice are let go after it.
+struct WholeBufferScratch {
+    static constexpr std::size_t KeptBytes = std::size_t{16} << 20;
+    std::array<libdeflate_compressor*, 13> compressors{};
+    std::unique_ptr<std::uint8_t[]> filtered;
+    std::size_t filteredSize = 0;
+    std::unique_ptr<std::uint8_t[]> packed;
+    std::size_t packedSize = 0;
+
+    ~WholeBufferScratch() {
+        for (libdeflate_compressor* c : compressors) {
+            if (c) {
+                libdeflate_free_compressor(c);
+            }
+        }
+    }
+    libdeflate_compressor* compressor(int level) {
+        libdeflate_compressor*& c = compressors[static_cast<std::size_t>(level)];
+        if (!c) {
+            c = libdeflate_alloc_compressor(level);
+        }
+        return c;
+    }
+    // A buffer of at least size bytes, its contents left as they are.
+    static std::uint8_t* reserve(std::unique_ptr<std::uint8_t[]>& buffer, std::size_t& held,
+                                 std::size_t size) {
+        if (held < size) {
+            buffer.reset();
+            held = 0;
+            buffer.reset(new (std::nothrow) std::uint8_t[size]);
+            if (buffer) {
+                held = size;
+            }
+        }
+        return buffer.get();
+    }
+    void trim() {
+        if (filteredSize > KeptBytes) {
+            filtered.reset();
+            filteredSize = 0;
+        }
+        if (packedSize > KeptBytes) {
+            packed.reset();
+            packedSize = 0;
+        }
+    }
+};
+
 bool encodeWhole(const PixelView& pixels, std::FILE* out, char* message, RowFilter& rows,
                  int level) {
+    thread_local WholeBufferScratch scratch;
+    struct Trim {
+        WholeBufferScratch& scratch;
+        ~Trim() { scratch.trim(); }
+    } trim{scratch};
     const std::size_t rowBytes = rows.rowBytes();
     const std::size_t size = rowBytes * static_cast<std::size_t>(pixels.height);
-    std::unique_ptr<std::uint8_t[]> filtered(new (std::nothrow) std::uint8_t[size]);
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(std::clamp(level, 1, 12)), libdeflate_free_compressor);
+    std::uint8_t* filtered =
+        WholeBufferScratch::reserve(scratch.filtered, scratch.filteredSize, size);
+    libdeflate_compressor* compressor = scratch.compressor(std::clamp(level, 1, 12));
     if (!filtered || !compressor) {
         describe(message, "brak pamięci");
         return false;
     }
     for (int y = 0; y < pixels.height; ++y) {
-        rows.next(y, filtered.get() + rowBytes * static_cast<std::size_t>(y));
+        rows.next(y, filtered + rowBytes * static_cast<std::size_t>(y));
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
-    std::unique_ptr<std::uint8_t[]> packed(new (std::nothrow) std::uint8_t[bound]);
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+    std::uint8_t* packed = WholeBufferScratch::reserve(scratch.packed, scratch.packedSize, bound);
     if (!packed) {
         describe(message, "brak pamięci");
         return false;
     }
     const std::size_t packedSize =
-        libdeflate_zlib_compress(compressor.get(), filtered.get(), size, packed.get(), bound);
+        libdeflate_zlib_compress(compressor, filtered, size, packed, bound);
     if (packedSize == 0) {
         describe(message, "błąd kompresji");
         return false;
     }
-    filtered.reset();
-    return writeChunk(out, "IDAT", packed.get(), packedSize) || writeFailed(message);
+    return writeChunk(out, "IDAT", packed, packedSize) || writeFailed(message);
 }
 
 bool encodeStream(const PixelView& pixels, std::FILE* out, char* message, RowFilter& rows,
