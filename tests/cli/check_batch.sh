@@ -131,13 +131,14 @@ mkdir -p "$work/kill"
 convert -size 480x320 plasma:fractal -seed 5 -quality 95 "$work/kill/k00.jpg"
 for i in $(seq 1 39); do ln "$work/kill/k00.jpg" "$work/kill/k$(printf %02d "$i").jpg"; done
 printf "[File]\r\nFilename=kill/k00.jpg\r\nDir=strona.htm\r\n[PPX]\r\nCount=5\r\nX1=0\r\nX2=120\r\nX3=240\r\nX4=360\r\nX5=479\r\n[PPY]\r\nCount=3\r\nY1=0\r\nY2=160\r\nY3=319\r\n[Options]\r\nFormat=1\r\n" >"$work/kill.cbc"
-pages_whole() { # every page in the folders of $1 names slices that decode whole
+printf 'IEND\256B`\202' >"$work/iend" # a PNG file's last 8 bytes
+pages_whole() { # every page in the folders of $1 names PNG slices that end as PNG files do
     local page src pages=0
     for page in "$1"/*/strona.htm; do
         [ -e "$page" ] || continue
         pages=$((pages + 1))
         for src in $(grep -o 'src="[^"]*"' "$page" | sed 's/^src="//; s/"$//'); do
-            convert -regard-warnings "${page%/*}/$src" null: 2>/dev/null || {
+            tail -c 8 "${page%/*}/$src" 2>/dev/null | cmp -s - "$work/iend" || {
                 echo "  ${page%/*}/$src missing or short"
                 return 1
             }
@@ -145,6 +146,10 @@ pages_whole() { # every page in the folders of $1 names slices that decode whole
     done
     echo "  $pages pages whole"
 }
+# The check itself sees a short slice.
+mkdir -p "$work/short/x" && printf '<img src="a.png">' >"$work/short/x/strona.htm"
+head -c 100 "$work/p.png" >"$work/short/x/a.png"
+check "a short slice is seen as one" bash -c "$(declare -f pages_whole); work='$work'; ! pages_whole '$work/short' >/dev/null"
 killed_ok=1
 for run in 1 2 3 4 5; do
     "$slice" "$work/kill.cbc" --batch "$work/out6" "$work/kill" >/dev/null 2>&1 &
