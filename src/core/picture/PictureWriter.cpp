@@ -58,7 +58,7 @@ void jpegErrorExit(j_common_ptr info) {
 
 // Kept free of C++ objects with destructors: libjpeg reports errors by longjmp.
 bool jpegToStream(const PixelView& pixels, std::FILE* out, int quality, bool optimise,
-                  char* message) {
+                  char* message, bool fullChroma = false) {
     jpeg_compress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -79,6 +79,10 @@ bool jpegToStream(const PixelView& pixels, std::FILE* out, int quality, bool opt
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     info.optimize_coding = optimise ? TRUE : FALSE;
+    if (fullChroma) { // luma sampled as the chroma: no chroma resolution is lost
+        info.comp_info[0].h_samp_factor = 1;
+        info.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels.row(static_cast<int>(info.next_scanline)));
@@ -335,7 +339,8 @@ void bmpToStream(const PixelView& pixels, std::FILE* out, const std::filesystem:
     }
 }
 
-std::string webpToMemory(const PixelView& pixels, int quality, const std::filesystem::path& path) {
+std::string webpToMemory(const PixelView& pixels, int quality, const std::filesystem::path& path,
+                         int method = -1) {
     if (pixels.width > WEBP_MAX_DIMENSION || pixels.height > WEBP_MAX_DIMENSION) {
         encoderFailure(path, "obraz jest zbyt duży dla formatu WebP (najwyżej 16383 × 16383)");
     }
@@ -345,6 +350,9 @@ std::string webpToMemory(const PixelView& pixels, int quality, const std::filesy
         encoderFailure(path, "niezgodna wersja biblioteki libwebp");
     }
     config.quality = static_cast<float>(std::clamp(quality, 0, 100));
+    if (method >= 0) {
+        config.method = method;
+    }
     picture.width = pixels.width;
     picture.height = pixels.height;
     WebPMemoryWriter memory;
@@ -523,12 +531,13 @@ std::uint64_t PictureWriter::encodedSize(const PixelView& pixels, PictureFormat 
     return count;
 }
 
-std::string PictureWriter::encodeJpeg(const PixelView& pixels, int quality) {
+std::string PictureWriter::encodeJpeg(const PixelView& pixels, int quality, bool fullChroma) {
     const std::filesystem::path path("(próba)");
     requirePixels(pixels, path);
     MemoryStream memory;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!jpegToStream(pixels, memory.stream(), std::clamp(quality, 1, 100), true, message)) {
+    if (!jpegToStream(pixels, memory.stream(), std::clamp(quality, 1, 100), true, message,
+                      fullChroma)) {
         encoderFailure(path, message);
     }
     return memory.take();
@@ -553,7 +562,7 @@ std::string PictureWriter::encodePng(const PixelView& pixels, std::uint64_t limi
 std::string PictureWriter::encodeWebP(const PixelView& pixels, int quality) {
     const std::filesystem::path path("(próba)");
     requirePixels(pixels, path);
-    return webpToMemory(pixels, quality, path);
+    return webpToMemory(pixels, quality, path, TrialWebPMethod);
 }
 
 } // namespace tavelin

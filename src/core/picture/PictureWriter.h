@@ -18,6 +18,9 @@ class PictureWriter {
 public:
     // WebP slices are lossy at this quality; JPEG slices take the caller's.
     static constexpr int WebPQuality = 90;
+    // libwebp's effort (0..6) of encodeWebP: 2 runs at nearly twice the speed of the
+    // default 4, for files a few percent larger or smaller.
+    static constexpr int TrialWebPMethod = 2;
 
     // JPEG, baseline, quality on the IJG scale 1..100 (clamped).
     static void writeJpeg(const PixelView& pixels, const std::filesystem::path& path, int quality);
@@ -43,9 +46,10 @@ public:
                                      int webpQuality = WebPQuality);
 
     // Files in memory, for trying qualities: baseline JPEG with Huffman tables fitted to
-    // the picture (smaller than writeJpeg's standard tables, the same look), and lossy WebP.
-    // Throw TavelinError when the encoder fails.
-    static std::string encodeJpeg(const PixelView& pixels, int quality);
+    // the picture (smaller than writeJpeg's standard tables, the same look), its chroma at
+    // half resolution or, with fullChroma, at full; and lossy WebP. Throw TavelinError when
+    // the encoder fails.
+    static std::string encodeJpeg(const PixelView& pixels, int quality, bool fullChroma = false);
     static std::string encodeWebP(const PixelView& pixels, int quality);
     // writePng's file in memory, or an empty string as soon as it grows past limit bytes.
     static std::string encodePng(const PixelView& pixels, std::uint64_t limit);

@@ -18,6 +18,35 @@ double Ssim::OfSums(std::int64_t n, std::int64_t sx, std::int64_t sy, std::int64
     return (2 * mx * my + C1) * (2 * cxy + C2) / ((mx * mx + my * my + C1) * (vx + vy + C2));
 }
 
+namespace {
+
+// The sum of the indices of a row of windows of n samples each, from their sums, as
+// OfSums computes them one by one. Sums of at most 64 samples of 8 bits fit 32 bits, and
+// n·Σx² − (Σx)² is exact in doubles.
+double RowOfWindows(std::int64_t n, const std::int32_t* sx, const std::int32_t* sy,
+                    const std::int32_t* sxx, const std::int32_t* syy, const std::int32_t* sxy,
+                    int count, double* values) {
+    const double count_n = static_cast<double>(n);
+    const double inverse = n > 1 ? 1.0 / (count_n * (count_n - 1)) : 0.0;
+    const double c1 = Ssim::C1 * count_n * count_n; // the luminance term scaled by n²
+    for (int i = 0; i < count; ++i) {
+        const double x = sx[i], y = sy[i];
+        const double vx = (count_n * sxx[i] - x * x) * inverse;
+        const double vy = (count_n * syy[i] - y * y) * inverse;
+        const double cxy = (count_n * sxy[i] - x * y) * inverse;
+        values[i] =
+            (2 * x * y + c1) * (2 * cxy + Ssim::C2) / ((x * x + y * y + c1) * (vx + vy + Ssim::C2));
+    }
+    // Summed in order, apart from the loop above, which may then run several windows at once.
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        total += values[i];
+    }
+    return total;
+}
+
+} // namespace
+
 double Ssim::Mean(const std::uint8_t* a, const std::uint8_t* b, int width, int height, int stride) {
     if (width <= 0 || height <= 0) {
         return 1.0;
@@ -43,9 +72,15 @@ double Ssim::Mean(const std::uint8_t* a, const std::uint8_t* b, int width, int h
     for (int y = 0; y < wh; ++y) {
         addRow(y, 1);
     }
+    // Window sums along one row of window positions, then their indices in one pass the
+    // compiler can vectorise.
+    const int positions = width - ww + 1;
+    std::vector<std::int32_t> wx(positions), wy(positions), wxx(positions), wyy(positions),
+        wxy(positions);
+    std::vector<double> values(positions);
     double total = 0;
     for (int top = 0;; ++top) {
-        std::int64_t sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+        std::int32_t sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
         for (int x = 0; x < ww; ++x) {
             sx += cx[x];
             sy += cy[x];
@@ -53,18 +88,24 @@ double Ssim::Mean(const std::uint8_t* a, const std::uint8_t* b, int width, int h
             syy += cyy[x];
             sxy += cxy[x];
         }
-        double row = OfSums(n, sx, sy, sxx, syy, sxy);
-        for (int left = 1; left + ww <= width; ++left) {
-            const int in = left + ww - 1;
-            const int out = left - 1;
-            sx += cx[in] - cx[out];
-            sy += cy[in] - cy[out];
-            sxx += cxx[in] - cxx[out];
-            syy += cyy[in] - cyy[out];
-            sxy += cxy[in] - cxy[out];
-            row += OfSums(n, sx, sy, sxx, syy, sxy);
+        for (int left = 0;; ++left) {
+            wx[left] = sx;
+            wy[left] = sy;
+            wxx[left] = sxx;
+            wyy[left] = syy;
+            wxy[left] = sxy;
+            if (left + 1 >= positions) {
+                break;
+            }
+            const int in = left + ww;
+            sx += cx[in] - cx[left];
+            sy += cy[in] - cy[left];
+            sxx += cxx[in] - cxx[left];
+            syy += cyy[in] - cyy[left];
+            sxy += cxy[in] - cxy[left];
         }
-        total += row;
+        total += RowOfWindows(n, wx.data(), wy.data(), wxx.data(), wyy.data(), wxy.data(),
+                              positions, values.data());
         if (top + wh >= height) {
             break;
         }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <jpeglib.h>
@@ -31,12 +32,15 @@ struct Planes {
     Planes(int w, int h)
         : width(w), height(h), y(static_cast<std::size_t>(w) * h), cb(y.size()), cr(y.size()) {}
 
-    void set(std::size_t k, int r, int g, int b) {
-        y[k] = static_cast<std::uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
-        cb[k] = static_cast<std::uint8_t>(
+    void set(std::size_t k, int r, int g, int b) { Split(r, g, b, y[k], cb[k], cr[k]); }
+
+    static void Split(int r, int g, int b, std::uint8_t& luma, std::uint8_t& blue,
+                      std::uint8_t& red) {
+        luma = static_cast<std::uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+        blue = static_cast<std::uint8_t>(
             (-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32767) >> 16);
-        cr[k] = static_cast<std::uint8_t>(
-            (32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >> 16);
+        red = static_cast<std::uint8_t>((32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >>
+                                        16);
     }
 };
 
@@ -120,7 +124,8 @@ class Judge {
 public:
     Judge(const PixelView& pixels, double target)
         : original_(FromBgrx(pixels.data, pixels.width, pixels.height, pixels.stride)),
-          target_(target), scratch_(static_cast<std::size_t>(pixels.width) * pixels.height * 4) {}
+          target_(target), scratch_(static_cast<std::size_t>(pixels.width) * pixels.height * 4),
+          luma_(original_.y.size()) {}
 
     Look Of(const Planes& decoded) const {
         const std::size_t count = original_.y.size();
@@ -129,23 +134,14 @@ public:
             cb += static_cast<std::uint64_t>(std::abs(original_.cb[k] - decoded.cb[k]));
             cr += static_cast<std::uint64_t>(std::abs(original_.cr[k] - decoded.cr[k]));
         }
-        const double limit = FormatChooser::MaxChromaDifference * static_cast<double>(count);
-        Look look;
-        if (static_cast<double>(cb) > limit || static_cast<double>(cr) > limit) {
-            return look; // a colour shift: no need for the structure
-        }
-        look.ssim = Ssim::Mean(original_.y.data(), decoded.y.data(), original_.width,
-                               original_.height, original_.width);
-        look.keeps = look.ssim >= target_;
-        return look;
+        return Finish(cb, cr, decoded.y.data());
     }
 
     Look OfJpeg(const std::string& bytes) {
         if (!DecodeJpeg(bytes, scratch_.data(), original_.width, original_.height)) {
             throw TavelinError("nie udało się odczytać próby JPEG");
         }
-        return Of(FromBgrx(scratch_.data(), original_.width, original_.height,
-                           static_cast<std::size_t>(original_.width) * 4));
+        return OfScratch();
     }
 
     Look OfWebP(const std::string& bytes) {
@@ -154,13 +150,41 @@ public:
                                 scratch_.data(), scratch_.size(), static_cast<int>(stride))) {
             throw TavelinError("nie udało się odczytać próby WebP");
         }
-        return Of(FromBgrx(scratch_.data(), original_.width, original_.height, stride));
+        return OfScratch();
     }
 
 private:
+    // The decoded rows in scratch_: luma into luma_, chroma compared on the way.
+    Look OfScratch() {
+        const std::size_t count = original_.y.size();
+        const std::uint8_t* p = scratch_.data();
+        std::uint64_t cb = 0, cr = 0;
+        for (std::size_t k = 0; k < count; ++k, p += 4) {
+            std::uint8_t blue, red;
+            Planes::Split(p[2], p[1], p[0], luma_[k], blue, red);
+            cb += static_cast<std::uint64_t>(std::abs(original_.cb[k] - blue));
+            cr += static_cast<std::uint64_t>(std::abs(original_.cr[k] - red));
+        }
+        return Finish(cb, cr, luma_.data());
+    }
+
+    Look Finish(std::uint64_t cb, std::uint64_t cr, const std::uint8_t* luma) const {
+        const double limit =
+            FormatChooser::MaxChromaDifference * static_cast<double>(original_.y.size());
+        Look look;
+        if (static_cast<double>(cb) > limit || static_cast<double>(cr) > limit) {
+            return look; // a colour shift: no need for the structure
+        }
+        look.ssim = Ssim::Mean(original_.y.data(), luma, original_.width, original_.height,
+                               original_.width);
+        look.keeps = look.ssim >= target_;
+        return look;
+    }
+
     Planes original_;
     double target_;
     std::vector<std::uint8_t> scratch_;
+    std::vector<std::uint8_t> luma_;
 };
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -184,19 +208,23 @@ private:
     std::optional<FormatChoice> choice_;
 };
 
-// The lowest quality in 1..100 whose file keeps the look, by bisection, offered to best.
-// A file that fails the look and is already no smaller than the best stops the search:
-// files that keep the look lie above it in quality and are larger still.
+// The lowest quality in 1..100 whose file keeps the look, offered to best; 0 when none
+// does. The search keeps a bracket, every quality below low failing and high keeping the
+// look, and closes it by bisection; it opens at the guess and steps away from it in
+// growing strides until the bracket has two ends, since the answer is seldom far from a
+// good guess. A file that fails the look and is already no smaller than the best stops
+// the search: files that keep the look lie above it in quality and are larger still.
 template <typename Encode, typename Judge>
-void Bisect(PictureFormat format, Best& best, const std::atomic<bool>* cancel, const Encode& encode,
-            const Judge& judge) {
+int Search(PictureFormat format, Best& best, const std::atomic<bool>* cancel, int guess,
+           const Encode& encode, const Judge& judge) {
     int low = 1;    // every quality below low fails
     int high = 101; // high keeps the look; 101: no quality is known to
+    int quality = std::clamp(guess, 1, 100);
+    int stride = 4;
     while (low < high) {
         if (Cancelled(cancel)) {
-            return;
+            return 0;
         }
-        const int quality = (low + high) / 2;
         std::string bytes = encode(quality);
         const std::uint64_t size = bytes.size();
         const Look look = judge(bytes);
@@ -204,11 +232,48 @@ void Bisect(PictureFormat format, Best& best, const std::atomic<bool>* cancel, c
             best.Offer(format, quality, std::move(bytes), look.ssim);
             high = quality;
         } else if (size >= best.Limit()) {
-            return;
+            return 0;
         } else {
             low = quality + 1;
         }
+        if (low >= high) {
+            break;
+        }
+        if (low == 1) { // only passes so far: step down
+            quality = std::max(1, high - stride);
+        } else if (high == 101) { // only failures so far: step up
+            quality = std::min(100, low - 1 + stride);
+        } else {
+            quality = (low + high) / 2;
+        }
+        stride *= 2;
     }
+    return high == 101 ? 0 : high;
+}
+
+// Whether the area has few enough colours for a palette of 256 to keep its look without
+// dithering: flat artwork with smoothed edges has hundreds to a few thousand, a
+// photograph tens of thousands, whose palette loses its fine shades (and is larger than
+// its JPEG besides), so quantising it would only cost time.
+bool FewColours(const PixelView& pixels) {
+    constexpr std::size_t MostColours = 8192;
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(MostColours * 2);
+    std::uint32_t last = 0xFFFFFFFFu;
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* p = pixels.row(y);
+        for (int x = 0; x < pixels.width; ++x, p += 4) {
+            const std::uint32_t rgb = static_cast<std::uint32_t>(p[2]) << 16 |
+                                      static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+            if (rgb != last) {
+                last = rgb;
+                if (seen.insert(rgb).second && seen.size() > MostColours) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -243,28 +308,43 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     }
     const double target = ClampTarget(targetSsim);
     Best best;
+    Judge judge(pixels, target);
+    // The palette first: where it keeps the look it is usually the smallest by far, and
+    // the lossy searches then stop at their first probe.
     const std::optional<PalettePicture> exact = PalettePng::Exact(pixels);
     if (exact) {
         best.Offer(PictureFormat::PalettePng, 0, PalettePng::Encode(*exact), 1.0);
     }
-    Judge judge(pixels, target);
-    Bisect(
-        PictureFormat::Jpeg, best, cancel,
-        [&](int q) { return PictureWriter::encodeJpeg(pixels, q); },
-        [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
-    Bisect(
-        PictureFormat::WebP, best, cancel,
-        [&](int q) { return PictureWriter::encodeWebP(pixels, q); },
-        [&](const std::string& bytes) { return judge.OfWebP(bytes); });
-    if (!exact && !Cancelled(cancel)) {
+    const bool few = !exact && FewColours(pixels);
+    if (few && !Cancelled(cancel)) {
         const PalettePicture reduced = PalettePng::Quantise(pixels);
         const Look look = judge.Of(FromPalette(reduced));
         if (look.keeps) {
-            std::string bytes = PalettePng::Encode(reduced);
-            best.Offer(PictureFormat::PalettePng, 0, std::move(bytes), look.ssim);
+            best.Offer(PictureFormat::PalettePng, 0, PalettePng::Encode(reduced), look.ssim);
         }
     }
-    if (!exact && !Cancelled(cancel)) {
+    // Qualities that keep an SSIM near 0.985 lie mostly between 80 and 98; WebP's scale
+    // runs close to JPEG's, so the JPEG found is its guess.
+    int jpeg = Search(
+        PictureFormat::Jpeg, best, cancel, 90,
+        [&](int q) { return PictureWriter::encodeJpeg(pixels, q); },
+        [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
+    // Fine colour detail is lost with the chroma at half resolution whatever the quality:
+    // when only the highest qualities or none kept the look, JPEG with full chroma may.
+    if (jpeg == 0 || jpeg >= 95) {
+        const int full = Search(
+            PictureFormat::Jpeg, best, cancel, 90,
+            [&](int q) { return PictureWriter::encodeJpeg(pixels, q, true); },
+            [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
+        jpeg = jpeg == 0 ? full : jpeg;
+    }
+    Search(
+        PictureFormat::WebP, best, cancel, jpeg > 0 ? jpeg + 4 : 90,
+        [&](int q) { return PictureWriter::encodeWebP(pixels, q); },
+        [&](const std::string& bytes) { return judge.OfWebP(bytes); });
+    // A lossless PNG of a photograph is many times its lossy files: it is tried for such
+    // an area only when neither JPEG nor WebP kept its look at all.
+    if (!exact && !Cancelled(cancel) && (few || !best.Has())) {
         std::string bytes = PictureWriter::encodePng(pixels, best.Limit());
         if (!bytes.empty()) {
             best.Offer(PictureFormat::Png, 0, std::move(bytes), 1.0);

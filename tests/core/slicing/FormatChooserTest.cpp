@@ -29,7 +29,7 @@ Bitmap Panel(int w, int h) {
         b.setPixel(x, h - 1, 0xFFC0C4CC);
     }
     for (int x = 5; x < 25; ++x) {
-        b.setPixel(x, 40, 0xFFE8543C);
+        b.setPixel(x, h - 5, 0xFFE8543C);
     }
     return b;
 }

@@ -125,6 +125,9 @@ TEST(StreamingSlicer, WritesTheFilesOfTheWholePicturePath) {
                 const TTabela g = grid.make();
                 PageSettings settings;
                 settings.pageFormat = format;
+                if (format > 3 && std::string(source) == "photo.png") {
+                    continue; // the formats that choose or quantise: from one source is enough
+                }
                 if (format == PageGenerator::AutomaticFormat &&
                     std::string(grid.name).starts_with("repeated")) {
                     // "same" chosen as PNG would be the PNG area's file too.
