@@ -17,6 +17,7 @@
 
 #include <jpeglib.h>
 #include <webp/decode.h>
+#include <webp/encode.h>
 
 namespace tavelin {
 
@@ -325,23 +326,30 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     }
     // Qualities that keep an SSIM near 0.985 lie mostly between 80 and 98; WebP's scale
     // runs close to JPEG's, so the JPEG found is its guess.
-    int jpeg = Search(
-        PictureFormat::Jpeg, best, cancel, 90,
-        [&](int q) { return PictureWriter::encodeJpeg(pixels, q); },
-        [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
+    // Each format has its largest picture: past it the format is not tried.
+    const int longer = std::max(pixels.width, pixels.height);
+    const bool jpegFits = longer <= JPEG_MAX_DIMENSION;
+    const bool webpFits = longer <= WEBP_MAX_DIMENSION;
+    int jpeg = !jpegFits ? 0
+                         : Search(
+                               PictureFormat::Jpeg, best, cancel, 90,
+                               [&](int q) { return PictureWriter::encodeJpeg(pixels, q); },
+                               [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
     // Fine colour detail is lost with the chroma at half resolution whatever the quality:
     // when only the highest qualities or none kept the look, JPEG with full chroma may.
-    if (jpeg == 0 || jpeg >= 95) {
+    if (jpegFits && (jpeg == 0 || jpeg >= 95)) {
         const int full = Search(
             PictureFormat::Jpeg, best, cancel, 90,
             [&](int q) { return PictureWriter::encodeJpeg(pixels, q, true); },
             [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
         jpeg = jpeg == 0 ? full : jpeg;
     }
-    Search(
-        PictureFormat::WebP, best, cancel, jpeg > 0 ? jpeg + 4 : 90,
-        [&](int q) { return PictureWriter::encodeWebP(pixels, q); },
-        [&](const std::string& bytes) { return judge.OfWebP(bytes); });
+    if (webpFits) {
+        Search(
+            PictureFormat::WebP, best, cancel, jpeg > 0 ? jpeg + 4 : 90,
+            [&](int q) { return PictureWriter::encodeWebP(pixels, q); },
+            [&](const std::string& bytes) { return judge.OfWebP(bytes); });
+    }
     // A lossless PNG of a photograph is many times its lossy files: it is tried for such
     // an area only when neither JPEG nor WebP kept its look at all.
     if (!exact && !Cancelled(cancel) && (few || !best.Has())) {

@@ -169,3 +169,16 @@ TEST(FormatChooser, CancelledSearchStopsWithoutAFile) {
     std::atomic<bool> cancel{true};
     EXPECT_TRUE(FormatChooser::Choose(Photo(64, 64).view(), 0.985, &cancel).bytes.empty());
 }
+
+TEST(FormatChooser, AreasWiderThanWebPAllowsAreStillChosenFor) {
+    // 16 400 pixels: past WebP's 16 383, within JPEG's and PNG's.
+    Bitmap wide(16400, 3);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 16400; ++x) {
+            wide.setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(x * 7919 % 16777216));
+        }
+    }
+    const FormatChoice choice = FormatChooser::Choose(wide.view(), FormatChooser::DefaultTarget);
+    EXPECT_NE(choice.format, PictureFormat::WebP);
+    EXPECT_FALSE(choice.bytes.empty());
+}
