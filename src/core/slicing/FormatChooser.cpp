@@ -5,12 +5,9 @@
 #include "util/TavelinError.h"
 
 #include <algorithm>
-#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <optional>
 #include <unordered_set>
 #include <vector>

@@ -21,7 +21,8 @@ struct FormatChoice {
 // Picks, for one area, the smallest file among palette PNG, PNG, JPEG and WebP whose
 // decoded pixels keep the area's look: an SSIM on BT.601 luma of at least the target,
 // and a mean absolute difference of each chroma channel (Cb, Cr) of at most two levels.
-// The lowest JPEG and WebP qualities that do so are found by bisection over 1..100. The
+// The lowest JPEG and WebP qualities that do so are found over 1..100 by a search that
+// opens at a likely quality and closes its bracket by bisection. GIF is never chosen. The
 // choice depends on the pixels alone, so every thread and run gives the same bytes.
 class FormatChooser {
 public:
