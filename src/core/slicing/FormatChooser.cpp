@@ -154,14 +154,30 @@ public:
 private:
     // The decoded rows in scratch_: luma into luma_, chroma compared on the way.
     Look OfScratch() {
-        const std::size_t count = original_.y.size();
-        const std::uint8_t* p = scratch_.data();
+        const int width = original_.width;
         std::uint64_t cb = 0, cr = 0;
-        for (std::size_t k = 0; k < count; ++k, p += 4) {
-            std::uint8_t blue, red;
-            Planes::Split(p[2], p[1], p[0], luma_[k], blue, red);
-            cb += static_cast<std::uint64_t>(std::abs(original_.cb[k] - blue));
-            cr += static_cast<std::uint64_t>(std::abs(original_.cr[k] - red));
+        // Row by row with 32-bit sums, which the vectoriser takes: a row of at most
+        // 65 500 differences of at most 255 fits.
+        for (int y = 0; y < original_.height; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * width;
+            const std::uint8_t* p = scratch_.data() + start * 4;
+            const std::uint8_t* wantB = original_.cb.data() + start;
+            const std::uint8_t* wantR = original_.cr.data() + start;
+            std::uint8_t* luma = luma_.data() + start;
+            std::int32_t rowB = 0, rowR = 0;
+            for (int x = 0; x < width; ++x) {
+                const std::int32_t r = p[4 * x + 2], g = p[4 * x + 1], b = p[4 * x];
+                luma[x] =
+                    static_cast<std::uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+                const std::int32_t blue =
+                    (-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32767) >> 16;
+                const std::int32_t red =
+                    (32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >> 16;
+                rowB += std::abs(wantB[x] - blue);
+                rowR += std::abs(wantR[x] - red);
+            }
+            cb += static_cast<std::uint64_t>(rowB);
+            cr += static_cast<std::uint64_t>(rowR);
         }
         return Finish(cb, cr, luma_.data());
     }
