@@ -34,7 +34,9 @@ struct PageWeightResult {
 class PageWeight {
 public:
     // Throws TavelinError where GeneratePage would refuse the plan or an encoder fails.
-    // Returns nothing when cancel is set before it finishes. threads 0: every core.
+    // Returns nothing when cancel is set before it finishes. threads 0: every core. The
+    // grid and the picture are read throughout: a caller on another thread hands it
+    // copies, or keeps them unchanged until it returns.
     static std::optional<PageWeightResult>
     Compute(const TTabela& grid, const Bitmap& picture, const PageSettings& settings,
             const std::string& caption, const std::atomic<bool>& cancel, int threads = 0);
