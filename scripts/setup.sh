@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium xvfb xdotool x11-apps x11-utils imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
   python3-pil libwebp-dev desktop-file-utils
+  # bench/weight.sh: cwebp and the independent SSIM judge
+  webp python3-skimage
   fonts-dejavu-core
 )
 

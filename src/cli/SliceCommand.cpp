@@ -1,6 +1,7 @@
 #include "SliceCommand.h"
 
 #include "BatchCommand.h"
+#include "PageOverrides.h"
 #include "config/ProgramVersion.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureRowReader.h"
@@ -13,6 +14,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -24,7 +26,8 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid] [--page FILE] [--picture FILE]\n"
-    "                     [--max-size WIDTHxHEIGHT]\n"
+    "                     [--max-size WIDTHxHEIGHT] [--format FORMAT] [--quality N]\n"
+    "                     [--target-ssim X]\n"
     "       tavelin-slice PROJECT.cbc --batch OUTDIR [--threads N] [options] PICTURE...\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
@@ -36,6 +39,14 @@ constexpr const char* Usage =
     "                           folder or below)\n"
     "  --picture FILE           the picture to slice (default: the picture the project names)\n"
     "  --max-size WxH           the largest picture accepted (default: 30000x30000)\n"
+    "  --format FORMAT          the picture format of every area that has none of its own:\n"
+    "                           jpeg, png, png8 (palette PNG), gif, bmp, webp, or auto\n"
+    "                           (for each area the smallest of png8, png, jpeg and webp\n"
+    "                           that keeps the look; default: the project's format)\n"
+    "  --quality N              JPEG and WebP quality 1-100 of every area that has none of\n"
+    "                           its own (default: the project's, else JPEG 100, WebP 90)\n"
+    "  --target-ssim X          the look auto keeps: the least SSIM of a slice against the\n"
+    "                           picture, 0.90-1.0 (default: the project's, else 0.985)\n"
     "  --batch OUTDIR           slices every PICTURE (a folder: its pictures, in name order)\n"
     "                           with the project's grid into OUTDIR/<picture name>/, the\n"
     "                           page named as the project's page file (or --page)\n"
@@ -43,9 +54,10 @@ constexpr const char* Usage =
     "                           written are the same for any N\n"
     "  --help                   this text\n"
     "\n"
-    "Prints one line: areas, files written, bytes, milliseconds. On an error it prints the\n"
-    "reason, writes no page and exits with status 1; a line that cannot be printed also\n"
-    "gives status 1, after the page.\n"
+    "Prints one line: areas, files written, bytes, milliseconds, and with auto the lowest\n"
+    "SSIM of a slice it chose when below 1. On an error it prints the reason, writes no\n"
+    "page and exits with status 1; a line that cannot be printed also gives status 1,\n"
+    "after the page.\n"
     "\n"
     "Baseline JPEG and non-interlaced PNG pictures are sliced while they are decoded and\n"
     "never held whole in memory; other pictures are read whole first.\n"
@@ -59,6 +71,7 @@ struct Options {
     std::filesystem::path page;
     std::filesystem::path picture;
     PageSettings::Layout layout = PageSettings::Layout::Div;
+    PageOverrides pageOptions;
     PictureLimits limits;
     std::filesystem::path batch;
     std::vector<std::filesystem::path> pictures;
@@ -101,6 +114,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
             } else {
                 throw TavelinError("--layout takes div, table or grid, not " + layout);
             }
+        } else if (PageOverrides::IsOption(a)) {
+            options.pageOptions.Parse(a, value());
         } else if (a == "--page") {
             options.page = value();
         } else if (a == "--picture") {
@@ -199,6 +214,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         batch.pictures = options.pictures;
         batch.page = options.page;
         batch.layout = options.layout;
+        batch.pageOptions = options.pageOptions;
         batch.limits = options.limits;
         batch.threads = options.threads;
         return BatchCommand::run(batch, out, err, ::isatty(STDERR_FILENO) == 1);
@@ -237,6 +253,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         project.ApplyGrid(*grid);
 
         settings.page.layout = options.layout;
+        options.pageOptions.ApplyTo(settings.page);
         // New slices are flushed together before the page; a slice that replaces one an
         // existing page may name is flushed on its own first, as the window does with all.
         const AtomicFile::FlushLater later(AtomicFile::Deferred::NewFiles);
@@ -250,7 +267,13 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
                             std::chrono::steady_clock::now() - started)
                             .count();
         out << result.areas << " areas, " << result.files << " files, " << result.bytes
-            << " bytes, " << ms << " ms\n";
+            << " bytes, " << ms << " ms";
+        if (result.lowestSsim < 1.0) {
+            char ssim[16];
+            std::snprintf(ssim, sizeof ssim, "%.4f", result.lowestSsim);
+            out << ", lowest SSIM " << ssim;
+        }
+        out << "\n";
         return 0;
     } catch (const std::exception& e) {
         err << "tavelin-slice: " << e.what() << "\n";

@@ -76,6 +76,15 @@ check "all pictures good: exit status 0" \
     "$slice" "$work/ok.cbc" --batch "$work/out4" "$work/in/a.jpg" "$work/in/more/c.png" \
     >/dev/null 2>&1
 
+# The page options reach every picture of a batch.
+"$slice" "$work/ok.cbc" --batch "$work/out5" --format webp --quality 30 "$work/in/a.jpg" \
+    >/dev/null 2>&1
+mkdir -p "$work/single5"
+"$slice" "$work/ok.cbc" --picture "$work/in/a.jpg" --page "$work/single5/strona.htm" \
+    --format webp --quality 30 >/dev/null
+check "--format and --quality in a batch as for one picture" \
+    bash -c "ls '$work/out5/a/' | grep -q '\.webp$' && diff -r '$work/out5/a' '$work/single5'"
+
 expect_failure() { # what, then the arguments; no folder may be written
     local what=$1
     shift

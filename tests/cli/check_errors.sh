@@ -42,6 +42,11 @@ expect_failure "no page file" "$work/ok.cbc"
 expect_failure "unreadable picture" "$work/ok.cbc" --picture "$work/ok.cbc" --page "$work/out/index.htm"
 expect_failure "picture over --max-size" "$work/ok.cbc" --max-size 50x50 --page "$work/out/index.htm"
 expect_failure "malformed --max-size" "$work/ok.cbc" --max-size 50 --page "$work/out/index.htm"
+for bad in "--quality 0" "--quality 101" "--quality 8x" "--format jpg" "--format" \
+    "--target-ssim 0.5" "--target-ssim 1.01" "--target-ssim high"; do
+    # shellcheck disable=SC2086 # the option and its value are two words
+    expect_failure "bad $bad" "$work/ok.cbc" $bad --page "$work/out/index.htm"
+done
 
 # A page named by the project must be an HTML file in the project's folder or below;
 # otherwise nothing is written, not even a slice, until --page names the page.
@@ -88,6 +93,22 @@ if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" >"$work/stdout" &&
     passed=$((passed + 1))
 else
     echo "FAIL a good project"
+    failed=$((failed + 1))
+fi
+# The page options over the project's: palette PNG at a quality that palette PNG ignores,
+# and Automatyczny, whose page names the files it chose.
+rm -rf "$work/out" && mkdir -p "$work/out"
+if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" --format png8 --quality 40 \
+    >"$work/stdout" && [ "$(head -c 8 "$work/out/1-1.png" | od -An -c | tr -d ' ')" = "211PNG\r\n032\n" ] &&
+    rm -rf "$work/out" && mkdir -p "$work/out" &&
+    "$slice" "$work/ok.cbc" --page "$work/out/index.htm" --format auto --target-ssim 0.95 \
+        >"$work/stdout" && grep -qE '^2 areas, 2 files, [0-9]+ bytes, [0-9]+ ms(, lowest SSIM 0\.9[5-9][0-9]{2})?$' "$work/stdout" &&
+    chosen=$(sed -nE 's/.*url\((1-1\.(png|jpg|webp))\).*/\1/p' "$work/out/index.htm") &&
+    [ -n "$chosen" ] && [ -e "$work/out/$chosen" ]; then
+    echo "ok   --format png8 and auto: $(cat "$work/stdout")"
+    passed=$((passed + 1))
+else
+    echo "FAIL --format png8 or auto"
     failed=$((failed + 1))
 fi
 # The summary line is the report scripts read: one that cannot be written is a failure.

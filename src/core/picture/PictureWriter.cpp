@@ -1,7 +1,7 @@
 #include "picture/PictureWriter.h"
 
+#include "picture/PalettePng.h"
 #include "picture/PngSliceEncoder.h"
-
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -56,7 +57,8 @@ void jpegErrorExit(j_common_ptr info) {
 }
 
 // Kept free of C++ objects with destructors: libjpeg reports errors by longjmp.
-bool encodeJpeg(const PixelView& pixels, std::FILE* out, int quality, char* message) {
+bool jpegToStream(const PixelView& pixels, std::FILE* out, int quality, bool optimise,
+                  char* message, bool fullChroma = false) {
     jpeg_compress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -76,6 +78,11 @@ bool encodeJpeg(const PixelView& pixels, std::FILE* out, int quality, char* mess
     info.in_color_space = JCS_EXT_BGRX; // the fourth byte is skipped, never read as alpha
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    info.optimize_coding = optimise ? TRUE : FALSE;
+    if (fullChroma) { // luma sampled as the chroma: no chroma resolution is lost
+        info.comp_info[0].h_samp_factor = 1;
+        info.comp_info[0].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels.row(static_cast<int>(info.next_scanline)));
@@ -91,8 +98,7 @@ bool encodeJpeg(const PixelView& pixels, std::FILE* out, int quality, char* mess
 thread_local int gifSystemError = 0;
 
 int gifWrite(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* file = static_cast<AtomicFile*>(gif->UserData);
-    std::FILE* out = file->stream();
+    auto* out = static_cast<std::FILE*>(gif->UserData);
     const std::size_t written = std::fwrite(bytes, 1, static_cast<std::size_t>(length), out);
     if (written != static_cast<std::size_t>(length)) {
         gifSystemError = errno;
@@ -180,7 +186,7 @@ void PictureWriter::writeJpeg(const PixelView& pixels, const std::filesystem::pa
     requirePixels(pixels, path);
     AtomicFile file(path);
     char message[JMSG_LENGTH_MAX] = {};
-    if (!encodeJpeg(pixels, file.stream(), std::clamp(quality, 1, 100), message)) {
+    if (!jpegToStream(pixels, file.stream(), std::clamp(quality, 1, 100), false, message)) {
         encoderFailure(path, message);
     }
     file.commit();
@@ -196,8 +202,10 @@ void PictureWriter::writePng(const PixelView& pixels, const std::filesystem::pat
     file.commit();
 }
 
-void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::path& path) {
-    requirePixels(pixels, path);
+namespace {
+
+// Writes GIF, BMP and WebP files to a stream; each throws through encoderFailure.
+void gifToStream(const PixelView& pixels, std::FILE* out, const std::filesystem::path& path) {
     IndexedPicture indexed;
     if (!exactPalette(pixels, indexed)) {
         indexed = IndexedPicture{};
@@ -210,10 +218,9 @@ void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::pat
     }
     indexed.palette.resize(static_cast<std::size_t>(1) << bits, GifColorType{0, 0, 0});
 
-    AtomicFile file(path);
     int error = 0;
     gifSystemError = 0;
-    GifFileType* gif = EGifOpen(&file, gifWrite, &error);
+    GifFileType* gif = EGifOpen(out, gifWrite, &error);
     if (!gif) {
         encoderFailure(path, GifErrorString(error));
     }
@@ -233,14 +240,19 @@ void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::pat
     if (!ok) {
         char message[200];
         std::snprintf(message, sizeof message, "%s", GifErrorString(lastError ? lastError : error));
-        describeFailure(file.stream(), gifSystemError, message, sizeof message);
+        describeFailure(out, gifSystemError, message, sizeof message);
         encoderFailure(path, message);
     }
-    file.commit();
 }
 
-void PictureWriter::writeBmp(const PixelView& pixels, const std::filesystem::path& path) {
-    requirePixels(pixels, path);
+void putBytes(std::FILE* out, const void* data, std::size_t size,
+              const std::filesystem::path& path) {
+    if (std::fwrite(data, 1, size, out) != size) {
+        encoderFailure(path, std::strerror(errno));
+    }
+}
+
+void bmpToStream(const PixelView& pixels, std::FILE* out, const std::filesystem::path& path) {
     const int bytesPerPixel = pixels.depth == 24 ? 3 : 4;
     const std::size_t rowBytes =
         (static_cast<std::size_t>(pixels.width) * bytesPerPixel + 3) & ~static_cast<std::size_t>(3);
@@ -272,8 +284,7 @@ void PictureWriter::writeBmp(const PixelView& pixels, const std::filesystem::pat
     put32(38, 2835); // 72 dpi
     put32(42, 2835);
 
-    AtomicFile file(path);
-    file.write(header.data(), header.size());
+    putBytes(out, header.data(), header.size(), path);
     std::vector<std::uint8_t> line(rowBytes, 0);
     for (int y = pixels.height - 1; y >= 0; --y) {
         const std::uint8_t* src = pixels.row(y);
@@ -287,14 +298,12 @@ void PictureWriter::writeBmp(const PixelView& pixels, const std::filesystem::pat
                 dst[2] = src[2];
             }
         }
-        file.write(line.data(), line.size());
+        putBytes(out, line.data(), line.size(), path);
     }
-    file.commit();
 }
 
-void PictureWriter::writeWebP(const PixelView& pixels, const std::filesystem::path& path,
-                              int quality) {
-    requirePixels(pixels, path);
+std::string webpToMemory(const PixelView& pixels, int quality, const std::filesystem::path& path,
+                         int method = -1) {
     if (pixels.width > WEBP_MAX_DIMENSION || pixels.height > WEBP_MAX_DIMENSION) {
         encoderFailure(path, "obraz jest zbyt duży dla formatu WebP (najwyżej 16383 × 16383)");
     }
@@ -304,6 +313,9 @@ void PictureWriter::writeWebP(const PixelView& pixels, const std::filesystem::pa
         encoderFailure(path, "niezgodna wersja biblioteki libwebp");
     }
     config.quality = static_cast<float>(std::clamp(quality, 0, 100));
+    if (method >= 0) {
+        config.method = method;
+    }
     picture.width = pixels.width;
     picture.height = pixels.height;
     WebPMemoryWriter memory;
@@ -322,19 +334,99 @@ void PictureWriter::writeWebP(const PixelView& pixels, const std::filesystem::pa
                                  ? "za mało pamięci"
                                  : "błąd kodera WebP (" + std::to_string(error) + ")");
     }
-    try {
-        AtomicFile file(path);
-        file.write(memory.mem, memory.size);
-        file.commit();
-    } catch (...) {
-        WebPMemoryWriterClear(&memory);
-        throw;
-    }
+    std::string bytes(reinterpret_cast<const char*>(memory.mem), memory.size);
     WebPMemoryWriterClear(&memory);
+    return bytes;
+}
+
+std::string palettePngToMemory(const PixelView& pixels, const std::filesystem::path& path) {
+    try {
+        return PalettePng::Encode(PalettePng::Reduce(pixels));
+    } catch (const TavelinError& e) {
+        encoderFailure(path, e.what());
+    }
+}
+
+// The bytes written to a stream of this kind are counted and dropped.
+ssize_t countBytes(void* cookie, const char*, std::size_t size) {
+    *static_cast<std::uint64_t*>(cookie) += size;
+    return static_cast<ssize_t>(size);
+}
+
+// A stream that keeps up to a limit of bytes and fails past it.
+struct LimitedBytes {
+    std::string bytes;
+    std::uint64_t limit = 0;
+};
+
+ssize_t keepBytes(void* cookie, const char* data, std::size_t size) {
+    auto* kept = static_cast<LimitedBytes*>(cookie);
+    if (kept->bytes.size() + size > kept->limit) {
+        return -1;
+    }
+    kept->bytes.append(data, size);
+    return static_cast<ssize_t>(size);
+}
+
+// A stream over memory that the string takes when closed.
+class MemoryStream {
+public:
+    MemoryStream() : stream_(::open_memstream(&buffer_, &size_)) {
+        if (!stream_) {
+            throw TavelinError("Brak pamięci na plik obrazu.");
+        }
+    }
+    ~MemoryStream() {
+        if (stream_) {
+            std::fclose(stream_);
+        }
+        std::free(buffer_);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    std::FILE* stream() { return stream_; }
+    std::string take() {
+        std::fclose(stream_);
+        stream_ = nullptr;
+        return std::string(buffer_, size_);
+    }
+
+private:
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* stream_ = nullptr;
+};
+
+} // namespace
+
+void PictureWriter::writeGif(const PixelView& pixels, const std::filesystem::path& path) {
+    requirePixels(pixels, path);
+    AtomicFile file(path);
+    gifToStream(pixels, file.stream(), path);
+    file.commit();
+}
+
+void PictureWriter::writeBmp(const PixelView& pixels, const std::filesystem::path& path) {
+    requirePixels(pixels, path);
+    AtomicFile file(path);
+    bmpToStream(pixels, file.stream(), path);
+    file.commit();
+}
+
+void PictureWriter::writeWebP(const PixelView& pixels, const std::filesystem::path& path,
+                              int quality) {
+    requirePixels(pixels, path);
+    AtomicFile::writeAll(path, webpToMemory(pixels, quality, path));
+}
+
+void PictureWriter::writePalettePng(const PixelView& pixels, const std::filesystem::path& path) {
+    requirePixels(pixels, path);
+    AtomicFile::writeAll(path, palettePngToMemory(pixels, path));
 }
 
 void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& path,
-                          PictureFormat format, int jpegQuality) {
+                          PictureFormat format, int jpegQuality, int webpQuality) {
     switch (format) {
     case PictureFormat::Jpeg:
         writeJpeg(pixels, path, jpegQuality);
@@ -349,10 +441,91 @@ void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& 
         writeBmp(pixels, path);
         return;
     case PictureFormat::WebP:
-        writeWebP(pixels, path, WebPQuality);
+        writeWebP(pixels, path, webpQuality);
+        return;
+    case PictureFormat::PalettePng:
+        writePalettePng(pixels, path);
         return;
     }
     writeBmp(pixels, path);
+}
+
+std::uint64_t PictureWriter::encodedSize(const PixelView& pixels, PictureFormat format,
+                                         int jpegQuality, int webpQuality) {
+    const std::filesystem::path path("(próba)");
+    requirePixels(pixels, path);
+    if (format == PictureFormat::WebP) {
+        return webpToMemory(pixels, webpQuality, path).size();
+    }
+    if (format == PictureFormat::PalettePng) {
+        return palettePngToMemory(pixels, path).size();
+    }
+    std::uint64_t count = 0;
+    std::FILE* out =
+        ::fopencookie(&count, "w", cookie_io_functions_t{nullptr, countBytes, nullptr, nullptr});
+    if (!out) {
+        throw TavelinError("Brak pamięci na próbę zapisu.");
+    }
+    bool ok = true;
+    char message[JMSG_LENGTH_MAX] = {};
+    try {
+        switch (format) {
+        case PictureFormat::Jpeg:
+            ok = jpegToStream(pixels, out, std::clamp(jpegQuality, 1, 100), false, message);
+            break;
+        case PictureFormat::Png:
+            ok = PngSliceEncoder::Encode(pixels, out, message);
+            break;
+        case PictureFormat::Gif:
+            gifToStream(pixels, out, path);
+            break;
+        default:
+            bmpToStream(pixels, out, path);
+            break;
+        }
+    } catch (...) {
+        std::fclose(out);
+        throw;
+    }
+    std::fclose(out);
+    if (!ok) {
+        encoderFailure(path, message);
+    }
+    return count;
+}
+
+std::string PictureWriter::encodeJpeg(const PixelView& pixels, int quality, bool fullChroma) {
+    const std::filesystem::path path("(próba)");
+    requirePixels(pixels, path);
+    MemoryStream memory;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (!jpegToStream(pixels, memory.stream(), std::clamp(quality, 1, 100), true, message,
+                      fullChroma)) {
+        encoderFailure(path, message);
+    }
+    return memory.take();
+}
+
+std::string PictureWriter::encodePng(const PixelView& pixels, std::uint64_t limit) {
+    const std::filesystem::path path("(próba)");
+    requirePixels(pixels, path);
+    LimitedBytes kept;
+    kept.limit = limit;
+    std::FILE* out =
+        ::fopencookie(&kept, "w", cookie_io_functions_t{nullptr, keepBytes, nullptr, nullptr});
+    if (!out) {
+        throw TavelinError("Brak pamięci na próbę zapisu.");
+    }
+    char message[200] = {};
+    const bool ok = PngSliceEncoder::Encode(pixels, out, message);
+    const bool flushed = std::fclose(out) == 0;
+    return ok && flushed ? std::move(kept.bytes) : std::string();
+}
+
+std::string PictureWriter::encodeWebP(const PixelView& pixels, int quality) {
+    const std::filesystem::path path("(próba)");
+    requirePixels(pixels, path);
+    return webpToMemory(pixels, quality, path, TrialWebPMethod);
 }
 
 } // namespace tavelin

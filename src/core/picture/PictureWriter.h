@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,14 +10,17 @@ namespace tavelin {
 
 // Output picture formats; the numbers are the indices the page settings, the area
 // options and project files use.
-enum class PictureFormat { Jpeg = 0, Png = 1, Gif = 2, Bmp = 3, WebP = 4 };
+enum class PictureFormat { Jpeg = 0, Png = 1, Gif = 2, Bmp = 3, WebP = 4, PalettePng = 5 };
 
-// Encoders for the five output formats. Each writes through a temporary file that
+// Encoders for the six output formats. Each writes through a temporary file that
 // replaces the target only when complete, and throws TavelinError with the reason.
 class PictureWriter {
 public:
     // WebP slices are lossy at this quality; JPEG slices take the caller's.
     static constexpr int WebPQuality = 90;
+    // libwebp's effort (0..6) of encodeWebP: 2 runs at nearly twice the speed of the
+    // default 4, for files a few percent larger or smaller.
+    static constexpr int TrialWebPMethod = 2;
 
     // JPEG, baseline, quality on the IJG scale 1..100 (clamped).
     static void writeJpeg(const PixelView& pixels, const std::filesystem::path& path, int quality);
@@ -30,8 +34,25 @@ public:
     // Lossy WebP by libwebp at the given quality 0..100 (clamped), without alpha.
     static void writeWebP(const PixelView& pixels, const std::filesystem::path& path, int quality);
 
+    // 8-bit palette PNG (see PalettePng).
+    static void writePalettePng(const PixelView& pixels, const std::filesystem::path& path);
+
+    // JPEG at jpegQuality, WebP at webpQuality, the others as their writers above.
     static void write(const PixelView& pixels, const std::filesystem::path& path,
-                      PictureFormat format, int jpegQuality);
+                      PictureFormat format, int jpegQuality, int webpQuality = WebPQuality);
+    // The number of bytes write() would put in the file, found by encoding without
+    // keeping the result.
+    static std::uint64_t encodedSize(const PixelView& pixels, PictureFormat format, int jpegQuality,
+                                     int webpQuality = WebPQuality);
+
+    // Files in memory, for trying qualities: baseline JPEG with Huffman tables fitted to
+    // the picture (smaller than writeJpeg's standard tables, the same look), its chroma at
+    // half resolution or, with fullChroma, at full; and lossy WebP. Throw TavelinError when
+    // the encoder fails.
+    static std::string encodeJpeg(const PixelView& pixels, int quality, bool fullChroma = false);
+    static std::string encodeWebP(const PixelView& pixels, int quality);
+    // writePng's file in memory, or an empty string as soon as it grows past limit bytes.
+    static std::string encodePng(const PixelView& pixels, std::uint64_t limit);
 };
 
 } // namespace tavelin

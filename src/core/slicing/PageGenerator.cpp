@@ -1,5 +1,6 @@
 #include "slicing/PageGenerator.h"
 
+#include "slicing/SliceEncoder.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
@@ -280,6 +281,10 @@ const char* PageGenerator::FormatExtension(int formatIndex) {
         return ".gif";
     case 4:
         return ".webp";
+    case 5:
+        return ".png";
+    case AutomaticFormat:
+        return "";
     default:
         return ".bmp";
     }
@@ -295,9 +300,23 @@ PictureFormat PageGenerator::FormatOf(int formatIndex) {
         return PictureFormat::Gif;
     case 4:
         return PictureFormat::WebP;
+    case 5:
+        return PictureFormat::PalettePng;
+    case AutomaticFormat:
+        return PictureFormat::Png; // until chosen
     default:
         return PictureFormat::Bmp;
     }
+}
+
+int PageGenerator::SliceQuality(int areaQuality, int pageQuality, PictureFormat format) {
+    if (areaQuality > 0) {
+        return std::min(areaQuality, 100);
+    }
+    if (pageQuality > 0) {
+        return std::min(pageQuality, 100);
+    }
+    return format == PictureFormat::WebP ? PictureWriter::WebPQuality : 100;
 }
 
 bool PageGenerator::IsSafeFileName(const std::string& name) {
@@ -341,6 +360,36 @@ bool PageGenerator::IsSafeLink(const std::string& link) {
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
+
+namespace {
+
+// An area of format "Automatyczny" learns its extension only when its slice is encoded:
+// no area of a fixed format may have a name it could end up with, or which of the two
+// files the folder keeps would depend on timing.
+void RefuseChosenNameClashes(const std::vector<PageArea>& areas) {
+    std::map<std::string, const PageArea*> fixed;
+    for (const PageArea& a : areas) {
+        if (!a.automatic) {
+            fixed.emplace(a.file, &a);
+        }
+    }
+    for (const PageArea& a : areas) {
+        if (!a.automatic) {
+            continue;
+        }
+        for (int format : {0, 1, 4}) {
+            const auto it = fixed.find(a.file + PageGenerator::FormatExtension(format));
+            if (it != fixed.end()) {
+                throw TavelinError("Obszary " + a.defaultName + " i " + it->second->defaultName +
+                                   " mogą zapisać ten sam plik „" + it->first +
+                                   "”: format pierwszego wybiera program. Nadaj im różne "
+                                   "nazwy plików.");
+            }
+        }
+    }
+}
+
+} // namespace
 
 std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSettings& settings,
                                                int pictureWidth, int pictureHeight) {
@@ -386,10 +435,13 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         }
         const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
         area.format = FormatOf(format);
+        area.automatic = format == AutomaticFormat;
+        area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
         area.file = (given.empty() ? area.defaultName : given) + FormatExtension(format);
         areas.push_back(std::move(area));
         return true;
     });
+    RefuseChosenNameClashes(areas);
     return areas;
 }
 
@@ -556,9 +608,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
                                        const Bitmap& picture, const PageSettings& settings,
                                        const std::string& caption, const Progress& progress,
                                        int threads) {
-    const std::vector<PageArea> areas =
-        PlanAreas(grid, settings, picture.width(), picture.height());
-    const std::string page = BuildPage(grid, areas, settings, caption);
+    std::vector<PageArea> areas = PlanAreas(grid, settings, picture.width(), picture.height());
     const std::filesystem::path folder = pagePath.parent_path();
     // Slices written for a caller that flushes later are flushed with the folder.
     const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
@@ -573,6 +623,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     int done = 0;
     std::size_t failedArea = areas.size();
     std::string failure;
+    std::vector<SliceOutcome> outcomes(areas.size());
 
     auto worker = [&] {
         const AtomicFile::FlushLater scope(flushLater);
@@ -582,13 +633,10 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
                 return;
             }
             const PageArea& a = areas[jobs[k]];
-            const std::filesystem::path target = folder / a.file;
             try {
-                PictureWriter::write(picture.view(a.left, a.top, a.right, a.bottom), target,
-                                     a.format, 100);
-                std::error_code ignored;
-                const auto size = std::filesystem::file_size(target, ignored);
-                bytes += ignored ? 0 : size;
+                outcomes[jobs[k]] = SliceEncoder::Write(
+                    picture.view(a.left, a.top, a.right, a.bottom), a, settings.targetSsim, folder);
+                bytes += outcomes[jobs[k]].bytes;
                 std::lock_guard lock(reportLock);
                 ++done;
                 if (progress) {
@@ -623,12 +671,15 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
         throw TavelinError(failure);
     }
 
+    SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
+    const std::string page = BuildPage(grid, areas, settings, caption);
     if (flushLater != AtomicFile::Deferred::None) {
         // The slices reach the disk before the page that names them.
         AtomicFile::SyncFileSystem(folder);
     }
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size()};
+    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size(),
+                      SliceEncoder::LowestSsim(areas, jobs, outcomes)};
 }
 
 } // namespace tavelin

@@ -21,6 +21,8 @@ struct PageArea {
     std::string defaultName;                      // <last column - 1>-<first row - 1>
     std::string file;                             // file name written, with extension
     PictureFormat format = PictureFormat::Jpeg;
+    int quality = 100;      // JPEG or WebP quality
+    bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
     const TOpis* options = nullptr;
 };
 
@@ -28,6 +30,7 @@ struct PageResult {
     int areas = 0;
     int files = 0;           // distinct slice files written
     std::uint64_t bytes = 0; // slices and page together
+    double lowestSsim = 1.0; // of the files "Automatyczny" chose
 };
 
 // Writes the slices of every area and the HTML page that reassembles them. The page is
@@ -58,9 +61,15 @@ public:
 
     // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
     static std::string ColorToHtml(std::uint32_t color);
-    // ".jpg", ".png", ".gif", ".bmp", ".webp"; any other index is a bitmap.
+    // The format index of "Automatyczny", which picks a format for each area.
+    static constexpr int AutomaticFormat = 6;
+    // ".jpg", ".png", ".gif", ".bmp", ".webp", ".png" (palette); "" for "Automatyczny";
+    // any other index is a bitmap.
     static const char* FormatExtension(int formatIndex);
     static PictureFormat FormatOf(int formatIndex);
+    // The JPEG or WebP quality of a slice: the area's own, else the page's, else 100 for
+    // JPEG and 90 for WebP; 1..100.
+    static int SliceQuality(int areaQuality, int pageQuality, PictureFormat format);
     // Whether a user-given slice name stays inside the page's folder and is a legal file
     // name everywhere.
     static bool IsSafeFileName(const std::string& name);

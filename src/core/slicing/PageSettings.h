@@ -14,6 +14,8 @@ struct PageSettings {
     bool cellVAlign = true;       // TABLE: valign="top" on each cell
     bool imgWidth = true;         // TABLE: width and height on each image
     std::uint32_t background = 0; // page background, 00BBGGRR
+    int quality = 0;              // JPEG and WebP quality 1..100; 0: JPEG 100, WebP 90
+    double targetSsim = 0.985;    // the look "Automatyczny" keeps: SSIM 0.90..1.0
 
     bool operator==(const PageSettings&) const = default;
 };

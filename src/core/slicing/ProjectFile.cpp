@@ -1,5 +1,6 @@
 #include "slicing/ProjectFile.h"
 
+#include "slicing/FormatChooser.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 #include "util/TextEncoding.h"
@@ -152,6 +153,19 @@ std::string StoredText(const std::optional<std::string>& value) {
     return Trim(OneLine(value.value_or("")));
 }
 
+// A JPEG and WebP quality as stored: 1..100 (above 100 taken as 100), or 0 for "not set",
+// as is anything below 1.
+int Quality(int value) {
+    return value > 100 ? 100 : value >= 1 ? value : 0;
+}
+
+// "0.985": a fraction in the fewest digits that read back as the same number.
+std::string Fraction(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("0.985");
+}
+
 int NumberedLimit(int count) {
     return std::min(count + NumberedMargin, MaxLines);
 }
@@ -226,6 +240,9 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
             if (o.NoImage) {
                 options += "D" + Pair(i, j) + "=1" + CRLF;
             }
+            if (o.Quality != 0) {
+                options += "Q" + Pair(i, j) + "=" + std::to_string(o.Quality) + CRLF;
+            }
             if (!o.Texts->Link.empty()) {
                 options += "Link" + Pair(i, j) + "=" + OneLine(o.Texts->Link) + CRLF;
             }
@@ -254,6 +271,13 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
     key("CellWidth", settings.page.cellWidth ? "1" : "0");
     key("CellVAlign", settings.page.cellVAlign ? "1" : "0");
     key("ImgWidth", settings.page.imgWidth ? "1" : "0");
+    // Written only when set, so that projects that never set them keep their text.
+    if (settings.page.quality != 0) {
+        key("Jakosc", std::to_string(settings.page.quality));
+    }
+    if (settings.page.targetSsim != PageSettings{}.targetSsim) {
+        key("Podobienstwo", Fraction(settings.page.targetSsim));
+    }
     return out;
 }
 
@@ -307,6 +331,7 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             o.NoImage = ini.Integer("PPW", "D" + Pair(i, j), 0) != 0;
             o.FileName = StoredText(ini.Text("PPW", "F" + Pair(i, j)));
             o.Format = ini.Integer("PPW", "O" + Pair(i, j), -1);
+            o.Quality = Quality(ini.Integer("PPW", "Q" + Pair(i, j), 0));
             const auto link = ini.Text("PPW", "Link" + Pair(i, j));
             const auto altText = ini.Text("PPW", "Alt" + Pair(i, j));
             const auto title = ini.Text("PPW", "Title" + Pair(i, j));
@@ -350,6 +375,17 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
     project.cellWidth_ = ini.Boolean("Options", "CellWidth");
     project.cellVAlign_ = ini.Boolean("Options", "CellVAlign");
     project.imgWidth_ = ini.Boolean("Options", "ImgWidth");
+    if (const auto quality = ini.Number("Options", "Jakosc")) {
+        project.quality_ = Quality(static_cast<int>(std::clamp<long long>(*quality, -1, 1000)));
+    }
+    if (const auto target = ini.Text("Options", "Podobienstwo")) {
+        double value = 0;
+        const auto [end, error] =
+            std::from_chars(target->data(), target->data() + target->size(), value);
+        if (error == std::errc() && end == target->data() + target->size()) {
+            project.targetSsim_ = FormatChooser::ClampTarget(value);
+        }
+    }
     return project;
 }
 
@@ -405,6 +441,8 @@ void ProjectFile::ApplySettings(ProjectSettings& settings) const {
     settings.page.cellWidth = cellWidth_.value_or(settings.page.cellWidth);
     settings.page.cellVAlign = cellVAlign_.value_or(settings.page.cellVAlign);
     settings.page.imgWidth = imgWidth_.value_or(settings.page.imgWidth);
+    settings.page.quality = quality_.value_or(settings.page.quality);
+    settings.page.targetSsim = targetSsim_.value_or(settings.page.targetSsim);
 }
 
 } // namespace tavelin

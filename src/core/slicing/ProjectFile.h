@@ -66,6 +66,8 @@ private:
     std::optional<std::uint32_t> background_, line_, selLine_;
     std::optional<int> format_;
     std::optional<bool> cellWidth_, cellVAlign_, imgWidth_;
+    std::optional<int> quality_;
+    std::optional<double> targetSsim_;
 };
 
 } // namespace tavelin

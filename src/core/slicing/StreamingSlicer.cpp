@@ -1,6 +1,7 @@
 #include "slicing/StreamingSlicer.h"
 
 #include "picture/PictureWriter.h"
+#include "slicing/SliceEncoder.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
@@ -119,8 +120,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
                                          const PageGenerator::Progress& progress, int threads) {
     const int width = rows.width();
     const int height = rows.height();
-    const std::vector<PageArea> areas = PageGenerator::PlanAreas(grid, settings, width, height);
-    const std::string page = PageGenerator::BuildPage(grid, areas, settings, caption);
+    std::vector<PageArea> areas = PageGenerator::PlanAreas(grid, settings, width, height);
     const std::vector<std::size_t> jobs = PageGenerator::WrittenAreas(areas);
     const std::vector<RowBand> bands = Bands(areas, jobs);
     CheckMemory(bands, width, memoryLimit, rows.path());
@@ -165,6 +165,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     std::size_t failedArea = areas.size();
     std::string failure;
     std::uint64_t bytes = 0;
+    std::vector<SliceOutcome> outcomes(areas.size());
     int done = 0;
     const int total = static_cast<int>(jobs.size());
 
@@ -176,16 +177,14 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
                                      static_cast<std::size_t>(a.top - state.band->top) * stride +
                                      static_cast<std::size_t>(a.left) * 4;
         held.unlock();
-        const std::filesystem::path target = folder / a.file;
         bool ok = true;
         std::string error;
         std::uint64_t size = 0;
         try {
-            PictureWriter::write(PixelView{origin, a.right - a.left, a.bottom - a.top, stride, 32},
-                                 target, a.format, 100);
-            std::error_code ignored;
-            const auto written = std::filesystem::file_size(target, ignored);
-            size = ignored ? 0 : written;
+            outcomes[i] = SliceEncoder::Write(
+                PixelView{origin, a.right - a.left, a.bottom - a.top, stride, 32}, a,
+                settings.targetSsim, folder);
+            size = outcomes[i].bytes;
         } catch (const std::exception& e) {
             ok = false;
             error = e.what();
@@ -373,12 +372,15 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     }
     spare.clear();
 
+    SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
+    const std::string page = PageGenerator::BuildPage(grid, areas, settings, caption);
     if (flushLater != AtomicFile::Deferred::None) {
         // The slices reach the disk before the page that names them.
         AtomicFile::SyncFileSystem(folder);
     }
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size()};
+    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size(),
+                      SliceEncoder::LowestSsim(areas, jobs, outcomes)};
 }
 
 } // namespace tavelin

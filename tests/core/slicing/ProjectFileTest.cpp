@@ -275,3 +275,52 @@ TEST(ProjectFile, LinksAltTextsAndTitlesRoundTripUnderTheirOwnKeys) {
     EXPECT_EQ(strayGrid->AreaOptions[2][1].FileName, "naglowek");
     EXPECT_EQ(strayGrid->AreaOptions[2][1].Texts->Title, "tytul");
 }
+
+TEST(ProjectFile, QualitiesAndTargetAreKeptOnlyWhenSet) {
+    auto job = SmallJob("/p.jpg");
+    const std::string plain = ProjectFile::Format("/a.cbc", job->grid, job->settings, "T", "1");
+    EXPECT_EQ(plain.find("Jakosc"), std::string::npos);
+    EXPECT_EQ(plain.find("Podobienstwo"), std::string::npos);
+    EXPECT_EQ(plain.find("Q2_1"), std::string::npos);
+
+    job->settings.page.quality = 80;
+    job->settings.page.targetSsim = 0.97;
+    job->grid.AreaOptions[2][1].Quality = 55;
+    const std::string text = ProjectFile::Format("/a.cbc", job->grid, job->settings, "T", "1");
+    EXPECT_NE(text.find("O2_1=1\r\nQ2_1=55\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("ImgWidth=1\r\nJakosc=80\r\nPodobienstwo=0.97\r\n"), std::string::npos)
+        << text;
+    const ProjectFile project = ProjectFile::Parse(text);
+    auto loaded = std::make_unique<Job>();
+    project.ApplyGrid(loaded->grid);
+    project.ApplySettings(loaded->settings);
+    EXPECT_EQ(loaded->grid.AreaOptions[2][1].Quality, 55);
+    EXPECT_EQ(loaded->settings.page.quality, 80);
+    EXPECT_DOUBLE_EQ(loaded->settings.page.targetSsim, 0.97);
+}
+
+TEST(ProjectFile, QualitiesAndTargetOutsideTheirRangesAreMended) {
+    struct Case {
+        const char* quality;
+        int page;
+        const char* target;
+        double ssim;
+    };
+    const Case cases[] = {
+        {"0", 0, "0.5", 0.90},  {"-3", 0, "2", 1.0},   {"250", 100, "1", 1.0},
+        {"abc", 0, "x", 0.985}, {"1", 1, "0.9", 0.90}, {"", 0, "", 0.985},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        const ProjectFile project = ProjectFile::Parse(std::string("[PPW]\nQ1_1=") + c.quality +
+                                                       "\n[Options]\nJakosc=" + c.quality +
+                                                       "\nPodobienstwo=" + c.target + "\n");
+        ProjectSettings settings;
+        project.ApplySettings(settings);
+        auto grid = std::make_unique<TTabela>();
+        project.ApplyGrid(*grid);
+        EXPECT_EQ(settings.page.quality, c.page);
+        EXPECT_EQ(grid->AreaOptions[1][1].Quality, c.page);
+        EXPECT_DOUBLE_EQ(settings.page.targetSsim, c.ssim);
+    }
+}

@@ -119,12 +119,22 @@ TEST(StreamingSlicer, WritesTheFilesOfTheWholePicturePath) {
     for (const char* source : {"photo.jpg", "photo.png"}) {
         const Bitmap picture = PictureReader::readFile(dir / source);
         for (const GridCase& grid : Grids) {
-            for (int format = 0; format < 4; ++format) {
+            for (int format : {0, 1, 2, 3, 5, PageGenerator::AutomaticFormat}) {
                 SCOPED_TRACE(std::string(source) + ", " + grid.name + ", format " +
                              std::to_string(format));
                 const TTabela g = grid.make();
                 PageSettings settings;
                 settings.pageFormat = format;
+                if (format > 3 && std::string(source) == "photo.png") {
+                    continue; // the formats that choose or quantise: from one source is enough
+                }
+                if (format == PageGenerator::AutomaticFormat &&
+                    std::string(grid.name).starts_with("repeated")) {
+                    // "same" chosen as PNG would be the PNG area's file too.
+                    EXPECT_THROW(PageGenerator::PlanAreas(g, settings, Width, Height),
+                                 TavelinError);
+                    continue;
+                }
                 settings.layout =
                     format % 2 ? PageSettings::Layout::Table : PageSettings::Layout::Div;
                 const std::string tag = std::to_string(run++);

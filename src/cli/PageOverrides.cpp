@@ -1,0 +1,71 @@
+#include "PageOverrides.h"
+
+#include "slicing/FormatChooser.h"
+#include "slicing/PageGenerator.h"
+#include "util/TavelinError.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace tavelin {
+
+namespace {
+
+// The --format names and their format indices.
+constexpr std::array<std::pair<const char*, int>, 7> Formats{
+    {{"jpeg", 0},
+     {"png", 1},
+     {"gif", 2},
+     {"bmp", 3},
+     {"webp", 4},
+     {"png8", 5},
+     {"auto", PageGenerator::AutomaticFormat}}};
+
+} // namespace
+
+bool PageOverrides::IsOption(const std::string& option) {
+    return option == "--quality" || option == "--format" || option == "--target-ssim";
+}
+
+bool PageOverrides::Parse(const std::string& option, const std::string& value) {
+    const char* first = value.data();
+    const char* last = first + value.size();
+    if (option == "--quality") {
+        int quality = 0;
+        const auto parsed = std::from_chars(first, last, quality);
+        if (parsed.ec != std::errc() || parsed.ptr != last || quality < 1 || quality > 100) {
+            throw TavelinError("--quality takes a number from 1 to 100, not " + value);
+        }
+        quality_ = quality;
+        return true;
+    }
+    if (option == "--format") {
+        for (const auto& [name, index] : Formats) {
+            if (value == name) {
+                format_ = index;
+                return true;
+            }
+        }
+        throw TavelinError("--format takes jpeg, png, png8, gif, bmp, webp or auto, not " + value);
+    }
+    if (option == "--target-ssim") {
+        double target = 0;
+        const auto parsed = std::from_chars(first, last, target);
+        if (parsed.ec != std::errc() || parsed.ptr != last ||
+            !(target >= FormatChooser::LowestTarget && target <= 1.0)) {
+            throw TavelinError("--target-ssim takes a number from 0.90 to 1.0, not " + value);
+        }
+        targetSsim_ = target;
+        return true;
+    }
+    return false;
+}
+
+void PageOverrides::ApplyTo(PageSettings& page) const {
+    page.quality = quality_.value_or(page.quality);
+    page.pageFormat = format_.value_or(page.pageFormat);
+    page.targetSsim = targetSsim_.value_or(page.targetSsim);
+}
+
+} // namespace tavelin

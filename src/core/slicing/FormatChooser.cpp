@@ -1,0 +1,382 @@
+#include "slicing/FormatChooser.h"
+
+#include "picture/PalettePng.h"
+#include "quality/Ssim.h"
+#include "util/TavelinError.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include <jpeglib.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+namespace tavelin {
+
+namespace {
+
+// Luma and the two chroma channels of BT.601 in full range, as JPEG defines them, one
+// byte a sample.
+struct Planes {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> y, cb, cr;
+
+    Planes(int w, int h)
+        : width(w), height(h), y(static_cast<std::size_t>(w) * h), cb(y.size()), cr(y.size()) {}
+
+    void set(std::size_t k, int r, int g, int b) { Split(r, g, b, y[k], cb[k], cr[k]); }
+
+    static void Split(int r, int g, int b, std::uint8_t& luma, std::uint8_t& blue,
+                      std::uint8_t& red) {
+        luma = static_cast<std::uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+        blue = static_cast<std::uint8_t>(
+            (-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32767) >> 16);
+        red = static_cast<std::uint8_t>((32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >>
+                                        16);
+    }
+};
+
+// Rows of 4 bytes a pixel, blue first.
+Planes FromBgrx(const std::uint8_t* data, int width, int height, std::size_t stride) {
+    Planes planes(width, height);
+    std::size_t k = 0;
+    for (int yy = 0; yy < height; ++yy) {
+        const std::uint8_t* p = data + stride * static_cast<std::size_t>(yy);
+        for (int x = 0; x < width; ++x, p += 4, ++k) {
+            planes.set(k, p[2], p[1], p[0]);
+        }
+    }
+    return planes;
+}
+
+Planes FromPalette(const PalettePicture& picture) {
+    Planes colours(static_cast<int>(picture.palette.size()), 1);
+    for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+        const std::uint32_t c = picture.palette[i];
+        colours.set(i, static_cast<int>(c >> 16 & 255), static_cast<int>(c >> 8 & 255),
+                    static_cast<int>(c & 255));
+    }
+    Planes planes(picture.width, picture.height);
+    for (std::size_t k = 0; k < picture.indices.size(); ++k) {
+        const std::uint8_t i = picture.indices[k];
+        planes.y[k] = colours.y[i];
+        planes.cb[k] = colours.cb[i];
+        planes.cr[k] = colours.cr[i];
+    }
+    return planes;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void JpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+// Decodes as a browser would (libjpeg-turbo's defaults) into BGRX rows of the known
+// size. Kept free of C++ objects with destructors: libjpeg reports errors by longjmp.
+bool DecodeJpeg(const std::string& bytes, std::uint8_t* out, int width, int height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = JpegFail;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    if (static_cast<int>(info.output_width) != width ||
+        static_cast<int>(info.output_height) != height) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out + static_cast<std::size_t>(info.output_scanline) * width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// How a candidate file looks against the area.
+struct Look {
+    bool keeps = false;
+    double ssim = 0;
+};
+
+class Judge {
+public:
+    Judge(const PixelView& pixels, double target)
+        : original_(FromBgrx(pixels.data, pixels.width, pixels.height, pixels.stride)),
+          target_(target), scratch_(static_cast<std::size_t>(pixels.width) * pixels.height * 4),
+          luma_(original_.y.size()) {}
+
+    Look Of(const Planes& decoded) const {
+        const std::size_t count = original_.y.size();
+        std::uint64_t cb = 0, cr = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            cb += static_cast<std::uint64_t>(std::abs(original_.cb[k] - decoded.cb[k]));
+            cr += static_cast<std::uint64_t>(std::abs(original_.cr[k] - decoded.cr[k]));
+        }
+        return Finish(cb, cr, decoded.y.data());
+    }
+
+    Look OfJpeg(const std::string& bytes) {
+        if (!DecodeJpeg(bytes, scratch_.data(), original_.width, original_.height)) {
+            throw TavelinError("nie udało się odczytać próby JPEG");
+        }
+        return OfScratch();
+    }
+
+    Look OfWebP(const std::string& bytes) {
+        const std::size_t stride = static_cast<std::size_t>(original_.width) * 4;
+        if (!WebPDecodeBGRAInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                scratch_.data(), scratch_.size(), static_cast<int>(stride))) {
+            throw TavelinError("nie udało się odczytać próby WebP");
+        }
+        return OfScratch();
+    }
+
+private:
+    // The decoded rows in scratch_: luma into luma_, chroma compared on the way.
+    Look OfScratch() {
+        const int width = original_.width;
+        std::uint64_t cb = 0, cr = 0;
+        // Row by row with 32-bit sums, which the vectoriser takes: a row of at most
+        // 65 500 differences of at most 255 fits.
+        for (int y = 0; y < original_.height; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * width;
+            const std::uint8_t* p = scratch_.data() + start * 4;
+            const std::uint8_t* wantB = original_.cb.data() + start;
+            const std::uint8_t* wantR = original_.cr.data() + start;
+            std::uint8_t* luma = luma_.data() + start;
+            std::int32_t rowB = 0, rowR = 0;
+            for (int x = 0; x < width; ++x) {
+                const std::int32_t r = p[4 * x + 2], g = p[4 * x + 1], b = p[4 * x];
+                luma[x] =
+                    static_cast<std::uint8_t>((19595 * r + 38470 * g + 7471 * b + 32768) >> 16);
+                const std::int32_t blue =
+                    (-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32767) >> 16;
+                const std::int32_t red =
+                    (32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >> 16;
+                rowB += std::abs(wantB[x] - blue);
+                rowR += std::abs(wantR[x] - red);
+            }
+            cb += static_cast<std::uint64_t>(rowB);
+            cr += static_cast<std::uint64_t>(rowR);
+        }
+        return Finish(cb, cr, luma_.data());
+    }
+
+    Look Finish(std::uint64_t cb, std::uint64_t cr, const std::uint8_t* luma) const {
+        const double limit =
+            FormatChooser::MaxChromaDifference * static_cast<double>(original_.y.size());
+        Look look;
+        if (static_cast<double>(cb) > limit || static_cast<double>(cr) > limit) {
+            return look; // a colour shift: no need for the structure
+        }
+        look.ssim = Ssim::Mean(original_.y.data(), luma, original_.width, original_.height,
+                               original_.width);
+        look.keeps = look.ssim >= target_;
+        return look;
+    }
+
+    Planes original_;
+    double target_;
+    std::vector<std::uint8_t> scratch_;
+    std::vector<std::uint8_t> luma_;
+};
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+// The smallest candidate so far.
+class Best {
+public:
+    void Offer(PictureFormat format, int quality, std::string bytes, double ssim) {
+        if (!choice_ || bytes.size() < choice_->bytes.size()) {
+            choice_ = FormatChoice{format, quality, std::move(bytes), ssim, false};
+        }
+    }
+    // Larger files than this cannot win.
+    std::uint64_t Limit() const { return choice_ ? choice_->bytes.size() : UINT64_MAX; }
+    bool Has() const { return choice_.has_value(); }
+    FormatChoice Take() { return std::move(*choice_); }
+
+private:
+    std::optional<FormatChoice> choice_;
+};
+
+// The lowest quality in 1..100 whose file keeps the look, offered to best; 0 when none
+// does. The search keeps a bracket, every quality below low failing and high keeping the
+// look, and closes it by bisection; it opens at the guess and steps away from it in
+// growing strides until the bracket has two ends, since the answer is seldom far from a
+// good guess. A file that fails the look and is already no smaller than the best stops
+// the search: files that keep the look lie above it in quality and are larger still.
+template <typename Encode, typename Judge>
+int Search(PictureFormat format, Best& best, const std::atomic<bool>* cancel, int guess,
+           const Encode& encode, const Judge& judge) {
+    int low = 1;    // every quality below low fails
+    int high = 101; // high keeps the look; 101: no quality is known to
+    int quality = std::clamp(guess, 1, 100);
+    int stride = 4;
+    while (low < high) {
+        if (Cancelled(cancel)) {
+            return 0;
+        }
+        std::string bytes = encode(quality);
+        const std::uint64_t size = bytes.size();
+        const Look look = judge(bytes);
+        if (look.keeps) {
+            best.Offer(format, quality, std::move(bytes), look.ssim);
+            high = quality;
+        } else if (size >= best.Limit()) {
+            return 0;
+        } else {
+            low = quality + 1;
+        }
+        if (low >= high) {
+            break;
+        }
+        if (low == 1) { // only passes so far: step down
+            quality = std::max(1, high - stride);
+        } else if (high == 101) { // only failures so far: step up
+            quality = std::min(100, low - 1 + stride);
+        } else {
+            quality = (low + high) / 2;
+        }
+        stride *= 2;
+    }
+    return high == 101 ? 0 : high;
+}
+
+// Whether the area has few enough colours for a palette of 256 to keep its look without
+// dithering: flat artwork with smoothed edges has hundreds to a few thousand, a
+// photograph tens of thousands, whose palette loses its fine shades (and is larger than
+// its JPEG besides), so quantising it would only cost time.
+bool FewColours(const PixelView& pixels) {
+    constexpr std::size_t MostColours = 8192;
+    std::unordered_set<std::uint32_t> seen;
+    seen.reserve(MostColours * 2);
+    std::uint32_t last = 0xFFFFFFFFu;
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* p = pixels.row(y);
+        for (int x = 0; x < pixels.width; ++x, p += 4) {
+            const std::uint32_t rgb = static_cast<std::uint32_t>(p[2]) << 16 |
+                                      static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+            if (rgb != last) {
+                last = rgb;
+                if (seen.insert(rgb).second && seen.size() > MostColours) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool FormatChooser::IsSingleColour(const PixelView& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        return false;
+    }
+    const std::uint8_t* first = pixels.row(0);
+    for (int yy = 0; yy < pixels.height; ++yy) {
+        const std::uint8_t* p = pixels.row(yy);
+        for (int x = 0; x < pixels.width; ++x, p += 4) {
+            if (p[0] != first[0] || p[1] != first[1] || p[2] != first[2]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+double FormatChooser::ClampTarget(double target) {
+    if (!(target >= 0.0 && target <= 2.0)) {
+        return DefaultTarget;
+    }
+    return std::clamp(target, LowestTarget, 1.0);
+}
+
+FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
+                                   const std::atomic<bool>* cancel) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        throw TavelinError("pusty obraz");
+    }
+    const double target = ClampTarget(targetSsim);
+    Best best;
+    Judge judge(pixels, target);
+    // The palette first: where it keeps the look it is usually the smallest by far, and
+    // the lossy searches then stop at their first probe.
+    const std::optional<PalettePicture> exact = PalettePng::Exact(pixels);
+    if (exact) {
+        best.Offer(PictureFormat::PalettePng, 0, PalettePng::Encode(*exact), 1.0);
+    }
+    const bool few = !exact && FewColours(pixels);
+    if (few && !Cancelled(cancel)) {
+        const PalettePicture reduced = PalettePng::Quantise(pixels);
+        const Look look = judge.Of(FromPalette(reduced));
+        if (look.keeps) {
+            best.Offer(PictureFormat::PalettePng, 0, PalettePng::Encode(reduced), look.ssim);
+        }
+    }
+    // Qualities that keep an SSIM near 0.985 lie mostly between 80 and 98; WebP's scale
+    // runs close to JPEG's, so the JPEG found is its guess.
+    // Each format has its largest picture: past it the format is not tried.
+    const int longer = std::max(pixels.width, pixels.height);
+    const bool jpegFits = longer <= JPEG_MAX_DIMENSION;
+    const bool webpFits = longer <= WEBP_MAX_DIMENSION;
+    int jpeg = !jpegFits ? 0
+                         : Search(
+                               PictureFormat::Jpeg, best, cancel, 90,
+                               [&](int q) { return PictureWriter::encodeJpeg(pixels, q); },
+                               [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
+    // Fine colour detail is lost with the chroma at half resolution whatever the quality:
+    // when only the highest qualities or none kept the look, JPEG with full chroma may.
+    if (jpegFits && (jpeg == 0 || jpeg >= 95)) {
+        const int full = Search(
+            PictureFormat::Jpeg, best, cancel, 90,
+            [&](int q) { return PictureWriter::encodeJpeg(pixels, q, true); },
+            [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
+        jpeg = jpeg == 0 ? full : jpeg;
+    }
+    if (webpFits) {
+        Search(
+            PictureFormat::WebP, best, cancel, jpeg > 0 ? jpeg + 4 : 90,
+            [&](int q) { return PictureWriter::encodeWebP(pixels, q); },
+            [&](const std::string& bytes) { return judge.OfWebP(bytes); });
+    }
+    // A lossless PNG of a photograph is many times its lossy files: it is tried for such
+    // an area only when neither JPEG nor WebP kept its look at all.
+    if (!exact && !Cancelled(cancel) && (few || !best.Has())) {
+        std::string bytes = PictureWriter::encodePng(pixels, best.Limit());
+        if (!bytes.empty()) {
+            best.Offer(PictureFormat::Png, 0, std::move(bytes), 1.0);
+        }
+    }
+    if (Cancelled(cancel) || !best.Has()) {
+        return FormatChoice{};
+    }
+    FormatChoice choice = best.Take();
+    choice.singleColour = exact && exact->palette.size() == 1;
+    return choice;
+}
+
+} // namespace tavelin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "picture/PictureWriter.h"
+#include "pixels/PixelView.h"
+
+namespace tavelin {
+
+// The file "Automatyczny" gives one area.
+struct FormatChoice {
+    PictureFormat format = PictureFormat::Png;
+    int quality = 0;   // JPEG or WebP quality; 0 for the PNG formats
+    std::string bytes; // the file
+    double ssim = 1.0; // of the file decoded again against the area, on luma
+    bool singleColour = false;
+};
+
+// Picks, for one area, the smallest file among palette PNG, PNG, JPEG and WebP whose
+// decoded pixels keep the area's look: an SSIM on BT.601 luma of at least the target,
+// and a mean absolute difference of each chroma channel (Cb, Cr) of at most two levels.
+// The lowest JPEG and WebP qualities that do so are found over 1..100 by a search that
+// opens at a likely quality and closes its bracket by bisection. GIF is never chosen. The
+// choice depends on the pixels alone, so every thread and run gives the same bytes.
+class FormatChooser {
+public:
+    static constexpr double DefaultTarget = 0.985;
+    static constexpr double LowestTarget = 0.90;
+    static constexpr double MaxChromaDifference = 2.0;
+
+    // Throws TavelinError when an encoder fails. When cancel is set while it works it
+    // returns early with no bytes.
+    static FormatChoice Choose(const PixelView& pixels, double targetSsim,
+                               const std::atomic<bool>* cancel = nullptr);
+
+    // Whether every pixel has one colour (the fourth byte aside).
+    static bool IsSingleColour(const PixelView& pixels);
+    // A target as the page takes it: 0.90..1.0, anything else the default.
+    static double ClampTarget(double target);
+};
+
+} // namespace tavelin
