@@ -68,9 +68,9 @@ struct AxisTable {
 // so a thread holds a few rows of the destination's width, never an intermediate picture.
 // A filtered row is the same whichever thread makes it, so the result does not depend on
 // how the runs are shared out.
-void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, const AxisTable& ys,
+void resampleRows(const PixelView& source, Bitmap& target, const AxisTable& xs, const AxisTable& ys,
                   const std::function<bool(int&, int&)>& nextRun) {
-    const int sourceWidth = source.width();
+    const int sourceWidth = source.width;
     const int width = target.width();
     const auto rowFloats = static_cast<std::size_t>(width) * 4;
     const int depth = ys.span;
@@ -185,12 +185,16 @@ LanczosResampler::Taps LanczosResampler::tapsFor(int destination, int sourceSize
 }
 
 Bitmap LanczosResampler::resample(const Bitmap& source, int width, int height, int threads) {
-    if (source.empty())
+    return resample(source.view(), width, height, threads);
+}
+
+Bitmap LanczosResampler::resample(const PixelView& source, int width, int height, int threads) {
+    if (source.width < 1 || source.height < 1)
         throw std::invalid_argument("resample: empty source picture");
     if (width < 1 || height < 1)
         throw std::invalid_argument("resample: size below 1 pixel");
-    const AxisTable xs(source.width(), width);
-    const AxisTable ys(source.height(), height);
+    const AxisTable xs(source.width, width);
+    const AxisTable ys(source.height, height);
     Bitmap target = Bitmap::uninitialized(width, height);
 
     if (threads <= 0)

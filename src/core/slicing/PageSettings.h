@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavelin {
 
 // The page-wide choices of the "Dokument" page; the project file keeps all but the layout.
 struct PageSettings {
-    enum class Layout { Div, Table, Grid };
+    enum class Layout { Div, Table, Grid, Email };
 
     Layout layout = Layout::Div;
     int pageFormat = 0;           // format index used by areas whose Format is -1
@@ -14,6 +15,9 @@ struct PageSettings {
     bool cellVAlign = true;       // TABLE: valign="top" on each cell
     bool imgWidth = true;         // TABLE: width and height on each image
     std::uint32_t background = 0; // page background, 00BBGGRR
+    bool fluid = false;           // GRID: tracks in fractions, the page scales with the window
+    bool doubleDensity = false;   // the picture is drawn for screens of density 2
+    std::string imageBase;        // e-mail: absolute http(s) address before each slice's name
 
     bool operator==(const PageSettings&) const = default;
 };

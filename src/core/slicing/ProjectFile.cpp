@@ -254,6 +254,16 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
     key("CellWidth", settings.page.cellWidth ? "1" : "0");
     key("CellVAlign", settings.page.cellVAlign ? "1" : "0");
     key("ImgWidth", settings.page.imgWidth ? "1" : "0");
+    // The screen options only when chosen: other projects keep the bytes they had.
+    if (settings.page.fluid) {
+        key("Plynna", "1");
+    }
+    if (settings.page.doubleDensity) {
+        key("Podwojna", "1");
+    }
+    if (!settings.page.imageBase.empty()) {
+        key("AdresObrazkow", OneLine(settings.page.imageBase));
+    }
     return out;
 }
 
@@ -350,6 +360,9 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
     project.cellWidth_ = ini.Boolean("Options", "CellWidth");
     project.cellVAlign_ = ini.Boolean("Options", "CellVAlign");
     project.imgWidth_ = ini.Boolean("Options", "ImgWidth");
+    project.fluid_ = ini.Boolean("Options", "Plynna").value_or(false);
+    project.doubleDensity_ = ini.Boolean("Options", "Podwojna").value_or(false);
+    project.imageBase_ = StoredText(ini.Text("Options", "AdresObrazkow"));
     return project;
 }
 
@@ -405,6 +418,9 @@ void ProjectFile::ApplySettings(ProjectSettings& settings) const {
     settings.page.cellWidth = cellWidth_.value_or(settings.page.cellWidth);
     settings.page.cellVAlign = cellVAlign_.value_or(settings.page.cellVAlign);
     settings.page.imgWidth = imgWidth_.value_or(settings.page.imgWidth);
+    settings.page.fluid = fluid_;
+    settings.page.doubleDensity = doubleDensity_;
+    settings.page.imageBase = imageBase_;
 }
 
 } // namespace tavelin

@@ -162,16 +162,12 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
                                      static_cast<std::size_t>(a.top - state.band->top) * stride +
                                      static_cast<std::size_t>(a.left) * 4;
         held.unlock();
-        const std::filesystem::path target = folder / a.file;
         bool ok = true;
         std::string error;
         std::uint64_t size = 0;
         try {
-            PictureWriter::write(PixelView{origin, a.right - a.left, a.bottom - a.top, stride, 32},
-                                 target, a.format, 100);
-            std::error_code ignored;
-            const auto written = std::filesystem::file_size(target, ignored);
-            size = ignored ? 0 : written;
+            size = PageGenerator::WriteAreaFiles(
+                PixelView{origin, a.right - a.left, a.bottom - a.top, stride, 32}, folder, a);
         } catch (const std::exception& e) {
             ok = false;
             error = e.what();
@@ -348,7 +344,8 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     }
 
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size()};
+    return PageResult{static_cast<int>(areas.size()), PageGenerator::FilesOf(total, settings),
+                      bytes + page.size()};
 }
 
 } // namespace tavelin
