@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "ScreenOptions.h"
 #include "picture/PictureReader.h"
 #include "slicing/PageSettings.h"
 
@@ -15,6 +16,7 @@ struct BatchOptions {
     std::vector<std::filesystem::path> pictures; // files and folders, as given
     std::filesystem::path page;                  // only its file name is used
     PageSettings::Layout layout = PageSettings::Layout::Div;
+    ScreenOptions screen;
     PictureLimits limits;
     int threads = 0; // 0: every core
 };

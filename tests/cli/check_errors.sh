@@ -42,6 +42,17 @@ expect_failure "no page file" "$work/ok.cbc"
 expect_failure "unreadable picture" "$work/ok.cbc" --picture "$work/ok.cbc" --page "$work/out/index.htm"
 expect_failure "picture over --max-size" "$work/ok.cbc" --max-size 50x50 --page "$work/out/index.htm"
 expect_failure "malformed --max-size" "$work/ok.cbc" --max-size 50 --page "$work/out/index.htm"
+# The image address of e-mail pages: only an absolute http:// or https:// address, given
+# or stored, and only for e-mail pages; a fluid page is a grid.
+printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nAdresObrazkow=data:image/png\r\n" >"$work/base.cbc"
+expect_failure "--image-base javascript:" "$work/ok.cbc" --layout email \
+    --image-base "javascript:alert(1)" --page "$work/out/index.htm"
+expect_failure "--image-base schemeless" "$work/ok.cbc" --layout email \
+    --image-base "//cdn.example.com/" --page "$work/out/index.htm"
+expect_failure "stored image address data:" "$work/base.cbc" --layout email --page "$work/out/index.htm"
+expect_failure "--image-base without e-mail" "$work/ok.cbc" --layout table \
+    --image-base "https://cdn.example.com/" --page "$work/out/index.htm"
+expect_failure "--fluid without grid" "$work/ok.cbc" --fluid --page "$work/out/index.htm"
 
 # A page named by the project must be an HTML file in the project's folder or below;
 # otherwise nothing is written, not even a slice, until --page names the page.
