@@ -101,6 +101,22 @@ else
     echo "FAIL a good project"
     failed=$((failed + 1))
 fi
+# The project's own screen options count, and --image-base replaces its stored address.
+printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nFormat=1\r\nPodwojna=1\r\nAdresObrazkow=https://stored.example/\r\n" \
+    >"$work/screens.cbc"
+rm -rf "$work/mail"
+mkdir -p "$work/mail"
+if "$slice" "$work/screens.cbc" --layout email --image-base https://cdn.example/m \
+    --page "$work/mail/index.htm" >"$work/stdout" &&
+    grep -qE '^2 areas, 4 files, ' "$work/stdout" && [ -e "$work/mail/1-1@2x.png" ] &&
+    grep -q 'srcset="https://cdn.example/m/1-1.png 1x, https://cdn.example/m/1-1@2x.png 2x"' \
+        "$work/mail/index.htm" && ! grep -q stored.example "$work/mail/index.htm"; then
+    echo "ok   stored screen options: $(cat "$work/stdout")"
+    passed=$((passed + 1))
+else
+    echo "FAIL stored screen options and --image-base"
+    failed=$((failed + 1))
+fi
 # The summary line is the report scripts read: one that cannot be written is a failure.
 if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" >/dev/full 2>"$work/stderr"; then
     echo "FAIL a summary that cannot be written: exit status 0"
