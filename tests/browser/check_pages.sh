@@ -55,9 +55,11 @@ project() {
 # The worked example: two columns merged in the first row, a column merged over two rows.
 project worked "0 100 200 299" "0 50 120 199" "P2_2=1 P4_2=2" ""
 # A 2 × 2 block in the middle, a column spanning three rows at the left, a row-spanning
-# area with smaller areas on both sides, and lossless formats mixed.
+# area with smaller areas on both sides, lossless formats mixed, and two linked images,
+# which must look as the others do.
 project blocks "0 60 150 240 330 419" "0 40 110 180 250 299" \
-    "P2_2=2 P2_3=2 P3_3=3 P4_3=2 P3_4=1 P5_2=1 P6_4=2 P3_5=2" "O2_1=3 O4_2=1 O6_3=3"
+    "P2_2=2 P2_3=2 P3_3=3 P4_3=2 P3_4=1 P5_2=1 P6_4=2 P3_5=2" \
+    "O2_1=3 O4_2=1 O6_3=3 Link2_1=https://example.com/a Link3_2=b.htm Alt3_2=Opis"
 # Whole columns merged top to bottom leave table rows without cells; an inner frame.
 project columns "10 80 200 350 400" "5 60 130 200 280" \
     "P2_2=2 P2_3=2 P2_4=2 P4_2=2 P4_3=2 P4_4=2 P3_3=1 P3_4=1" ""
@@ -158,13 +160,17 @@ close() {
     echo "mean difference $(awk -v m="$mean" 'BEGIN { printf "%.2f", m * 255 }')"
 }
 
-# slice NAME LAYOUT FOLDER [OPTIONS...]: writes FOLDER/index.htm from the project NAME.
+# slice NAME LAYOUT FOLDER [OPTIONS...]: writes FOLDER/index.htm from the project NAME, and
+# FOLDER/shot.htm, the page the browsers are shown: the same without decoding="async",
+# which lets a browser draw a frame before an image is decoded, and so a loaded machine
+# take the screenshot without it. The picture drawn once it is decoded is the same.
 slice() {
     local name=$1 layout=$2 out=$3
     shift 3
     mkdir -p "$out"
     cp "$work/$name.cbc" "$work/$(cat "$work/$name.picture")" "$out/"
     "$slice" "$out/$name.cbc" --layout "$layout" --page "$out/index.htm" "$@" >/dev/null
+    sed 's/ decoding="async"//' "$out/index.htm" >"$out/shot.htm"
 }
 
 # The region of the picture the grid covers, with the coloured boxes drawn in.
@@ -201,7 +207,7 @@ for name in $names; do
             fi
         fi
         for engine in $engines; do
-            shoot "$engine" "file://$out/index.htm" "$w" "$h" 1 "$out/$engine.png"
+            shoot "$engine" "file://$out/shot.htm" "$w" "$h" 1 "$out/$engine.png"
             if why=$(same "$out/$engine.png" "$work/$name-expected.png" "$w" "$h"); then
                 pass "$name $layout $engine (${w}x${h}, $boxes)"
             else
@@ -219,7 +225,7 @@ for name in $names; do
         for engine in $engines; do
             # Taller than the page: in windows less than about 150 CSS pixels high,
             # Chromium at scale 2 captures before it has drawn the lower images.
-            shoot "$engine" "file://$out/index.htm" $(((w + 1) / 2)) $(((h + 1) / 2 + 100)) 2 \
+            shoot "$engine" "file://$out/shot.htm" $(((w + 1) / 2)) $(((h + 1) / 2 + 100)) 2 \
                 "$out/$engine.png"
             if [ "$engine" = chromium ]; then
                 why=$(same "$out/$engine.png" "$work/$name-expected.png" "$w" "$h") &&
@@ -241,9 +247,9 @@ for name in $fluid_names; do
     out="$work/$name-fluid"
     slice "$name" grid "$out" --fluid
     sed 's|</body>|<script>var m=document.createElement("div");m.style.cssText="position:fixed;left:0;bottom:0;width:8px;height:8px;background:"+(document.documentElement.scrollWidth===innerWidth?"#00ff00":"#ff00ff");document.body.appendChild(m);</script></body>|' \
-        "$out/index.htm" >"$out/probe.htm"
+        "$out/shot.htm" >"$out/probe.htm"
     for engine in $engines; do
-        shoot "$engine" "file://$out/index.htm" "$w" "$h" 1 "$out/$engine-full.png"
+        shoot "$engine" "file://$out/shot.htm" "$w" "$h" 1 "$out/$engine-full.png"
         why=$(same "$out/$engine-full.png" "$work/$name-expected.png" "$w" "$h") &&
             pass "$name fluid $engine at ${w}px (pixel for pixel)" ||
             fail "$name fluid $engine at ${w}px: $why (see $out)"
