@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "browser/BrowserWorkspace.h"
+#include "document/Document.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureFiles.h"
 
@@ -41,19 +42,19 @@ int main(int argc, char** argv) {
 
     TfGlowny window;
     window.show();
-    window.acNarzedziePrzegladarka->setChecked(true);
-    window.PC2->setCurrentWidget(window.tsPreview);
+    window.action("acNarzedziePrzegladarka")->setChecked(true);
+    window.PC2()->setCurrentWidget(window.tsPreview());
     QApplication::processEvents();
 
     double ours = 1e30;
     int listed = 0;
     for (int run = 0; run < runs; ++run) {
-        window.BrowserFolder.clear(); // the same folder is otherwise not listed again
+        window.browser()->forgetFolder(); // the same folder is otherwise not listed again
         const auto start = Clock::now();
-        window.browser->ListFolderPictures(folder);
-        window.ListaRysunkow->viewport()->repaint();
+        window.browser()->ListFolderPictures(folder);
+        window.ListaRysunkow()->viewport()->repaint();
         ours = std::min(ours, millisecondsSince(start));
-        listed = window.ListaRysunkow->count();
+        listed = window.ListaRysunkow()->count();
     }
 
     double naive = 1e30;

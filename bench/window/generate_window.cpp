@@ -21,6 +21,7 @@
 #include <string>
 
 #include "../ProcessMemory.h"
+#include "document/Document.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureReader.h"
 #include "slicing/PageCommand.h"
@@ -79,19 +80,19 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::processEvents();
     const double openPeak = bench::statusMiB("VmHWM:");
-    window.acNarzedzieCiecie->trigger();
-    window.Grid.DivideEvenly(gridParts, gridParts);
+    window.action("acNarzedzieCiecie")->trigger();
+    window.document().Grid.DivideEvenly(gridParts, gridParts);
     // A page file chosen beforehand: no dialog.
-    window.PageFileName = QDir(QFile::decodeName(argv[2])).filePath("page.htm");
+    window.document().setPageFileName(QDir(QFile::decodeName(argv[2])).filePath("page.htm"));
     window.acUsunCieciaUpdate(); // as the idle handler would, before the command runs
     QCoreApplication::processEvents();
     bench::resetPeak();
     const double resident = bench::statusMiB("VmRSS:");
 
-    QSignalSpy finished(&window.slicing->pageCommand(), &tavelin::PageCommand::finished);
+    QSignalSpy finished(&window.slicing()->pageCommand(), &tavelin::PageCommand::finished);
     QElapsedTimer clock;
     clock.start();
-    window.acGenerujStrone->trigger();
+    window.action("acGenerujStrone")->trigger();
     if (!finished.wait(120000)) {
         std::fprintf(stderr, "no page was generated\n");
         return 1;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     std::printf("window generate %.1f ms  empty %.1f MiB  opened %.1f MiB  resident %.1f MiB  "
                 "peak %.1f MiB  %dx%d\n",
                 ms, emptyPeak, openPeak, resident, bench::statusMiB("VmHWM:"),
-                window.WorkBitmap.width(), window.WorkBitmap.height());
-    window.Modified = false;
+                window.document().WorkBitmap.width(), window.document().WorkBitmap.height());
+    window.document().setModified(false);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "../ProcessMemory.h"
+#include "document/Document.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureReader.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     PaintCounter counter;
-    window.Image->installEventFilter(&counter);
+    window.Image()->installEventFilter(&counter);
     QCoreApplication::processEvents();
     const double emptyPeak = bench::statusMiB("VmHWM:");
 
@@ -86,19 +87,19 @@ int main(int argc, char** argv) {
 
     before = counter.paints;
     clock.restart();
-    window.acNarzedzieCiecie->trigger();
+    window.action("acNarzedzieCiecie")->trigger();
     waitForPaint(counter, before);
     const double toolMs = clock.nsecsElapsed() / 1e6;
 
     before = counter.paints;
     clock.restart();
-    window.acPowieksz->trigger();
+    window.action("acPowieksz")->trigger();
     waitForPaint(counter, before);
     const double zoomMs = clock.nsecsElapsed() / 1e6;
 
     std::printf("open %.1f ms  tool %.1f ms  zoom %.1f ms  peak %.1f MiB  empty %.1f MiB  "
                 "%dx%d\n",
-                openMs, toolMs, zoomMs, openPeak, emptyPeak, window.WorkBitmap.width(),
-                window.WorkBitmap.height());
+                openMs, toolMs, zoomMs, openPeak, emptyPeak, window.document().WorkBitmap.width(),
+                window.document().WorkBitmap.height());
     return 0;
 }

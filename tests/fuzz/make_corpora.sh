@@ -37,6 +37,13 @@ done
     printf '\x05\x30'
 } >"$out/picture_animator/cel-ramp.cel"
 
+# Targa grey with alpha, 2 x 2 from the upper right corner, one run across both rows.
+printf '\x00\x00\x00\x0b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x02\x00\x10\x38\x82\x40\xff\x00\x20\x00' \
+    >"$out/picture_targa/tga-grey-alpha-rle.tga"
+# Colour-mapped Targa, 16-bit entries from index 2, 16-bit indices, from the lower right.
+printf '\x00\x00\x01\x01\x02\x00\x02\x00\x10\x00\x00\x00\x00\x02\x00\x01\x00\x10\x10\x00\x7c\x1f\x00\x02\x00\x03\x00' \
+    >"$out/picture_targa/tga-mapped16.tga"
+
 mkdir -p "$out/project" "$out/inifile" "$out/konfiguracja" "$out/text" "$out/serverscript"
 cp "$root/resources/sample/sample.cbc" "$out/project/sample.cbc"
 printf '[File]\r\nFilename=p.png\r\nDir=/srv/www/index.htm\r\n[PPX]\r\nCount=3\r\nX1=0\r\nX2=30\r\nX3=59\r\n[PPY]\r\nCount=3\r\nY1=0\r\nY2=20\r\nY3=39\r\n[PPZ]\r\nP2_2=1\r\nP3_3=2\r\n[PPW]\r\nF2_1=naglowek\r\nO2_1=1\r\nC3_2=255\r\nD3_2=1\r\n[Colors]\r\nBackground=16777215\r\nLine=0\r\nSelLine=255\r\n[Options]\r\nFormat=2\r\nCellWidth=0\r\nCellVAlign=1\r\nImgWidth=0\r\n' \

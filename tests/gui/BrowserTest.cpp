@@ -9,6 +9,7 @@
 #include "app/TavelinApplication.h"
 #include "browser/BrowserWorkspace.h"
 #include "browser/PicShow.h"
+#include "document/Document.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
@@ -64,10 +65,10 @@ private:
             writePicture(path + names[i], 40 + 10 * i, 30, 0x102030u * (i + 1));
         return path;
     }
-    BrowserWorkspace& browser() { return *window_->browser; }
-    PicShow& show() { return *window_->browser->picShow(); }
+    BrowserWorkspace& browser() { return *window_->browser(); }
+    PicShow& show() { return *window_->browser()->picShow(); }
     QString shownEntry() { return QFileInfo(show().shownName()).fileName(); }
-    QString openEntry() { return QFileInfo(window_->PictureFileName).fileName(); }
+    QString openEntry() { return QFileInfo(window_->document().PictureFileName()).fileName(); }
 
     // One tick of the show's timer; the transition runs to its end by the test's clock.
     void tick() {
@@ -90,7 +91,7 @@ private slots:
         show().setClock([this] { return now_; });
     }
     void cleanup() {
-        window_->Modified = false;
+        window_->document().setModified(false);
         delete window_;
         window_ = nullptr;
     }
@@ -102,17 +103,17 @@ private slots:
         writePicture(path + "B2.png", 8, 8, 0x00ff00);
         QDir().mkpath(path + "x.jpg");
         QVERIFY(window_->OtworzPlik(path + "B2.png", true, true));
-        QCOMPARE(window_->BrowserFolder, QDir::toNativeSeparators(path));
-        QCOMPARE(entries(window_->ListaRysunkow),
+        QCOMPARE(window_->browser()->BrowserFolder(), QDir::toNativeSeparators(path));
+        QCOMPARE(entries(window_->ListaRysunkow()),
                  (QStringList{"a.JPG", "b.jpeg", "B2.png", "c.tif", "x.jpg"}));
-        QCOMPARE(window_->ListaRysunkow->currentItem()->text(), QString("B2.png"));
+        QCOMPARE(window_->ListaRysunkow()->currentItem()->text(), QString("B2.png"));
 
         // Choosing the sub-folder opens nothing and asks nothing.
         ModalAnswerer answerer([](QWidget* modal) { modal->close(); });
-        window_->acNarzedziePrzegladarka->trigger();
-        QCOMPARE(window_->PC2->currentWidget(), window_->tsPreview);
+        window_->action("acNarzedziePrzegladarka")->trigger();
+        QCOMPARE(window_->PC2()->currentWidget(), window_->tsPreview());
         QVERIFY(window_->isFittedLayout());
-        window_->ListaRysunkow->setCurrentRow(4);
+        window_->ListaRysunkow()->setCurrentRow(4);
         QCOMPARE(openEntry(), QString("B2.png"));
         QCOMPARE(answerer.count, 0);
     }
@@ -122,22 +123,22 @@ private slots:
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
         writePicture(path + "C.png", 8, 8, 0);
         QVERIFY(window_->OtworzPlik(path + "b.png", true, true));
-        QCOMPARE(entries(window_->ListaRysunkow), (QStringList{"A.png", "b.png"}));
-        QCOMPARE(window_->ListaRysunkow->currentItem()->text(), QString("A.png"));
+        QCOMPARE(entries(window_->ListaRysunkow()), (QStringList{"A.png", "b.png"}));
+        QCOMPARE(window_->ListaRysunkow()->currentItem()->text(), QString("A.png"));
 
         const QString other = folder("other");
         writePicture(other + "z.png", 8, 8, 0);
         QVERIFY(window_->OtworzPlik(other + "z.png", true, true));
         QVERIFY(window_->OtworzPlik(path + "b.png", true, true));
-        QCOMPARE(entries(window_->ListaRysunkow), (QStringList{"A.png", "b.png", "C.png"}));
-        QCOMPARE(window_->ListaRysunkow->currentItem()->text(), QString("b.png"));
+        QCOMPARE(entries(window_->ListaRysunkow()), (QStringList{"A.png", "b.png", "C.png"}));
+        QCOMPARE(window_->ListaRysunkow()->currentItem()->text(), QString("b.png"));
     }
 
     void clickingAnEntryOpensIt() {
         const QString path = pictureFolder();
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
-        window_->acNarzedziePrzegladarka->trigger();
-        QListWidget* list = window_->ListaRysunkow;
+        window_->action("acNarzedziePrzegladarka")->trigger();
+        QListWidget* list = window_->ListaRysunkow();
         const QRect second = list->visualItemRect(list->item(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(openEntry(), QString("C.png"));
@@ -163,22 +164,22 @@ private slots:
         QFETCH(bool, inList);
         const QString path = pictureFolder();
         QVERIFY(window_->OtworzPlik(path + open, true, true));
-        window_->acNarzedziePrzegladarka->trigger();
+        window_->action("acNarzedziePrzegladarka")->trigger();
         QCOMPARE(window_->ToolMode(), TfGlowny::ToolBrowser);
         QWidget* target = window_;
         if (inList) {
-            window_->ListaRysunkow->setFocus();
-            target = window_->ListaRysunkow;
+            window_->ListaRysunkow()->setFocus();
+            target = window_->ListaRysunkow();
         }
         QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(openEntry(), expected);
-        QCOMPARE(window_->ListaRysunkow->currentItem()->text(), expected);
+        QCOMPARE(window_->ListaRysunkow()->currentItem()->text(), expected);
     }
 
     void spaceAndBackspaceDoNothingOutsideTheBrowserTool() {
         const QString path = pictureFolder();
         QVERIFY(window_->OtworzPlik(path + "b.png", true, true));
-        window_->acNarzedzieCiecie->trigger();
+        window_->action("acNarzedzieCiecie")->trigger();
         QCOMPARE(window_->ToolMode(), TfGlowny::ToolCut);
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Backspace}) {
             QTest::keyClick(window_, key);
@@ -190,8 +191,8 @@ private slots:
         const QString path = pictureFolder(1);
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
         window_->acUsunCieciaUpdate();
-        for (QAction* command :
-             {window_->acPokazSlajdow, window_->acNextPhoto, window_->acPrevPhoto})
+        for (QAction* command : {window_->action("acPokazSlajdow"), window_->action("acNextPhoto"),
+                                 window_->action("acPrevPhoto")})
             QVERIFY(!command->isEnabled());
         QTest::keyClick(window_, Qt::Key_F10);
         QVERIFY(!browser().isShowRunning());
@@ -221,11 +222,11 @@ private slots:
         QCOMPARE(shown, (QStringList{"A.png", "b.png", "C.png", "A.png", "b.png"}));
 
         // Mouse clicks are ignored; F10 during a show does nothing.
-        const int position = window_->ListaRysunkow->currentRow();
+        const int position = window_->ListaRysunkow()->currentRow();
         QTest::mouseClick(&show(), Qt::LeftButton, {}, QPoint(10, 10));
         QTest::keyClick(&show(), Qt::Key_F10);
         QVERIFY(browser().isShowRunning());
-        QCOMPARE(window_->ListaRysunkow->currentRow(), position);
+        QCOMPARE(window_->ListaRysunkow()->currentRow(), position);
         QCOMPARE(shownEntry(), QString("b.png"));
 
         QTest::keyClick(&show(), Qt::Key_Escape);
@@ -250,7 +251,7 @@ private slots:
         QFETCH(bool, ends);
         const QString path = pictureFolder();
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
-        window_->acPokazSlajdow->trigger();
+        window_->action("acPokazSlajdow")->trigger();
         QTest::keyClick(&show(), Qt::Key(key));
         QCOMPARE(browser().isShowRunning(), !ends);
         // Space is the browser's next picture: the main window behind the show moves on.
@@ -260,7 +261,7 @@ private slots:
     void theTransitionSkipsLateFramesAndTheTimerCountsFromItsStart() {
         const QString path = pictureFolder(2);
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
-        window_->acPokazSlajdow->trigger();
+        window_->action("acPokazSlajdow")->trigger();
         browser().timer()->stop();
         browser().TimerTimer();
         QTRY_VERIFY(show().isTransitionRunning());
@@ -285,7 +286,7 @@ private slots:
         QDir().mkpath(path + "x.jpg");
         ModalAnswerer answerer([](QWidget* modal) { modal->close(); });
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
-        window_->acPokazSlajdow->trigger();
+        window_->action("acPokazSlajdow")->trigger();
         QStringList shown;
         for (int i = 0; i < 4; ++i) {
             tick();
@@ -301,8 +302,8 @@ private slots:
         writePicture(path + "wide.png", 3000, 100, 0xff0000);
         writePicture(path + "small.png", 20, 10, 0x00ff00);
         QVERIFY(window_->OtworzPlik(path + "small.png", true, true));
-        window_->acNarzedziePrzegladarka->trigger();
-        window_->acPokazSlajdow->trigger();
+        window_->action("acNarzedziePrzegladarka")->trigger();
+        window_->action("acPokazSlajdow")->trigger();
         QCOMPARE(window_->ToolMode(), TfGlowny::ToolNone);
         tick();
         QCOMPARE(shownEntry(), QString("small.png"));

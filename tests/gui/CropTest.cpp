@@ -17,8 +17,11 @@
 #include "app/TavelinApplication.h"
 #include "crop/ClipboardPicture.h"
 #include "crop/CropRectangle.h"
+#include "crop/CropTool.h"
 #include "crop/CropWorkspace.h"
 #include "crop/TfWielkosc.h"
+#include "document/Document.h"
+#include "document/FileCommands.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "picture/PictureReader.h"
@@ -68,44 +71,44 @@ private slots:
         QVERIFY(window_->OtworzPlik(picturePath_, true, true));
     }
     void cleanup() {
-        window_->Modified = false;
+        window_->document().setModified(false);
         delete window_;
         window_ = nullptr;
     }
 
     void enterCropsToTheRectangleAndReloadBringsThePictureBack() {
         TfGlowny& w = *window_;
-        w.acNarzedzieKadrowanie->trigger();
-        w.acPowieksz->trigger();
-        w.acPowieksz->trigger(); // 200 %
-        QCOMPARE(w.ViewScale, 2);
-        drawBand(w.Image, {80, 50}, {20, 10}); // drawn up and left
-        QVERIFY(w.Kadrowanie->isVisible());
-        QCOMPARE(w.CropRect, QRect(10, 5, 30, 20));
-        QCOMPARE(w.Kadrowanie->geometry(), QRect(20, 10, 60, 40));
+        w.action("acNarzedzieKadrowanie")->trigger();
+        w.action("acPowieksz")->trigger();
+        w.action("acPowieksz")->trigger(); // 200 %
+        QCOMPARE(w.viewScaling().ViewScale, 2);
+        drawBand(w.Image(), {80, 50}, {20, 10}); // drawn up and left
+        QVERIFY(w.cropping()->rectangle()->isVisible());
+        QCOMPARE(w.cropping()->cropTool().CropRect, QRect(10, 5, 30, 20));
+        QCOMPARE(w.cropping()->rectangle()->geometry(), QRect(20, 10, 60, 40));
 
         pressKey(&w, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(w.statusText(1), QString("60 x 40"));
 
-        const Bitmap expected = w.WorkBitmap.copyRect(10, 5, 40, 25);
-        w.Grid.AddCut(20, 20);
-        w.Modified = false;
+        const Bitmap expected = w.document().WorkBitmap.copyRect(10, 5, 40, 25);
+        w.document().Grid.AddCut(20, 20);
+        w.document().setModified(false);
         pressKey(&w, Qt::Key_Return);
         QCOMPARE(w.statusText(1), QString("30 x 20"));
-        QVERIFY(samePixels(w.WorkBitmap, expected));
-        QCOMPARE(w.Grid.CountX, 0);
-        QCOMPARE(w.ViewScale, 0);
-        QCOMPARE(w.Image->size(), QSize(30, 20));
-        QVERIFY(!w.Kadrowanie->isVisible());
-        QCOMPARE(w.PictureFileName, picturePath_);
-        QVERIFY(!w.Modified);
+        QVERIFY(samePixels(w.document().WorkBitmap, expected));
+        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.viewScaling().ViewScale, 0);
+        QCOMPARE(w.Image()->size(), QSize(30, 20));
+        QVERIFY(!w.cropping()->rectangle()->isVisible());
+        QCOMPARE(w.document().PictureFileName(), picturePath_);
+        QVERIFY(!w.document().Modified());
 
         pressKey(&w, Qt::Key_Return); // no rectangle: nothing
         QCOMPARE(w.statusText(1), QString("30 x 20"));
 
         // The cropped picture is not in the file: reloading asks first.
         ModalAnswerer discard(answerWith(QMessageBox::No));
-        w.acWczytajPonownie->trigger();
+        w.action("acWczytajPonownie")->trigger();
         QCOMPARE(discard.seen, QStringList{QString::fromUtf8(
                                    "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?")});
         QCOMPARE(w.statusText(1), QString("60 x 40"));
@@ -113,46 +116,46 @@ private slots:
 
     void aRectangleWithoutSizeMakesNothing() {
         TfGlowny& w = *window_;
-        w.acNarzedzieKadrowanie->trigger();
+        w.action("acNarzedzieKadrowanie")->trigger();
         QGuiApplication::clipboard()->clear();
-        drawBand(w.Image, {10, 10}, {10, 10});
-        QVERIFY(w.Kadrowanie->isVisible());
+        drawBand(w.Image(), {10, 10}, {10, 10});
+        QVERIFY(w.cropping()->rectangle()->isVisible());
         pressKey(&w, Qt::Key_Return);
-        w.acKopiujDoSchowka->trigger();
+        w.action("acKopiujDoSchowka")->trigger();
         QCOMPARE(w.statusText(1), QString("60 x 40"));
         QVERIFY(QGuiApplication::clipboard()->image().isNull());
     }
 
     void aHandleFollowsThePointerAtTwiceTheSize() {
         TfGlowny& w = *window_;
-        w.acNarzedzieKadrowanie->trigger();
-        w.acPowieksz->trigger();
-        w.acPowieksz->trigger();
-        drawBand(w.Image, {20, 10}, {80, 50});
-        QWidget* frame = w.Kadrowanie;
+        w.action("acNarzedzieKadrowanie")->trigger();
+        w.action("acPowieksz")->trigger();
+        w.action("acPowieksz")->trigger();
+        drawBand(w.Image(), {20, 10}, {80, 50});
+        QWidget* frame = w.cropping()->rectangle();
         // The right edge, moved 20 screen pixels.
         sendMouse(frame, QEvent::MouseButtonPress, {59, 20}, Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(frame->cursor().shape(), Qt::SizeHorCursor);
         sendMouse(frame, QEvent::MouseMove, {79, 20}, Qt::NoButton, Qt::LeftButton);
         sendMouse(frame, QEvent::MouseButtonRelease, {79, 20}, Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(w.CropRect, QRect(10, 5, 40, 20));
+        QCOMPARE(w.cropping()->cropTool().CropRect, QRect(10, 5, 40, 20));
         QCOMPARE(frame->geometry(), QRect(20, 10, 80, 40));
         // Zooming out keeps it over the same picture area.
-        w.acPomniejsz->trigger();
+        w.action("acPomniejsz")->trigger();
         QCOMPARE(frame->geometry(), QRect(15, 8, 60, 30)); // 7.5 rounds to 8
     }
 
     void aDoubleClickSavesTheRegionAndTheNextPressOnlyClearsTheMark() {
         TfGlowny& w = *window_;
-        w.acNarzedzieKadrowanie->trigger();
-        drawBand(w.Image, {10, 5}, {40, 25});
+        w.action("acNarzedzieKadrowanie")->trigger();
+        drawBand(w.Image(), {10, 5}, {40, 25});
         const QString target = folder_.filePath("region.png");
         ModalAnswerer answers([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 typeFileName(dialog, target);
             }
         });
-        QWidget* frame = w.Kadrowanie;
+        QWidget* frame = w.cropping()->rectangle();
         // A double click: press, release, double click, release; nothing moves.
         sendMouse(frame, QEvent::MouseButtonPress, {15, 10}, Qt::LeftButton, Qt::LeftButton);
         sendMouse(frame, QEvent::MouseButtonRelease, {15, 10}, Qt::LeftButton, Qt::NoButton);
@@ -160,45 +163,45 @@ private slots:
         sendMouse(frame, QEvent::MouseButtonRelease, {15, 10}, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(answers.count, 1);
         const Bitmap saved = PictureReader::readFile(QFile::encodeName(target).toStdString());
-        QVERIFY(samePixels(saved, w.WorkBitmap.copyRect(10, 5, 40, 25)));
-        QVERIFY(w.SaveDialogRegionSaved);
+        QVERIFY(samePixels(saved, w.document().WorkBitmap.copyRect(10, 5, 40, 25)));
+        QVERIFY(w.regionSavedMark());
 
         sendMouse(frame, QEvent::MouseButtonPress, {15, 10}, Qt::LeftButton, Qt::LeftButton);
         sendMouse(frame, QEvent::MouseMove, {25, 20}, Qt::NoButton, Qt::LeftButton);
         sendMouse(frame, QEvent::MouseButtonRelease, {25, 20}, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(!w.SaveDialogRegionSaved);
-        QCOMPARE(w.CropRect, QRect(10, 5, 30, 20));
+        QVERIFY(!w.regionSavedMark());
+        QCOMPARE(w.cropping()->cropTool().CropRect, QRect(10, 5, 30, 20));
         // The press after that moves it.
         sendMouse(frame, QEvent::MouseButtonPress, {15, 10}, Qt::LeftButton, Qt::LeftButton);
         sendMouse(frame, QEvent::MouseMove, {25, 20}, Qt::NoButton, Qt::LeftButton);
         sendMouse(frame, QEvent::MouseButtonRelease, {25, 20}, Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(w.CropRect, QRect(20, 15, 30, 20));
+        QCOMPARE(w.cropping()->cropTool().CropRect, QRect(20, 15, 30, 20));
     }
 
     void copyTakesTheRectangleOrThePictureAndPasteBringsItBack() {
         TfGlowny& w = *window_;
-        const Bitmap original = w.WorkBitmap;
-        w.acKopiujDoSchowka->trigger();
+        const Bitmap original = w.document().WorkBitmap;
+        w.action("acKopiujDoSchowka")->trigger();
         QVERIFY(samePixels(clipboardPicture(), original));
 
-        w.acNarzedzieKadrowanie->trigger();
-        drawBand(w.Image, {50, 30}, {70, 45}); // partly outside the picture
-        w.acKopiujDoSchowka->trigger();
+        w.action("acNarzedzieKadrowanie")->trigger();
+        drawBand(w.Image(), {50, 30}, {70, 45}); // partly outside the picture
+        w.action("acKopiujDoSchowka")->trigger();
         const Bitmap part = clipboardPicture();
         QCOMPARE(part.width(), 20);
         QCOMPARE(part.height(), 15);
         QCOMPARE(part.pixel(0, 0) & 0xFFFFFF, original.pixel(50, 30) & 0xFFFFFF);
         QCOMPARE(part.pixel(19, 14) & 0xFFFFFF, 0xFFFFFFu); // outside is white
 
-        w.acWklejZeSchowka->trigger();
-        QCOMPARE(w.PictureFileName, QString("::memory::"));
+        w.action("acWklejZeSchowka")->trigger();
+        QCOMPARE(w.document().PictureFileName(), QString("::memory::"));
         QCOMPARE(w.statusText(3), QString("::memory::"));
         QCOMPARE(w.statusText(1), QString("20 x 15"));
-        QVERIFY(samePixels(w.WorkBitmap, part));
-        QVERIFY(!w.acZapisz->isEnabled());
-        QVERIFY(w.acZapiszJako->isEnabled());
-        w.acWczytajPonownie->trigger();
-        QCOMPARE(w.PictureFileName, QString("::memory::"));
+        QVERIFY(samePixels(w.document().WorkBitmap, part));
+        QVERIFY(!w.action("acZapisz")->isEnabled());
+        QVERIFY(w.action("acZapiszJako")->isEnabled());
+        w.action("acWczytajPonownie")->trigger();
+        QCOMPARE(w.document().PictureFileName(), QString("::memory::"));
         QCOMPARE(w.statusText(1), QString("20 x 15"));
     }
 
@@ -216,19 +219,19 @@ private slots:
         QImage clip(7, 5, QImage::Format_RGB32);
         clip.fill(QColor(1, 2, 3));
         QGuiApplication::clipboard()->setImage(clip);
-        w.Grid.AddCut(20, 20);
-        w.Modified = true;
+        w.document().Grid.AddCut(20, 20);
+        w.document().setModified(true);
         ModalAnswerer answerer(answerWith(QMessageBox::StandardButton(answer)));
         w.acUsunCieciaUpdate();
-        w.acWklejZeSchowka->trigger();
+        w.action("acWklejZeSchowka")->trigger();
         QVERIFY(answerer.count >= 1);
         QVERIFY(answerer.seen.first().contains(
             QString::fromUtf8("W projekcie wystąpiły zmiany. Czy chcesz je zachować?")));
-        QCOMPARE(w.PictureFileName == "::memory::", pasted);
+        QCOMPARE(w.document().PictureFileName() == "::memory::", pasted);
         QCOMPARE(w.statusText(1), pasted ? QString("7 x 5") : QString("60 x 40"));
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(7, 5));
         if (!pasted)
-            QVERIFY(w.Grid.CountX > 0);
+            QVERIFY(w.document().Grid.CountX > 0);
     }
 
     void linkedFieldsRoundHalvesAwayFromZero_data() {
@@ -269,8 +272,8 @@ private slots:
         QFETCH(bool, linked);
         QFETCH(QSize, expected);
         TfGlowny& w = *window_;
-        w.acPowieksz->trigger();
-        w.Grid.AddCut(20, 20);
+        w.action("acPowieksz")->trigger();
+        w.document().Grid.AddCut(20, 20);
         ModalAnswerer answerer([linked](QWidget* modal) {
             auto* dialog = qobject_cast<TfWielkosc*>(modal);
             if (dialog == nullptr)
@@ -281,17 +284,18 @@ private slots:
                 dialog->eH->setValue(30);
             dialog->TBXButton1->click();
         });
-        w.acWielkosc->trigger();
+        w.action("acWielkosc")->trigger();
         QCOMPARE(answerer.count, 1);
         QCOMPARE(w.statusText(1), QString("%1 x %2").arg(expected.width()).arg(expected.height()));
-        QCOMPARE(QSize(w.WorkBitmap.width(), w.WorkBitmap.height()), expected);
-        QCOMPARE(w.Grid.CountX, 0);
-        QCOMPARE(w.ViewScale, 1);
-        QCOMPARE(w.Image->size(), expected * 1.5);
-        QCOMPARE(w.PictureFileName, picturePath_);
+        QCOMPARE(QSize(w.document().WorkBitmap.width(), w.document().WorkBitmap.height()),
+                 expected);
+        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.viewScaling().ViewScale, 1);
+        QCOMPARE(w.Image()->size(), expected * 1.5);
+        QCOMPARE(w.document().PictureFileName(), picturePath_);
 
         const QString bmp = folder_.filePath("resized.bmp");
-        w.SavePictureFile(bmp);
+        w.files()->SavePictureFile(bmp);
         QFile file(bmp);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray header = file.read(30);
@@ -300,16 +304,16 @@ private slots:
 
     void cancellingTheResizeChangesNothing() {
         TfGlowny& w = *window_;
-        const Bitmap before = w.WorkBitmap;
+        const Bitmap before = w.document().WorkBitmap;
         ModalAnswerer answerer([](QWidget* modal) {
             if (auto* dialog = qobject_cast<TfWielkosc*>(modal)) {
                 dialog->eW->setValue(10);
                 dialog->TBXButton2->click();
             }
         });
-        w.acWielkosc->trigger();
+        w.action("acWielkosc")->trigger();
         QCOMPARE(answerer.count, 1);
-        QVERIFY(w.WorkBitmap == before);
+        QVERIFY(w.document().WorkBitmap == before);
     }
 
     void screenCaptureHoldsWhatWasOnTheScreenButNeverTheMainWindow() {
@@ -329,19 +333,19 @@ private slots:
         w.acUsunCieciaUpdate();
 
         ModalAnswerer answerer(answerWith(QMessageBox::Ok));
-        w.cropping->captureDelayMilliseconds = 300;
-        w.acWklejZrzut->trigger();
+        w.cropping()->captureDelayMilliseconds = 300;
+        w.action("acWklejZrzut")->trigger();
         QVERIFY(w.isVisible());
         QCOMPARE(answerer.count, 0);
-        QCOMPARE(w.PictureFileName, QString("::memory::"));
+        QCOMPARE(w.document().PictureFileName(), QString("::memory::"));
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size() *
                              QGuiApplication::primaryScreen()->devicePixelRatio();
-        QCOMPARE(QSize(w.WorkBitmap.width(), w.WorkBitmap.height()), screen);
+        QCOMPARE(QSize(w.document().WorkBitmap.width(), w.document().WorkBitmap.height()), screen);
         int magentaPixels = 0;
         int greenPixels = 0;
-        for (int y = 0; y < w.WorkBitmap.height(); ++y)
-            for (int x = 0; x < w.WorkBitmap.width(); ++x) {
-                const std::uint32_t pixel = w.WorkBitmap.pixel(x, y) & 0xFFFFFF;
+        for (int y = 0; y < w.document().WorkBitmap.height(); ++y)
+            for (int x = 0; x < w.document().WorkBitmap.width(); ++x) {
+                const std::uint32_t pixel = w.document().WorkBitmap.pixel(x, y) & 0xFFFFFF;
                 magentaPixels += pixel == 0xFF00FF;
                 greenPixels += pixel == 0x00FF00;
             }
@@ -351,16 +355,16 @@ private slots:
 
     void aRefusedScreenCaptureSaysSoAndKeepsTheDocument() {
         TfGlowny& w = *window_;
-        w.cropping->grabScreen = [] { return QImage(); };
-        w.cropping->captureDelayMilliseconds = 0;
+        w.cropping()->grabScreen = [] { return QImage(); };
+        w.cropping()->captureDelayMilliseconds = 0;
         ModalAnswerer answerer(answerWith(QMessageBox::Ok));
-        w.acWklejZrzut->trigger();
+        w.action("acWklejZrzut")->trigger();
         QVERIFY(w.isVisible());
         QCOMPARE(answerer.count, 1);
         QCOMPARE(answerer.seen.first(),
                  QString::fromUtf8("Tavelin|Nie można wykonać zrzutu ekranu: system nie "
                                    "udostępnia programom obrazu ekranu."));
-        QCOMPARE(w.PictureFileName, picturePath_);
+        QCOMPARE(w.document().PictureFileName(), picturePath_);
         QCOMPARE(w.statusText(1), QString("60 x 40"));
     }
 

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/TavelinApplication.h"
+#include "document/Document.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/EffectPreview.h"
@@ -236,7 +237,7 @@ private slots:
         TfGlowny w;
         w.show();
         QVERIFY(w.OtworzPlik(path, true, true));
-        const Bitmap before = w.WorkBitmap;
+        const Bitmap before = w.document().WorkBitmap;
         ModalAnswerer answer([](QWidget* modal) {
             auto* dialog = qobject_cast<TfEfekty*>(modal);
             QVERIFY(dialog != nullptr);
@@ -245,10 +246,11 @@ private slots:
         });
         w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
         QCOMPARE(answer.seen, QStringList{"Negatyw|"});
-        QCOMPARE(w.WorkBitmap.pixel(5, 5) & 0xFFFFFF, ~before.pixel(5, 5) & 0xFFFFFF);
+        QCOMPARE(w.document().WorkBitmap.pixel(5, 5) & 0xFFFFFF, ~before.pixel(5, 5) & 0xFFFFFF);
         // The view shows the changed picture.
-        QCOMPARE(w.Image->grab().toImage().pixel(5, 5) & 0xFFFFFF, ~before.pixel(5, 5) & 0xFFFFFF);
-        QVERIFY(!w.Modified);
+        QCOMPARE(w.Image()->grab().toImage().pixel(5, 5) & 0xFFFFFF,
+                 ~before.pixel(5, 5) & 0xFFFFFF);
+        QVERIFY(!w.document().Modified());
     }
 };
 

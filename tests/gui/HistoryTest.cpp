@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,7 +18,7 @@
 #include "app/TavelinApplication.h"
 #include "crop/CropTool.h"
 #include "crop/CropWorkspace.h"
-#include "document/HistoryCommands.h"
+#include "document/Document.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
@@ -27,6 +28,7 @@
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
+#include "slicing/ProjectCommands.h"
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/WinColor.h"
 
@@ -39,6 +41,12 @@ using namespace tavelin;
 namespace {
 
 const char* const pictureQuestion = "Zmiany|Obraz został zmieniony. Czy chcesz zapisać zmiany?";
+const char* const projectQuestion = "Zmiany|W projekcie wystąpiły zmiany. Czy chcesz je zachować?";
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -59,67 +67,69 @@ private slots:
     void cleanup() {
         delete window_;
         window_ = nullptr;
+        // The next test opens the picture without a project.
+        QFile::remove(folder_.filePath("picture.cbc"));
     }
 
     void cropThenUndoGivesBackThePictureAndTheGrid() {
         TfGlowny& w = *window_;
-        w.acNarzedzieCiecie->trigger();
-        w.Grid.AddCut(20, 20);
-        const TTabela grid = w.Grid;
-        QVERIFY(w.Modified);
+        w.action("acNarzedzieCiecie")->trigger();
+        w.document().Grid.AddCut(20, 20);
+        const TTabela grid = w.document().Grid;
+        QVERIFY(w.document().Modified());
         cropTo(QRect(10, 5, 30, 20));
-        QCOMPARE(w.WorkBitmap.width(), 30);
-        QCOMPARE(w.Grid.CountX, 0);
+        QCOMPARE(w.document().WorkBitmap.width(), 30);
+        QCOMPARE(w.document().Grid.CountX, 0);
         w.acUsunCieciaUpdate();
-        QVERIFY(w.acCofnij->isEnabled());
-        QVERIFY(!w.acPonow->isEnabled());
+        QVERIFY(w.action("acCofnij")->isEnabled());
+        QVERIFY(!w.action("acPonow")->isEnabled());
 
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(samePixels(w.WorkBitmap, original_));
-        QCOMPARE(w.Grid.CountX, grid.CountX);
-        QCOMPARE(w.Grid.CutsX, grid.CutsX);
-        QCOMPARE(w.Grid.CutsY, grid.CutsY);
-        QCOMPARE(w.Image->zoomedSize(), QSize(60, 40));
+        QVERIFY(samePixels(w.document().WorkBitmap, original_));
+        QCOMPARE(w.document().Grid.CountX, grid.CountX);
+        QCOMPARE(w.document().Grid.CutsX, grid.CutsX);
+        QCOMPARE(w.document().Grid.CutsY, grid.CutsY);
+        QCOMPARE(w.Image()->zoomedSize(), QSize(60, 40));
         QCOMPARE(w.statusText(1), QString("60 x 40"));
 
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(w.WorkBitmap.width(), 30);
-        QCOMPARE(w.Grid.CountX, 0);
+        QCOMPARE(w.document().WorkBitmap.width(), 30);
+        QCOMPARE(w.document().Grid.CountX, 0);
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
         // Undoing the cut reaches the state the picture was opened in.
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.Grid.CountX, 0);
-        QVERIFY(!w.Modified);
+        QCOMPARE(w.document().Grid.CountX, 0);
+        QVERIFY(!w.document().Modified());
         w.acUsunCieciaUpdate();
-        QVERIFY(!w.acCofnij->isEnabled());
+        QVERIFY(!w.action("acCofnij")->isEnabled());
         pressKey(&w, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(w.Grid.CountX, grid.CountX);
-        QVERIFY(w.Modified);
+        QCOMPARE(w.document().Grid.CountX, grid.CountX);
+        QVERIFY(w.document().Modified());
     }
 
     void undoingAPageEditAfterACropKeepsTheCropsBackground() {
         TfGlowny& w = *window_;
-        PagePanel& page = *w.slicing->panel();
+        PagePanel& page = *w.slicing()->panel();
         const std::uint32_t opened = page.settings().background;
         cropTo(QRect(10, 5, 30, 20));
         const std::uint32_t cropped = page.settings().background;
         QVERIFY(cropped != opened); // the crop's edges give another background
-        w.acNarzedzieCiecie->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
         page.cbFormat->setCurrentIndex(1);
 
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QCOMPARE(page.settings().pageFormat, 0);
         QCOMPARE(page.settings().background, cropped);
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QCOMPARE(page.settings().background, opened);
-        w.acPonow->trigger();
-        QCOMPARE(w.WorkBitmap.width(), 30);
+        w.action("acPonow")->trigger();
+        QCOMPARE(w.document().WorkBitmap.width(), 30);
         QCOMPARE(page.settings().background, cropped);
     }
 
     void undoingACropGivesBackTheGridColours() {
         TfGlowny& w = *window_;
-        OverlayColors& colors = *w.slicing->colors();
+        OverlayColors& colors = *w.slicing()->colors();
         // Colours the automatic choice never makes: green lines, a blue selection.
         const std::uint32_t green = WinColor::fromRgb(0, 128, 0);
         const std::uint32_t blue = WinColor::fromRgb(0, 0, 255);
@@ -128,67 +138,67 @@ private slots:
         const std::uint32_t croppedLine = colors.line();
         QVERIFY(croppedLine != green);
 
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QCOMPARE(colors.line(), green);
         QCOMPARE(colors.selection(), blue);
-        w.acPonow->trigger();
+        w.action("acPonow")->trigger();
         QCOMPARE(colors.line(), croppedLine);
     }
 
     void aDragAndARunOfNudgesAreOneStepEach() {
         TfGlowny& w = *window_;
-        w.acNarzedzieCiecie->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
         // A right click makes a cut at (30, 20): the frame and two inner lines.
         click({30, 20}, Qt::RightButton);
-        QVERIFY(w.Grid.CountX >= 2);
+        QVERIFY(w.document().Grid.CountX >= 2);
         int line = 0;
-        for (int i = 1; i <= w.Grid.CountX; ++i)
-            if (w.Grid.CutsX[i] == 30)
+        for (int i = 1; i <= w.document().Grid.CountX; ++i)
+            if (w.document().Grid.CutsX[i] == 30)
                 line = i;
         QVERIFY(line > 0);
         // A drag of that line in three moves.
-        sendMouse(w.Image, QEvent::MouseMove, {30, 10}, Qt::NoButton, Qt::NoButton);
-        sendMouse(w.Image, QEvent::MouseButtonPress, {30, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(w.Image(), QEvent::MouseMove, {30, 10}, Qt::NoButton, Qt::NoButton);
+        sendMouse(w.Image(), QEvent::MouseButtonPress, {30, 10}, Qt::LeftButton, Qt::LeftButton);
         for (int x : {33, 36, 40})
-            sendMouse(w.Image, QEvent::MouseMove, {x, 10}, Qt::NoButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 10}, Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(w.Grid.CutsX[line], 40);
+            sendMouse(w.Image(), QEvent::MouseMove, {x, 10}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image(), QEvent::MouseButtonRelease, {40, 10}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(w.document().Grid.CutsX[line], 40);
         // The line stays selected: three nudges to the right.
-        QCOMPARE(w.Grid.HitKind, HitVertical);
+        QCOMPARE(w.document().Grid.HitKind, HitVertical);
         for (int i = 0; i < 3; ++i)
             pressKey(&w, Qt::Key_Right);
-        QCOMPARE(w.Grid.CutsX[line], 43);
+        QCOMPARE(w.document().Grid.CutsX[line], 43);
 
-        w.acCofnij->trigger();
-        QCOMPARE(w.Grid.CutsX[line], 40);
-        w.acCofnij->trigger();
-        QCOMPARE(w.Grid.CutsX[line], 30);
-        w.acCofnij->trigger();
-        QCOMPARE(w.Grid.CountX, 0);
-        w.acPonow->trigger();
-        w.acPonow->trigger();
-        w.acPonow->trigger();
-        QCOMPARE(w.Grid.CutsX[line], 43);
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.document().Grid.CutsX[line], 40);
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.document().Grid.CutsX[line], 30);
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.document().Grid.CountX, 0);
+        w.action("acPonow")->trigger();
+        w.action("acPonow")->trigger();
+        w.action("acPonow")->trigger();
+        QCOMPARE(w.document().Grid.CutsX[line], 43);
     }
 
     void aTypedLinePositionIsClampedByTheGuard() {
         TfGlowny& w = *window_;
-        w.acNarzedzieCiecie->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
         // Lines x 0, 30, 45, 59; the second cut's y snaps onto 20.
         click({30, 20}, Qt::RightButton);
         click({45, 20}, Qt::RightButton);
-        const std::size_t steps = w.history->history().undoCount();
+        const std::size_t steps = w.document().history().undoCount();
         click({45, 20}, Qt::RightButton); // on lines only: nothing to undo
-        QCOMPARE(w.history->history().undoCount(), steps);
+        QCOMPARE(w.document().history().undoCount(), steps);
 
-        LinePanel& linePanel = *w.slicing->panel()->gbLinia;
+        LinePanel& linePanel = *w.slicing()->panel()->gbLinia;
         QSpinBox& field = *linePanel.sePozycjaLinii;
         QVERIFY(!linePanel.isVisible());
         click({30, 10}, Qt::LeftButton);
-        QCOMPARE(w.Grid.HitKind, HitVertical);
-        const int line = w.Grid.HitCol;
+        QCOMPARE(w.document().Grid.HitKind, HitVertical);
+        const int line = w.document().Grid.HitCol;
         QVERIFY(linePanel.isVisible());
-        QVERIFY(!w.slicing->panel()->gbObszar->isVisible());
+        QVERIFY(!w.slicing()->panel()->gbObszar->isVisible());
         QCOMPARE(field.value(), 30);
 
         const auto type = [&field](const QString& text) {
@@ -198,30 +208,31 @@ private slots:
             QTest::keyClick(&field, Qt::Key_Return);
         };
         type("50"); // past the next line at 45
-        QCOMPARE(w.Grid.CutsX[line], 44);
+        QCOMPARE(w.document().Grid.CutsX[line], 44);
         QCOMPARE(field.value(), 44);
         // Delete in the field edits the field, not the grid.
         QTest::keyClick(&field, Qt::Key_Delete);
-        QVERIFY(!w.Grid.CanRestoreLine());
+        QVERIFY(!w.document().Grid.CanRestoreLine());
         type("0"); // onto the frame line
-        QCOMPARE(w.Grid.CutsX[line], 1);
+        QCOMPARE(w.document().Grid.CutsX[line], 1);
         QCOMPARE(field.value(), 1);
 
         // The typed positions of one line are one step.
-        w.acCofnij->trigger();
-        QCOMPARE(w.Grid.CutsX[line], 30);
-        QCOMPARE(w.history->history().undoCount(), steps);
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.document().Grid.CutsX[line], 30);
+        QCOMPARE(w.document().history().undoCount(), steps);
     }
 
     void anAreasOptionsComeBackStepByStep() {
         TfGlowny& w = *window_;
-        w.acNarzedzieCiecie->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
         click({30, 20}, Qt::RightButton);
         click({10, 10}, Qt::LeftButton);
-        QCOMPARE(w.Grid.HitKind, HitArea);
-        AreaPanel& area = *w.slicing->panel()->gbObszar;
+        QCOMPARE(w.document().Grid.HitKind, HitArea);
+        AreaPanel& area = *w.slicing()->panel()->gbObszar;
         QVERIFY(area.isVisible());
-        const TOpis& record = w.Grid.AreaOptions[w.Grid.HitCol][w.Grid.HitRow];
+        const TOpis& record =
+            w.document().Grid.AreaOptions[w.document().Grid.HitCol][w.document().Grid.HitRow];
         QTest::keyClicks(area.eNazwaPliku, "logo");
         QTest::keyClicks(area.eOdnosnik, "index.htm");
         QTest::keyClicks(area.eTytul, "Start");
@@ -229,21 +240,21 @@ private slots:
         QCOMPARE(record.FileName, std::string("logo"));
         QVERIFY(record.NoImage);
 
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QVERIFY(!record.NoImage);
         QCOMPARE(record.Texts->Title, std::string("Start"));
         // The address and the title were typed into the texts of one area: one step.
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QVERIFY(record.Texts->Link.empty());
         QVERIFY(record.Texts->Title.empty());
         QCOMPARE(record.FileName, std::string("logo"));
         QCOMPARE(area.eNazwaPliku->text(), QString("logo"));
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QVERIFY(record.FileName.empty());
         QVERIFY(area.eNazwaPliku->text().isEmpty());
-        w.acPonow->trigger();
-        w.acPonow->trigger();
-        w.acPonow->trigger();
+        w.action("acPonow")->trigger();
+        w.action("acPonow")->trigger();
+        w.action("acPonow")->trigger();
         QCOMPARE(record.FileName, std::string("logo"));
         QCOMPARE(record.Texts->Link, std::string("index.htm"));
         QVERIFY(record.NoImage);
@@ -252,41 +263,63 @@ private slots:
 
     void pageSettingsAndTheirLayoutComeBack() {
         TfGlowny& w = *window_;
-        w.acNarzedzieCiecie->trigger();
-        PagePanel& page = *w.slicing->panel();
+        w.action("acNarzedzieCiecie")->trigger();
+        PagePanel& page = *w.slicing()->panel();
         QVERIFY(page.gbDIV->isChecked());
         page.gbTABLE->click();
         page.cbSzerokosc->click();
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         QVERIFY(!page.cbSzerokosc->isChecked());
         w.acUsunCieciaUpdate(); // as the release of the button does
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QVERIFY(page.gbTABLE->isChecked());
         QVERIFY(page.cbSzerokosc->isChecked());
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         QVERIFY(page.gbDIV->isChecked());
         QVERIFY(!page.cbSzerokosc->isEnabled()); // the TABLE options follow the layout
-        QVERIFY(!w.Modified);
-        w.acPonow->trigger();
+        QVERIFY(!w.document().Modified());
+        w.action("acPonow")->trigger();
         QVERIFY(page.gbTABLE->isChecked());
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
+    }
+
+    // Page settings changed through the document, as the page options will be, show in
+    // the panel and undo like the panel's own edits.
+    void thePanelFollowsPageSettingsChangedThroughTheDocument() {
+        TfGlowny& w = *window_;
+        w.action("acNarzedzieCiecie")->trigger();
+        PagePanel& page = *w.slicing()->panel();
+        PageSettings settings = w.document().pageSettings();
+        settings.layout = PageSettings::Layout::Table;
+        settings.cellWidth = false;
+        w.document().editPageSettings(settings);
+        QVERIFY(page.gbTABLE->isChecked());
+        QVERIFY(page.cbSzerokosc->isEnabled());
+        QVERIFY(!page.cbSzerokosc->isChecked());
+        QCOMPARE(page.settings(), settings);
+        QVERIFY(w.document().Modified());
+        w.acUsunCieciaUpdate();
+        w.action("acCofnij")->trigger();
+        QVERIFY(page.gbDIV->isChecked());
+        QVERIFY(!page.cbSzerokosc->isEnabled());
+        QVERIFY(!w.document().Modified());
     }
 
     void aClickThatChangesNoPageSettingIsNoStepAndKeepsTheRedo() {
         TfGlowny& w = *window_;
-        w.acNarzedzieCiecie->trigger();
-        PagePanel& page = *w.slicing->panel();
+        w.action("acNarzedzieCiecie")->trigger();
+        PagePanel& page = *w.slicing()->panel();
         page.gbDIV->click(); // the layout already chosen
         w.acUsunCieciaUpdate();
-        QVERIFY(!w.acCofnij->isEnabled());
+        QVERIFY(!w.action("acCofnij")->isEnabled());
 
         page.gbTABLE->click();
         w.acUsunCieciaUpdate(); // as the release of the button does
-        w.acCofnij->trigger();
+        w.action("acCofnij")->trigger();
         page.gbDIV->click();
         w.acUsunCieciaUpdate();
-        QVERIFY(w.acPonow->isEnabled());
-        w.acPonow->trigger();
+        QVERIFY(w.action("acPonow")->isEnabled());
+        w.action("acPonow")->trigger();
         QVERIFY(page.gbTABLE->isChecked());
     }
 
@@ -311,9 +344,9 @@ private slots:
                 box->button(QMessageBox::StandardButton(answer))->click();
         });
         w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
-        const Bitmap effected = w.WorkBitmap;
+        const Bitmap effected = w.document().WorkBitmap;
         QVERIFY(!samePixels(effected, original_));
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().Modified());
 
         QCOMPARE(w.close(), closes);
         QCOMPARE(answers.seen, (QStringList{"Negatyw|", QString::fromUtf8(pictureQuestion)}));
@@ -321,13 +354,87 @@ private slots:
         QCOMPARE(samePixels(inFile, effected), fileHasTheEffect);
         if (!closes) {
             QVERIFY(w.hasDocument());
-            QVERIFY(samePixels(w.WorkBitmap, effected));
+            QVERIFY(samePixels(w.document().WorkBitmap, effected));
             // Undo back to the opened picture: nothing left to ask about.
-            w.acCofnij->trigger();
-            QVERIFY(samePixels(w.WorkBitmap, original_));
+            w.action("acCofnij")->trigger();
+            QVERIFY(samePixels(w.document().WorkBitmap, original_));
             QVERIFY(w.close());
             QCOMPARE(answers.count, 2);
         }
+    }
+
+    // Undoing a cut and then the crop before it reaches the state the project was opened
+    // or saved in: closing asks nothing, and a saved project file stays as it was.
+    void undoingACutAndACropLeavesTheProjectUnchanged_data() {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("picture without a project") << false;
+        QTest::newRow("project saved first") << true;
+    }
+    void undoingACutAndACropLeavesTheProjectUnchanged() {
+        QFETCH(bool, savedFirst);
+        TfGlowny& w = *window_;
+        const QString project = folder_.filePath("picture.cbc");
+        QByteArray savedBytes;
+        if (savedFirst) {
+            w.slicing()->projectCommands().SaveProject(project);
+            savedBytes = readAll(project);
+            QVERIFY(!savedBytes.isEmpty());
+        }
+        cropTo(QRect(10, 5, 30, 20));
+        QVERIFY(!w.document().Modified());
+        pressKey(&w, Qt::Key_F1, Qt::ControlModifier);
+        QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
+        click({15, 10}, Qt::RightButton);
+        QVERIFY(w.document().Grid.CountX > 0);
+        QVERIFY(w.document().Modified());
+
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.statusText(1), QString("60 x 40"));
+        w.acUsunCieciaUpdate();
+        QVERIFY(!w.action("acCofnij")->isEnabled());
+        QVERIFY(!w.document().Modified());
+        ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+        QVERIFY(w.close());
+        QCOMPARE(answers.seen, QStringList());
+        if (savedFirst)
+            QCOMPARE(readAll(project), savedBytes);
+    }
+
+    // "Tak" to the picture question saves the picture alone, in the cut tool too; the
+    // project question follows only when the project changed.
+    void yesToThePictureQuestionSavesOnlyThePicture_data() {
+        QTest::addColumn<bool>("projectChanged");
+        QTest::newRow("project unchanged") << false;
+        QTest::newRow("project changed") << true;
+    }
+    void yesToThePictureQuestionSavesOnlyThePicture() {
+        QFETCH(bool, projectChanged);
+        TfGlowny& w = *window_;
+        w.action("acNarzedzieCiecie")->trigger();
+        if (projectChanged)
+            click({30, 20}, Qt::RightButton);
+        ModalAnswerer answers([](QWidget* modal) {
+            if (auto* effect = qobject_cast<TfEfekty*>(modal)) {
+                effect->tbA->setValue(1);
+                effect->TBXButton1->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                const bool aboutPicture = box->text().startsWith(QString::fromUtf8("Obraz"));
+                box->button(aboutPicture ? QMessageBox::Yes : QMessageBox::No)->click();
+            } else {
+                modal->close(); // a file dialog: no name
+            }
+        });
+        w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
+        const Bitmap effected = w.document().WorkBitmap;
+        QVERIFY(w.close());
+        QStringList expected{"Negatyw|", QString::fromUtf8(pictureQuestion)};
+        if (projectChanged)
+            expected << QString::fromUtf8(projectQuestion);
+        QCOMPARE(answers.seen, expected);
+        const Bitmap inFile = PictureReader::readFile(QFile::encodeName(path_).toStdString());
+        QVERIFY(samePixels(inFile, effected));
+        QVERIFY(!QFileInfo::exists(folder_.filePath("picture.cbc")));
     }
 
     void aPastedPictureWhoseSaveIsCancelledStays() {
@@ -340,34 +447,34 @@ private slots:
                 files->reject();
         });
         w.acUsunCieciaUpdate();
-        w.acWklejZeSchowka->trigger();
-        QCOMPARE(w.PictureFileName, QString("::memory::"));
-        QVERIFY(!w.acCofnij->isEnabled());
+        w.action("acWklejZeSchowka")->trigger();
+        QCOMPARE(w.document().PictureFileName(), QString("::memory::"));
+        QVERIFY(!w.action("acCofnij")->isEnabled());
         // "Tak" runs "Zapisz jako"; its dialog is cancelled, so the picture stays.
         QVERIFY(!w.close());
         QCOMPARE(answers.seen.value(0), QString::fromUtf8(pictureQuestion));
-        QCOMPARE(w.PictureFileName, QString("::memory::"));
-        QCOMPARE(w.WorkBitmap.width(), 8);
+        QCOMPARE(w.document().PictureFileName(), QString("::memory::"));
+        QCOMPARE(w.document().WorkBitmap.width(), 8);
     }
 
 private:
     // A press and release at a point of the picture (the view shows it at 100 %).
     void click(QPoint at, Qt::MouseButton button) {
-        movePointer(window_->Image, at);
-        sendMouse(window_->Image, QEvent::MouseButtonPress, at, button, button);
-        sendMouse(window_->Image, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        movePointer(window_->Image(), at);
+        sendMouse(window_->Image(), QEvent::MouseButtonPress, at, button, button);
+        sendMouse(window_->Image(), QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
 
     // Draws the rectangle with the crop tool and crops to it with Enter.
     void cropTo(const QRect& rect) {
         TfGlowny& w = *window_;
-        w.acNarzedzieKadrowanie->trigger();
-        w.CropRect = rect;
+        w.action("acNarzedzieKadrowanie")->trigger();
+        w.cropping()->cropTool().CropRect = rect;
         const QPoint end = rect.topLeft() + QPoint(rect.width(), rect.height());
-        sendMouse(w.Image, QEvent::MouseButtonPress, rect.topLeft(), Qt::LeftButton,
+        sendMouse(w.Image(), QEvent::MouseButtonPress, rect.topLeft(), Qt::LeftButton,
                   Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        sendMouse(w.Image(), QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image(), QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
         pressKey(&w, Qt::Key_Return);
     }
 

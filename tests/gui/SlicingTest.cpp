@@ -25,6 +25,8 @@
 #include <memory>
 
 #include "app/TavelinApplication.h"
+#include "document/ActionTable.h"
+#include "document/Document.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
@@ -117,14 +119,14 @@ private slots:
         QVERIFY(showActive(window_));
         picturePath_ = writePng(dir_->filePath("picture.png"), lightPicture(200, 100));
         QVERIFY(window_->OtworzPlik(picturePath_, true, true));
-        window_->acNarzedzieCiecie->trigger();
+        window_->action("acNarzedzieCiecie")->trigger();
         QCOMPARE(window_->ToolMode(), TfGlowny::ToolCut);
-        window_->Modified = false;
+        window_->document().setModified(false);
     }
 
     void cleanup() {
-        window_->slicing->pageCommand().finish();
-        window_->Modified = false;
+        window_->slicing()->pageCommand().finish();
+        window_->document().setModified(false);
         delete window_;
         window_ = nullptr;
     }
@@ -138,12 +140,12 @@ private slots:
         QFETCH(int, zoom);
         TfGlowny& w = *window_;
         setZoom(zoom);
-        const TTabela& g = w.Grid;
+        const TTabela& g = w.document().Grid;
 
         click(40, 25, Qt::RightButton);
         QCOMPARE(axis(g.CutsX, g.CountX), QList<int>({0, 40, 199}));
         QCOMPARE(axis(g.CutsY, g.CountY), QList<int>({0, 25, 99}));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         click(43, 70, Qt::RightButton); // x snaps onto 40
         QCOMPARE(axis(g.CutsX, g.CountX), QList<int>({0, 40, 199}));
         QCOMPARE(axis(g.CutsY, g.CountY), QList<int>({0, 25, 70, 99}));
@@ -153,7 +155,7 @@ private slots:
         QCOMPARE(g.HitKind, int(HitVertical));
         QCOMPARE(g.HitCol, 2);
         QCOMPARE(g.HitRow, 3);
-        QCOMPARE(w.DragMode, int(DragVertical));
+        QCOMPARE(w.document().DragMode(), int(DragVertical));
         moveTo(120, 50, Qt::LeftButton);
         QCOMPARE(g.CutsX[2], 120);
         // The guard: the line stops one pixel before the right frame line.
@@ -163,7 +165,7 @@ private slots:
         moveTo(100, 50, Qt::LeftButton, Qt::ShiftModifier);
         QCOMPARE(g.CutsX[2], 198);
         release(100, 50, Qt::LeftButton);
-        QCOMPARE(w.DragMode, int(DragNone));
+        QCOMPARE(w.document().DragMode(), int(DragNone));
         moveTo(60, 50);
         QCOMPARE(g.CutsX[2], 198);
 
@@ -181,60 +183,60 @@ private slots:
         TfGlowny& w = *window_;
         click(40, 25, Qt::RightButton);
         moveTo(43, 60);
-        QCOMPARE(w.Image->cursor().shape(), Qt::SplitHCursor);
+        QCOMPARE(w.Image()->cursor().shape(), Qt::SplitHCursor);
         moveTo(44, 60); // hover reach is 3, selection reach 4
-        QCOMPARE(w.Image->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(w.Image()->cursor().shape(), Qt::ArrowCursor);
         moveTo(100, 22);
-        QCOMPARE(w.Image->cursor().shape(), Qt::SplitVCursor);
+        QCOMPARE(w.Image()->cursor().shape(), Qt::SplitVCursor);
         moveTo(0, 0);
         QCOMPARE(w.statusText(0), QString("1 : 1"));
     }
 
     void removeAndRestoreMergeCells() {
         TfGlowny& w = *window_;
-        const TTabela& g = w.Grid;
+        const TTabela& g = w.document().Grid;
         click(100, 50, Qt::RightButton);
         click(100, 20, Qt::LeftButton);
-        QVERIFY(w.acUsunLinie->isEnabled());
-        QVERIFY(!w.acPrzywrocLinie->isEnabled());
-        w.Modified = false;
-        w.acUsunLinie->trigger();
+        QVERIFY(w.action("acUsunLinie")->isEnabled());
+        QVERIFY(!w.action("acPrzywrocLinie")->isEnabled());
+        w.document().setModified(false);
+        w.action("acUsunLinie")->trigger();
         QCOMPARE(g.SegmentState[2][2], 1);
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         QCOMPARE(g.HitKind, int(HitNone));
 
         // The merged area spans both columns of the first row.
         click(30, 20, Qt::LeftButton);
-        AreaPanel& area = *w.slicing->panel()->gbObszar;
-        QVERIFY(area.isVisibleTo(w.slicing->panel()));
+        AreaPanel& area = *w.slicing()->panel()->gbObszar;
+        QVERIFY(area.isVisibleTo(w.slicing()->panel()));
         QCOMPARE(area.eWidth->text(), QString("199 px"));
         QCOMPARE(area.eHeight->text(), QString("50 px"));
 
         click(100, 20, Qt::LeftButton);
-        QVERIFY(w.acPrzywrocLinie->isEnabled());
-        w.acPrzywrocLinie->trigger();
+        QVERIFY(w.action("acPrzywrocLinie")->isEnabled());
+        w.action("acPrzywrocLinie")->trigger();
         QCOMPARE(g.SegmentState[2][2], 0);
 
         // A segment of the frame cannot be removed: nothing changes, the selection goes.
         click(199, 20, Qt::LeftButton);
         QCOMPARE(g.HitKind, int(HitVertical));
-        QVERIFY(!w.acUsunLinie->isEnabled());
+        QVERIFY(!w.action("acUsunLinie")->isEnabled());
         QTest::keyClick(focused(), Qt::Key_Delete);
         QCOMPARE(g.SegmentState[3][2], 0);
         QCOMPARE(g.HitKind, int(HitNone));
 
-        w.acUsunCiecia->trigger();
+        w.action("acUsunCiecia")->trigger();
         QCOMPARE(g.CountX, 0);
-        QVERIFY(!w.acGenerujStrone->isEnabled());
+        QVERIFY(!w.action("acGenerujStrone")->isEnabled());
     }
 
     // Keys typed into an edit of the side panel reach the grid first and the edit too.
     void arrowsAndDeleteActWhileAnEditHasTheFocus() {
         TfGlowny& w = *window_;
-        const TTabela& g = w.Grid;
+        const TTabela& g = w.document().Grid;
         click(100, 50, Qt::RightButton);
         click(100, 20, Qt::LeftButton);
-        QLineEdit* edit = w.slicing->panel()->eNazwa;
+        QLineEdit* edit = w.slicing()->panel()->eNazwa;
         edit->setText("abc");
         edit->setFocus();
         edit->setCursorPosition(0);
@@ -266,13 +268,13 @@ private slots:
     // Filling the panel stores nothing and marks nothing; edits store under the area key.
     void areaOptionsFollowTheSelection() {
         TfGlowny& w = *window_;
-        TTabela& g = w.Grid;
-        PagePanel& page = *w.slicing->panel();
+        TTabela& g = w.document().Grid;
+        PagePanel& page = *w.slicing()->panel();
         AreaPanel& area = *page.gbObszar;
         click(100, 50, Qt::RightButton);
         g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF, {}};
         g.AreaOptions[2][1].FileName = "logo";
-        w.Modified = false;
+        w.document().setModified(false);
 
         click(30, 20, Qt::LeftButton); // (2, 2): key 2, 1
         QCOMPARE(area.eNazwaPliku->text(), QString("logo"));
@@ -292,18 +294,18 @@ private slots:
         click(30, 20, Qt::LeftButton);
         QCOMPARE(g.AreaOptions[2][1], (TOpis{"logo", -1, false, clNone, {}}));
         QCOMPARE(g.AreaOptions[3][2], (TOpis{"dol", -1, true, 0x0000FF, {}}));
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().Modified());
 
         // An area without its own format shows the page's, also after the page changes.
         page.cbFormat->setCurrentIndex(2);
         click(150, 20, Qt::LeftButton);
         QCOMPARE(area.cbFormatPlik->currentIndex(), 2);
         QCOMPARE(g.AreaOptions[3][1].Format, -1);
-        w.Modified = false;
+        w.document().setModified(false);
 
         area.cbFormatPlik->setCurrentIndex(1);
         QCOMPARE(g.AreaOptions[3][1].Format, 1);
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         area.eNazwaPliku->setFocus();
         QTest::keyClicks(area.eNazwaPliku, "ab");
         QCOMPARE(g.AreaOptions[3][1].FileName, std::string("ab"));
@@ -322,24 +324,24 @@ private slots:
     // Link and alternative text belong to image areas; the title to every area.
     void areaTextsAreStoredUnderTheAreaKey() {
         TfGlowny& w = *window_;
-        TTabela& g = w.Grid;
-        AreaPanel& area = *w.slicing->panel()->gbObszar;
+        TTabela& g = w.document().Grid;
+        AreaPanel& area = *w.slicing()->panel()->gbObszar;
         click(100, 50, Qt::RightButton);
         g.AreaOptions[3][2].NoImage = true;
         g.AreaOptions[3][2].Texts->Title = "pudełko";
-        w.Modified = false;
+        w.document().setModified(false);
 
         click(30, 20, Qt::LeftButton); // key 2, 1
         QVERIFY(!area.eOdnosnik->isHidden());
         QVERIFY(!area.eAlt->isHidden());
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().Modified());
         QTest::keyClicks(area.eOdnosnik, "https://a.pl/");
         QTest::keyClicks(area.eAlt, "Logo \"A\"");
         area.eTytul->setText(QStringLiteral("Tytuł"));
         QCOMPARE(g.AreaOptions[2][1].Texts->Link, std::string("https://a.pl/"));
         QCOMPARE(g.AreaOptions[2][1].Texts->AltText, std::string("Logo \"A\""));
         QCOMPARE(g.AreaOptions[2][1].Texts->Title, std::string("Tytuł"));
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
 
         click(150, 70, Qt::LeftButton); // the coloured box, key 3, 2
         QVERIFY(area.eOdnosnik->isHidden());
@@ -351,7 +353,7 @@ private slots:
 
     void pageSettingsControls() {
         TfGlowny& w = *window_;
-        PagePanel& page = *w.slicing->panel();
+        PagePanel& page = *w.slicing()->panel();
         QVERIFY(page.gbDIV->isChecked());
         for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary}) {
             QVERIFY(box->isChecked());
@@ -361,7 +363,7 @@ private slots:
         // On the caption: a radio button takes clicks only there, not across its width.
         const QPoint caption(8, page.gbTABLE->height() / 2);
         QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {}, caption);
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         for (QCheckBox* box : {page.cbSzerokosc, page.cbWyrownanie, page.cbWymiary})
             QVERIFY(box->isEnabled());
         QTest::mouseClick(page.gbGRID, Qt::LeftButton, {}, caption);
@@ -374,7 +376,7 @@ private slots:
 
         page.eNazwa->setFocus();
         QTest::keyClicks(page.eNazwa, "/x/a.htm");
-        QCOMPARE(w.PageFileName, QString("/x/a.htm"));
+        QCOMPARE(w.document().PageFileName(), QString("/x/a.htm"));
     }
 
     // The grid the user sees is one picture pixel wide and scales with the zoom.
@@ -390,8 +392,8 @@ private slots:
         TfGlowny& w = *window_;
         click(40, 25, Qt::RightButton);
         setZoom(zoom);
-        QCOMPARE(w.slicing->colors()->line(), WinColor::Black);
-        const QImage shown = w.Image->grab().toImage();
+        QCOMPARE(w.slicing()->colors()->line(), WinColor::Black);
+        const QImage shown = w.Image()->grab().toImage();
         const int scale = zoom == 0 ? 1 : 2;
         const int y = 60 * scale;
         int dark = 0;
@@ -404,31 +406,33 @@ private slots:
 
         // The selection colour marks the selected segment only.
         click(40, 60, Qt::LeftButton);
-        const QImage selected = w.Image->grab().toImage();
+        const QImage selected = w.Image()->grab().toImage();
         QCOMPARE(QColor(selected.pixel(40 * scale, 60 * scale)), QColor(Qt::red));
         QCOMPARE(QColor(selected.pixel(40 * scale, 10 * scale)), QColor(Qt::black));
 
         // Without the cut tool the picture shows bare.
-        w.acNarzedzieCiecie->trigger();
-        const QImage bare = w.Image->grab().toImage();
+        w.action("acNarzedzieCiecie")->trigger();
+        const QImage bare = w.Image()->grab().toImage();
         QVERIFY(QColor(bare.pixel(40 * scale, 10 * scale)) != QColor(Qt::black));
     }
 
     void overlayColoursComeFromTheToolbarPalettes() {
         TfGlowny& w = *window_;
-        OverlayColors& colors = *w.slicing->colors();
+        OverlayColors& colors = *w.slicing()->colors();
         QCOMPARE(colors.selection(), WinColor::Red); // light picture
         QAction* yellow = nullptr;
-        for (QAction* a : w.mnKolor1Menu->actions())
+        for (QAction* a : w.commands().mnKolor1Menu()->actions())
             if (a->text() == QString::fromUtf8("Żółty"))
                 yellow = a;
         QVERIFY(yellow);
         yellow->trigger();
         QCOMPARE(colors.line(), WinColor::Yellow);
         QCOMPARE(colors.DynamiczneIkony.size(), 2);
-        QCOMPARE(w.mnKolor1->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::yellow));
-        QCOMPARE(w.mnKolor2->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
-        QVERIFY(!w.Modified);
+        QCOMPARE(w.commands().mnKolor1()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
+                 QColor(Qt::yellow));
+        QCOMPARE(w.commands().mnKolor2()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
+                 QColor(Qt::red));
+        QVERIFY(!w.document().Modified());
     }
 
     // Generating from the window writes the same page, byte for byte, as tavelin-slice
@@ -444,11 +448,11 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(QByteArray, container);
         TfGlowny& w = *window_;
-        PagePanel& page = *w.slicing->panel();
+        PagePanel& page = *w.slicing()->panel();
         click(100, 50, Qt::RightButton);
         click(150, 20, Qt::RightButton);
         click(100, 10, Qt::LeftButton);
-        w.acUsunLinie->trigger();
+        w.action("acUsunLinie")->trigger();
         click(170, 70, Qt::LeftButton);
         QTest::mouseClick(page.gbObszar->cbNieGeneruj, Qt::LeftButton, {},
                           QPoint(8, page.gbObszar->cbNieGeneruj->height() / 2));
@@ -463,12 +467,12 @@ private slots:
         QDir().mkpath(QFileInfo(pagePath).path());
         {
             ModalAnswerer answer(answerWith(pagePath));
-            QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+            QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
             QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
             QVERIFY(done.wait(30000));
             QCOMPARE(done.at(0).at(0).toString(), QString());
         }
-        QCOMPARE(w.PageFileName, pagePath);
+        QCOMPARE(w.document().PageFileName(), pagePath);
         QCOMPARE(page.eNazwa->text(), pagePath);
         QVERIFY(page.pbGeneruj->isHidden()); // the progress bar goes when the page is done
         const QByteArray fromWindow = readAll(pagePath);
@@ -478,10 +482,10 @@ private slots:
         const QString project = dir_->filePath(layout + ".cbc");
         {
             ModalAnswerer answer(answerWith(project));
-            w.acZapiszProjektJako->trigger();
+            w.action("acZapiszProjektJako")->trigger();
         }
-        QVERIFY(!w.Modified);
-        QCOMPARE(w.ProjectFileName, project);
+        QVERIFY(!w.document().Modified());
+        QCOMPARE(w.document().ProjectFileName(), project);
         QVERIFY(w.statusText(3).endsWith(QString(" [%1]").arg(QFileInfo(project).fileName())));
 
         const QString cliPage = dir_->filePath("cli-" + layout + "/page.htm");
@@ -496,14 +500,14 @@ private slots:
     void generationFailureShowsItsText() {
         TfGlowny& w = *window_;
         click(100, 50, Qt::RightButton);
-        w.PageFileName = picturePath_ + "/page.htm"; // a folder that is a file
+        w.document().setPageFileName(picturePath_ + "/page.htm"); // a folder that is a file
         ModalAnswerer answer(answerWith(QString(), "OK"));
-        QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
-        w.acGenerujStrone->trigger();
+        QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+        w.action("acGenerujStrone")->trigger();
         QVERIFY(done.wait(30000));
         QVERIFY(!done.at(0).at(0).toString().isEmpty());
         QCOMPARE(answer.seen.size(), 1);
-        QVERIFY(!QFile::exists(w.PageFileName));
+        QVERIFY(!QFile::exists(w.document().PageFileName()));
     }
 
     // The page is cut from the picture as it was when the command ran: an effect chosen
@@ -513,19 +517,19 @@ private slots:
         const Bitmap original = noisePicture(2000, 1500);
         QVERIFY(w.OtworzPlik(writePng(dir_->filePath("noise.png"), original), true, true));
         click(1000, 750, Qt::RightButton);
-        w.slicing->panel()->cbFormat->setCurrentIndex(1); // PNG: the slices compare exactly
-        w.PageFileName = dir_->filePath("page.htm");
-        QTRY_VERIFY(w.acGenerujStrone->isEnabled());
+        w.slicing()->panel()->cbFormat->setCurrentIndex(1); // PNG: the slices compare exactly
+        w.document().setPageFileName(dir_->filePath("page.htm"));
+        QTRY_VERIFY(w.action("acGenerujStrone")->isEnabled());
 
-        QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
+        QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
         ModalAnswerer answer([](QWidget* modal) {
             if (auto* dialog = qobject_cast<TfEfekty*>(modal)) {
                 dialog->tbA->setValue(1);
                 dialog->TBXButton1->click();
             }
         });
-        w.acGenerujStrone->trigger();
-        QVERIFY(w.slicing->pageCommand().isRunning());
+        w.action("acGenerujStrone")->trigger();
+        QVERIFY(w.slicing()->pageCommand().isRunning());
         w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
         QCOMPARE(answer.seen, QStringList{"Negatyw|"});
         QVERIFY(!done.isEmpty() || done.wait(30000));
@@ -549,7 +553,7 @@ private slots:
         for (int y = 0; y < original.height(); ++y)
             for (int x = 0; x < original.width(); ++x)
                 negative.setPixel(x, y, ~original.pixel(x, y));
-        QVERIFY(samePixels(w.WorkBitmap, negative));
+        QVERIFY(samePixels(w.document().WorkBitmap, negative));
     }
 
     // Save, close with the question answered, reopen the picture: the grid is back.
@@ -557,7 +561,7 @@ private slots:
         TfGlowny& w = *window_;
         click(100, 50, Qt::RightButton);
         click(100, 20, Qt::LeftButton);
-        w.acUsunLinie->trigger();
+        w.action("acUsunLinie")->trigger();
         const QString project = dir_->filePath("picture.cbc");
         {
             ModalAnswerer answer(answerWith(project));
@@ -565,9 +569,9 @@ private slots:
             QCOMPARE(answer.seen.size(), 1);
         }
         QVERIFY(QFile::exists(project));
-        QVERIFY(!w.Modified);
+        QVERIFY(!w.document().Modified());
         click(150, 70, Qt::RightButton); // a change that is dropped below
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         {
             ModalAnswerer answer(answerWith(QString(), "Nie"));
             QVERIFY(w.CloseDocument());
@@ -575,14 +579,15 @@ private slots:
                      QStringList({QString::fromUtf8(
                          "Zmiany|W projekcie wystąpiły zmiany. Czy chcesz je zachować?")}));
         }
-        QVERIFY(w.slicing->panel()->eNazwa->text().isEmpty());
-        QCOMPARE(w.Grid.CountX, 0);
+        QVERIFY(w.slicing()->panel()->eNazwa->text().isEmpty());
+        QCOMPARE(w.document().Grid.CountX, 0);
 
         QVERIFY(w.OtworzPlik(picturePath_, true, true));
-        QCOMPARE(axis(w.Grid.CutsX, w.Grid.CountX), QList<int>({0, 100, 199}));
-        QCOMPARE(w.Grid.SegmentState[2][2], 1);
-        QCOMPARE(w.ProjectFileName, project);
-        QVERIFY(!w.Modified);
+        QCOMPARE(axis(w.document().Grid.CutsX, w.document().Grid.CountX),
+                 QList<int>({0, 100, 199}));
+        QCOMPARE(w.document().Grid.SegmentState[2][2], 1);
+        QCOMPARE(w.document().ProjectFileName(), project);
+        QVERIFY(!w.document().Modified());
         QVERIFY(w.statusText(3).endsWith(" [picture.cbc]"));
     }
 
@@ -612,7 +617,7 @@ private slots:
         QCOMPARE(w.close(), closed);
         QCOMPARE(w.hasDocument(), !closed);
         if (!closed)
-            QCOMPARE(w.Grid.CountX, 3);
+            QCOMPARE(w.document().Grid.CountX, 3);
         if (!savePath.isEmpty())
             QVERIFY(QFile::exists(savePath));
     }
@@ -621,11 +626,11 @@ private slots:
     void failedSaveKeepsTheChangesMarked() {
         TfGlowny& w = *window_;
         click(100, 50, Qt::RightButton);
-        w.ProjectFileName = picturePath_ + "/x.cbc"; // a folder that is a file
+        w.document().setProjectFileName(picturePath_ + "/x.cbc"); // a folder that is a file
         ModalAnswerer answer(answerWith(QString(), "OK"));
-        w.acZapiszProjekt->trigger();
+        w.action("acZapiszProjekt")->trigger();
         QCOMPARE(answer.seen.size(), 1);
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
     }
 
     void projectCommandsReportAMissingPicture() {
@@ -636,12 +641,12 @@ private slots:
         f.write("[File]\r\nFilename=nowhere.png\r\n[PPX]\r\nCount=0\r\n");
         f.close();
         ModalAnswerer answer(answerWith(project, "OK"));
-        w.acOtworzProjekt->trigger();
+        w.action("acOtworzProjekt")->trigger();
         QCOMPARE(answer.seen.size(), 2);
         QVERIFY(answer.seen.at(1).endsWith(
             QString::fromUtf8("|Nie znaleziono powiązanego pliku rysunku.")));
-        QCOMPARE(w.PictureFileName, picturePath_);
-        QVERIFY(w.ProjectFileName.isEmpty());
+        QCOMPARE(w.document().PictureFileName(), picturePath_);
+        QVERIFY(w.document().ProjectFileName().isEmpty());
     }
 
     // Opening another picture forgets the earlier project: saving asks again, proposing
@@ -651,12 +656,12 @@ private slots:
         click(100, 50, Qt::RightButton);
         {
             ModalAnswerer answer(answerWith(dir_->filePath("a.cbc")));
-            w.acZapiszProjekt->trigger();
+            w.action("acZapiszProjekt")->trigger();
         }
-        QCOMPARE(w.ProjectFileName, dir_->filePath("a.cbc"));
+        QCOMPARE(w.document().ProjectFileName(), dir_->filePath("a.cbc"));
         const QString other = writePng(dir_->filePath("b.png"), lightPicture(50, 40));
         QVERIFY(w.OtworzPlik(other, true, true));
-        QVERIFY(w.ProjectFileName.isEmpty());
+        QVERIFY(w.document().ProjectFileName().isEmpty());
         QString proposed;
         {
             ModalAnswerer answer([&](QWidget* modal) {
@@ -665,7 +670,7 @@ private slots:
                     dialog->reject();
                 }
             });
-            w.acZapiszProjekt->trigger();
+            w.action("acZapiszProjekt")->trigger();
         }
         QCOMPARE(QFileInfo(proposed).fileName(), QString("b.cbc"));
     }
@@ -699,9 +704,9 @@ private slots:
                     .arg(storedPage)
                     .toUtf8());
         f.close();
-        QVERIFY(w.slicing->projectCommands().LoadProject(project, true));
-        QCOMPARE(w.PictureFileName, picture);
-        QCOMPARE(w.slicing->panel()->eNazwa->text(), storedPage);
+        QVERIFY(w.slicing()->projectCommands().LoadProject(project, true));
+        QCOMPARE(w.document().PictureFileName(), picture);
+        QCOMPARE(w.slicing()->panel()->eNazwa->text(), storedPage);
 
         QString offered = "none";
         {
@@ -711,10 +716,10 @@ private slots:
                     dialog->reject();
                 }
             });
-            w.acGenerujStrone->trigger();
+            w.action("acGenerujStrone")->trigger();
             QCOMPARE(answer.count, 1);
         }
-        QVERIFY(!w.slicing->pageCommand().isRunning());
+        QVERIFY(!w.slicing()->pageCommand().isRunning());
         QCOMPARE(readAll(storedPage), QByteArray("notatki"));
         QCOMPARE(QFileInfo(offered).fileName() == QFileInfo(storedPage).fileName(), proposed);
         QVERIFY(!QFile::exists(dir_->filePath("elsewhere/1-1.jpg")));
@@ -729,17 +734,17 @@ private slots:
                 else if (auto* box = qobject_cast<QMessageBox*>(modal))
                     box->button(QMessageBox::Yes)->click();
             });
-            QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
-            w.acGenerujStrone->trigger();
+            QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+            w.action("acGenerujStrone")->trigger();
             QVERIFY(done.wait(30000));
             QCOMPARE(answer.count, proposed ? 2 : 1); // the overwrite question for index.htm
         }
         QVERIFY(readAll(confirmed).startsWith("<html>"));
-        QCOMPARE(w.PageFileName, confirmed);
+        QCOMPARE(w.document().PageFileName(), confirmed);
         {
             ModalAnswerer answer(answerWith(QString()));
-            QSignalSpy done(&w.slicing->pageCommand(), &PageCommand::finished);
-            w.acGenerujStrone->trigger(); // confirmed once: no more questions
+            QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+            w.action("acGenerujStrone")->trigger(); // confirmed once: no more questions
             QVERIFY(done.wait(30000));
             QCOMPARE(answer.count, 0);
         }
@@ -759,7 +764,7 @@ private slots:
         QCOMPARE(dialogs, 0);
         // The middle button selects the area but does not double-click.
         doubleClick(130, 70, Qt::MiddleButton);
-        QCOMPARE(window_->Grid.HitKind, int(HitArea));
+        QCOMPARE(window_->document().Grid.HitKind, int(HitArea));
         QCOMPARE(dialogs, 0); // a dialog would have run inside the double click
         doubleClick(130, 70);
         QTRY_VERIFY(QFile::exists(target));
@@ -773,7 +778,7 @@ private slots:
         const QString path = writePng(dir_->filePath("wide.png"), lightPicture(1000, 600));
         QVERIFY(w.OtworzPlik(path, true, true));
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
-        QVERIFY(w.acPodziel->isEnabled());
+        QVERIFY(w.action("acPodziel")->isEnabled());
         ModalAnswerer answer([](QWidget* modal) {
             if (auto* dialog = qobject_cast<EvenDivisionDialog*>(modal)) {
                 dialog->seKolumny->setValue(3);
@@ -781,13 +786,15 @@ private slots:
                 dialog->accept();
             }
         });
-        w.acPodziel->trigger();
-        QCOMPARE(axis(w.Grid.CutsX, w.Grid.CountX), (QList<int>{0, 333, 666, 999}));
-        QCOMPARE(axis(w.Grid.CutsY, w.Grid.CountY), (QList<int>{0, 150, 300, 450, 599}));
-        QVERIFY(w.Modified);
+        w.action("acPodziel")->trigger();
+        QCOMPARE(axis(w.document().Grid.CutsX, w.document().Grid.CountX),
+                 (QList<int>{0, 333, 666, 999}));
+        QCOMPARE(axis(w.document().Grid.CutsY, w.document().Grid.CountY),
+                 (QList<int>{0, 150, 300, 450, 599}));
+        QVERIFY(w.document().Modified());
 
-        w.acNarzedzieKadrowanie->trigger();
-        QVERIFY(!w.acPodziel->isEnabled());
+        w.action("acNarzedzieKadrowanie")->trigger();
+        QVERIFY(!w.action("acPodziel")->isEnabled());
     }
 
 private:
@@ -806,11 +813,11 @@ private:
 
     void setZoom(int step) {
         TfGlowny& w = *window_;
-        while (w.ViewScale < step)
-            w.acPowieksz->trigger();
-        while (w.ViewScale > step)
-            w.acPomniejsz->trigger();
-        QCOMPARE(w.ViewScale, step);
+        while (w.viewScaling().ViewScale < step)
+            w.action("acPowieksz")->trigger();
+        while (w.viewScaling().ViewScale > step)
+            w.action("acPomniejsz")->trigger();
+        QCOMPARE(w.viewScaling().ViewScale, step);
     }
 
     // The view position whose pointer position is picture pixel (x, y).
@@ -822,18 +829,19 @@ private:
                     return v;
             return -1;
         };
-        return QPoint(find(x, w.ScaleX, w.InvScaleX), find(y, w.ScaleY, w.InvScaleY));
+        return QPoint(find(x, w.viewScaling().ScaleX, w.viewScaling().InvScaleX),
+                      find(y, w.viewScaling().ScaleY, w.viewScaling().InvScaleY));
     }
 
     void moveTo(int x, int y, Qt::MouseButtons buttons = Qt::NoButton,
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        PictureView* view = window_->Image;
+        PictureView* view = window_->Image();
         const QPoint at = viewPoint(x, y);
         QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, buttons,
                           modifiers);
         QApplication::sendEvent(view, &event);
-        QCOMPARE(window_->PointerX, x);
-        QCOMPARE(window_->PointerY, y);
+        QCOMPARE(window_->pointer().x(), x);
+        QCOMPARE(window_->pointer().y(), y);
     }
     void click(int x, int y, Qt::MouseButton button) {
         pressAt(x, y, button);
@@ -841,15 +849,15 @@ private:
     }
     void pressAt(int x, int y, Qt::MouseButton button) {
         moveTo(x, y);
-        QTest::mousePress(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
+        QTest::mousePress(window_->Image(), button, Qt::NoModifier, viewPoint(x, y));
     }
     void release(int x, int y, Qt::MouseButton button) {
-        QTest::mouseRelease(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
+        QTest::mouseRelease(window_->Image(), button, Qt::NoModifier, viewPoint(x, y));
     }
     // A window system's double click: press, release, double-click press, release.
     void doubleClick(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         click(x, y, button);
-        QTest::mouseDClick(window_->Image, button, Qt::NoModifier, viewPoint(x, y));
+        QTest::mouseDClick(window_->Image(), button, Qt::NoModifier, viewPoint(x, y));
         release(x, y, button);
     }
 

@@ -28,6 +28,8 @@
 #include "config/MessageHelpers.h"
 #include "config/WindowSettings.h"
 #include "config/WindowSnapping.h"
+#include "document/ActionTable.h"
+#include "document/Document.h"
 #include "document/TfGlowny.h"
 #include "online/TfAbout.h"
 #include "picture/PictureWriter.h"
@@ -64,6 +66,7 @@ private:
     QTemporaryDir root_;
     QString program_;
     QString documents_;
+    QString dataHome_;
 
     QString globalIni() const { return program_ + "/data/profile/global.ini"; }
     QString configIni() const { return program_ + "/data/profile/Quendivora/config.ini"; }
@@ -82,9 +85,12 @@ private slots:
         program_ = root_.filePath(name + "/program");
         documents_ = root_.filePath(name + "/documents");
         QDir().mkpath(program_);
+        // The desktop's data folder is made by the program when it is missing.
+        dataHome_ = root_.filePath(name + "/home/.local/share");
         QDir().mkpath(documents_);
         qputenv(DataFolders::ProgramFolderVariable, program_.toUtf8());
         qputenv(DataFolders::DocumentsFolderVariable, documents_.toUtf8());
+        qputenv("XDG_DATA_HOME", dataHome_.toUtf8());
         SetTaskDialogStandIn([](const TaskDialogRequest&) { return int(IdOk); });
     }
 
@@ -210,6 +216,79 @@ private slots:
         QVERIFY(!QFile::exists(globalIni()));
     }
 
+    // Installed under a prefix (bin/ beside share/tavelin/), the data goes to the desktop's
+    // per-user data folder, also when the prefix could be written, and never under it.
+    void anInstalledCopyKeepsItsDataInTheDesktopDataFolder() {
+        const QString prefix = root_.filePath(QString(QTest::currentTestFunction()) + "/prefix");
+        QDir().mkpath(prefix + "/share/tavelin");
+        QDir().mkpath(prefix + "/bin");
+        qputenv(DataFolders::ProgramFolderVariable, (prefix + "/bin").toUtf8());
+        writeFile(dataHome_ + "/QuendivoraData/data/profile/global.ini",
+                  "[Tavelin]\r\nWizytowkaPostep=1\r\n");
+        const QStringList before = filesUnder(prefix);
+        {
+            auto window = startWindow();
+            const QString perUser = dataHome_ + "/QuendivoraData";
+            QCOMPARE(WindowSettings::of(*window)->DataFolder,
+                     QDir::toNativeSeparators(perUser) + QDir::separator());
+            QVERIFY(WindowSettings::of(*window)->DataWritable);
+            QVERIFY(QFile::exists(perUser + "/data/profile/Quendivora/config.ini"));
+            // The program entry reads the same global.ini.
+            QCOMPARE(QString::fromStdString(
+                         DataFolders::EntryGlobalIni(ProgramFolders::programFolder(),
+                                                     ProgramFolders::documentsLookup(),
+                                                     DataFolders::UserDataHome())
+                             .string()),
+                     perUser + "/data/profile/global.ini");
+        }
+        QCOMPARE(filesUnder(prefix), before);
+        QCOMPARE(filesUnder(documents_), QStringList());
+    }
+
+    // When no folder takes the settings the user is told once, at start, and the window
+    // opens as usual. Not even root can write under a plain file.
+    void noWritableDataFolderIsSaidOnce_data() {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("portable") << false;
+    }
+    void noWritableDataFolderIsSaidOnce() {
+        QFETCH(bool, installed);
+        const QString blocked = root_.filePath(QString(QTest::currentTestFunction()) + "-" +
+                                               QTest::currentDataTag() + "-file");
+        writeFile(blocked, "a file where folders should be");
+        qputenv("XDG_DATA_HOME", (blocked + "/share").toUtf8());
+        qputenv(DataFolders::DocumentsFolderVariable, (blocked + "/documents").toUtf8());
+        QString expected = blocked + "/share/QuendivoraData";
+        if (installed) {
+            QDir().mkpath(program_ + "/../share/tavelin");
+            const QString bin = program_ + "/../bin";
+            QDir().mkpath(bin);
+            qputenv(DataFolders::ProgramFolderVariable, bin.toUtf8());
+        } else {
+            writeFile(program_ + "/data", "a file where the data folder should be");
+            expected = program_;
+        }
+        QList<TaskDialogRequest> shown;
+        SetTaskDialogStandIn([&shown](const TaskDialogRequest& request) {
+            shown << request;
+            return int(IdOk);
+        });
+        {
+            auto window = startWindow();
+            QVERIFY(!WindowSettings::of(*window)->DataWritable);
+            QCOMPARE(window->windowTitle(), QString("Tavelin v1.9.5"));
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].title, QString("Uwaga"));
+            QCOMPARE(shown[0].content,
+                     QString::fromUtf8("Nie można zapisywać w folderze danych %1. Ustawienia "
+                                       "programu nie zostaną zachowane.")
+                         .arg(QDir::toNativeSeparators(QDir::cleanPath(expected))));
+            WindowSettings::of(*window)->SaveSettings();
+        }
+        QCOMPARE(shown.size(), 1); // saving and closing add no message
+    }
+
     void windowStateIsSavedAndRestored() {
         writeFile(configIni(), "[Tavelin]\r\nMaksymalizuj=0\r\nZawszeNaSrodku=0\r\n");
         writeFile(globalIni(), "");
@@ -252,8 +331,8 @@ private slots:
         {
             auto window = startWindow();
             window->show();
-            QVERIFY(window->tbToolNarzedzia->isHidden());
-            QVERIFY(!window->tbMenu->isHidden());
+            QVERIFY(window->commands().tbToolNarzedzia()->isHidden());
+            QVERIFY(!window->commands().tbMenu()->isHidden());
             window->close();
         }
         const IniFile config(configIni().toStdString());
@@ -270,24 +349,24 @@ private slots:
             auto window = startWindow();
             window->show();
             // Without a stored layout the designed rows stay: the menu above the tools.
-            QVERIFY(window->toolBarBreak(window->tbToolNarzedzia));
-            QVERIFY(window->tbMenu->y() < window->tbToolNarzedzia->y());
+            QVERIFY(window->toolBarBreak(window->commands().tbToolNarzedzia()));
+            QVERIFY(window->commands().tbMenu()->y() < window->commands().tbToolNarzedzia()->y());
             auto* settings = WindowSettings::of(*window);
-            ToolbarLayout left = settings->toolbarLayout(window->tbToolNarzedzia);
+            ToolbarLayout left = settings->toolbarLayout(window->commands().tbToolNarzedzia());
             left.panel = "mdLewyPanel";
-            settings->applyToolbarLayout(window->tbToolNarzedzia, left);
-            ToolbarLayout floating = settings->toolbarLayout(window->tbMenu);
+            settings->applyToolbarLayout(window->commands().tbToolNarzedzia(), left);
+            ToolbarLayout floating = settings->toolbarLayout(window->commands().tbMenu());
             floating.panel.clear();
             floating.floatingLeft = 300;
             floating.floatingTop = 200;
-            settings->applyToolbarLayout(window->tbMenu, floating);
-            QVERIFY(window->tbMenu->isFloating());
+            settings->applyToolbarLayout(window->commands().tbMenu(), floating);
+            QVERIFY(window->commands().tbMenu()->isFloating());
             window->close();
         }
         auto window = startWindow();
-        QCOMPARE(window->toolBarArea(window->tbToolNarzedzia), Qt::LeftToolBarArea);
-        QVERIFY(window->tbMenu->isFloating());
-        QCOMPARE(window->tbMenu->pos(), QPoint(300, 200));
+        QCOMPARE(window->toolBarArea(window->commands().tbToolNarzedzia()), Qt::LeftToolBarArea);
+        QVERIFY(window->commands().tbMenu()->isFloating());
+        QCOMPARE(window->commands().tbMenu()->pos(), QPoint(300, 200));
     }
 
     void recentFilesShowInBothMenus() {
@@ -296,26 +375,26 @@ private slots:
         writeFile(configIni(), "");
         auto window = startWindow();
         QStringList captions;
-        for (QAction* action : window->mnOstatnioOtwarte->actions())
+        for (QAction* action : window->commands().mnOstatnioOtwarte()->actions())
             captions << (action->isSeparator() ? QString("-") : action->text());
         QCOMPARE(captions, (QStringList{QString::fromUtf8("&1 /zdjęcia/R&&D.png"), "&2 /b.png", "-",
                                         QString::fromUtf8("Wyczyść listę")}));
-        QCOMPARE(window->openDropDown->actions().size(), 2);
+        QCOMPARE(window->commands().openDropDown()->actions().size(), 2);
 
         // A chosen file that is gone moves first and opens nothing.
         WindowSettings::of(*window)->MRUListaClick("/b.png");
         QCOMPARE(WindowSettings::of(*window)->MRULista().Items().front(), std::string("/b.png"));
-        QVERIFY(window->PictureFileName.isEmpty());
+        QVERIFY(window->document().PictureFileName().isEmpty());
 
         // An opened picture goes first, named by its full path.
         const QString picture = root_.filePath("kot.png");
         PictureWriter::writePng(Bitmap(4, 3).view(), picture.toStdString());
         QVERIFY(window->OtworzPlik(picture, true, true));
-        QCOMPARE(window->openDropDown->actions().first()->text(), "&1 " + picture);
-        QCOMPARE(window->mnOstatnioOtwarte->actions().size(), 3 + 2);
+        QCOMPARE(window->commands().openDropDown()->actions().first()->text(), "&1 " + picture);
+        QCOMPARE(window->commands().mnOstatnioOtwarte()->actions().size(), 3 + 2);
 
-        window->acWyczyscListe->trigger();
-        QCOMPARE(window->openDropDown->actions().size(), 0);
+        window->action("acWyczyscListe")->trigger();
+        QCOMPARE(window->commands().openDropDown()->actions().size(), 0);
     }
 
     void themesByName_data() {
@@ -416,9 +495,9 @@ private slots:
 
         auto window = std::make_unique<TfGlowny>();
         QCOMPARE(StartUp::FormCreate(*window, StartUp::commandLine({"/3d", folder})), shows);
-        QVERIFY(window->ShowOnlyMode);
+        QVERIFY(window->showOnlyMode());
         QVERIFY(!window->isVisible());
-        PicShow* show = window->browser->picShow();
+        PicShow* show = window->browser()->picShow();
         QCOMPARE(show->isVisible(), shows);
         if (shows) {
             // A key ends the show and with it the program: the application's own loop
@@ -532,8 +611,14 @@ private slots:
 
     void aboutWindowPagesVersionAndKeys() {
         {
+            // No licence beside the program nor in a share folder: the page says so, and
+            // no empty file name reaches Qt.
+            QTest::failOnWarning(
+                QRegularExpression("file name", QRegularExpression::CaseInsensitiveOption));
             TfAbout about(program_, QColor());
-            QCOMPARE(about.JvZakladki->count(), 2);
+            QCOMPARE(about.JvZakladki->count(), 3);
+            QCOMPARE(about.JvZakladki->tabText(2), QString("Licencja"));
+            QCOMPARE(about.mLicencja->toPlainText(), QString::fromUtf8("Brak pliku licencji."));
             QCOMPARE(about.Label2->text(), QString("1.9.5.60"));
             QCOMPARE(about.Label1->text(), QString("v1.9"));
         }

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +27,10 @@
 #include <functional>
 
 #include "app/TavelinApplication.h"
+#include "crop/CropWorkspace.h"
+#include "document/ActionTable.h"
+#include "document/Document.h"
+#include "document/FileCommands.h"
 #include "document/PictureView.h"
 #include "document/StatusPanel.h"
 #include "document/TfGlowny.h"
@@ -63,7 +69,7 @@ private slots:
         QVERIFY(showActive(window_));
     }
     void cleanup() {
-        window_->Modified = false;
+        window_->document().setModified(false);
         delete window_;
         window_ = nullptr;
     }
@@ -72,11 +78,11 @@ private slots:
         TfGlowny& w = *window_;
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w.statusText(i), QString("---"));
-        QVERIFY(w.Back->isVisible());
-        QVERIFY(!w.PC->isVisible());
-        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QVERIFY(w.Back()->isVisible());
+        QVERIFY(!w.PC()->isVisible());
+        QCOMPARE(w.PC2()->currentWidget(), w.tsStart());
         QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
-        QVERIFY(!w.mnEfekty->menuAction()->isVisible());
+        QVERIFY(!w.commands().mnEfekty()->menuAction()->isVisible());
         const QStringList enabled = {"acOtworzPlik",   "acOtworzProjekt", "acWklejZrzut",
                                      "acPelnyEkran",   "acPomoc",         "acOProgramie",
                                      "acStronaDomowa", "acWyczyscListe",  "acZakoncz"};
@@ -103,8 +109,8 @@ private slots:
             QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
         for (const QString& name : disabled)
             QVERIFY2(!w.action(name)->isEnabled(), qPrintable(name));
-        QVERIFY(!w.mnKolor1->isEnabled());
-        QVERIFY(!w.mnKolor2->isEnabled());
+        QVERIFY(!w.commands().mnKolor1()->isEnabled());
+        QVERIFY(!w.commands().mnKolor2()->isEnabled());
     }
 
     void menusAndToolbarFollowTheActionList() {
@@ -117,35 +123,38 @@ private slots:
                                                                               : a->objectName());
             return items.join(' ');
         };
-        auto* file = w.menuBarWidget->findChild<QMenu*>("mnPlik");
+        auto* file = w.commands().menuBarWidget()->findChild<QMenu*>("mnPlik");
         QCOMPARE(layout(file->actions()),
                  QString("acOtworzPlik Ostatnio otwarte - acZapisz acZapiszJako - "
                          "acWczytajPonownie - acOtworzProjekt acZapiszProjekt "
                          "acZapiszProjektJako - acZakoncz"));
-        QCOMPARE(layout(w.mnOstatnioOtwarte->actions()), QString("- acWyczyscListe"));
-        QCOMPARE(layout(w.menuBarWidget->findChild<QMenu*>("mnWidok")->actions()),
+        QCOMPARE(layout(w.commands().mnOstatnioOtwarte()->actions()), QString("- acWyczyscListe"));
+        QCOMPARE(layout(w.commands().menuBarWidget()->findChild<QMenu*>("mnWidok")->actions()),
                  QString("acPowieksz acPomniejsz - acPelnyEkran - acNextPhoto acPrevPhoto - "
                          "acPokazSlajdow"));
-        QCOMPARE(layout(w.tbToolNarzedzia->actions()),
+        QCOMPARE(layout(w.commands().tbToolNarzedzia()->actions()),
                  QString("acOtworzPlik acZapisz - acCofnij acPonow - acPowieksz acPomniejsz - "
                          "acGenerujStrone "
                          "acUsunCiecia - acUsunLinie acPrzywrocLinie - acNarzedziePrzegladarka "
                          "acNarzedzieCiecie acNarzedzieKadrowanie - mnKolor1 mnKolor2 - "
                          "acPokazSlajdow"));
-        QCOMPARE(layout(w.menuBarWidget->findChild<QMenu*>("mnEdycja")->actions()).left(20),
-                 QString("acCofnij acPonow - a"));
-        QCOMPARE(w.acPonow->shortcuts(),
+        QCOMPARE(
+            layout(w.commands().menuBarWidget()->findChild<QMenu*>("mnEdycja")->actions()).left(20),
+            QString("acCofnij acPonow - a"));
+        QCOMPARE(w.action("acPonow")->shortcuts(),
                  QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Y),
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
-        QCOMPARE(w.acPowieksz->text(), QString::fromUtf8("Powiększ"));
-        QCOMPARE(w.acPelnyEkran->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
-        QCOMPARE(w.acNarzedzieCiecie->property("category").toString(), QString("Narzedzia"));
-        QCOMPARE(w.mnEfekty->actions().size(), 7);
-        QCOMPARE(w.mnEfekty->actions().at(6)->text(), QString("Saturacja"));
-        QCOMPARE(w.mnEfekty->actions().at(6)->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
-        QCOMPARE(w.tbMenu->windowTitle(), QString("Pasek Menu"));
-        QCOMPARE(w.tbToolNarzedzia->windowTitle(), QString::fromUtf8("Narzędzia"));
-        QCOMPARE(w.xPanelNarzedzi->windowTitle(), QString::fromUtf8("Panel narzędzi"));
+        QCOMPARE(w.action("acPowieksz")->text(), QString::fromUtf8("Powiększ"));
+        QCOMPARE(w.action("acPelnyEkran")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Return));
+        QCOMPARE(w.action("acNarzedzieCiecie")->property("category").toString(),
+                 QString("Narzedzia"));
+        QCOMPARE(w.commands().mnEfekty()->actions().size(), 7);
+        QCOMPARE(w.commands().mnEfekty()->actions().at(6)->text(), QString("Saturacja"));
+        QCOMPARE(w.commands().mnEfekty()->actions().at(6)->shortcut(),
+                 QKeySequence(Qt::SHIFT | Qt::Key_F7));
+        QCOMPARE(w.commands().tbMenu()->windowTitle(), QString("Pasek Menu"));
+        QCOMPARE(w.commands().tbToolNarzedzia()->windowTitle(), QString::fromUtf8("Narzędzia"));
+        QCOMPARE(w.xPanelNarzedzi()->windowTitle(), QString::fromUtf8("Panel narzędzi"));
     }
 
     void enablingFollowsTheDocumentAndItsName_data() {
@@ -164,18 +173,19 @@ private slots:
         QFETCH(bool, canSave);
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.InstallPicture(testPicture(20, 10));
-        w.PictureFileName = name;
+        w.document().openPicture(name, testPicture(20, 10));
         w.OdswiezStatus();
         w.acUsunCieciaUpdate();
-        QCOMPARE(w.acZapisz->isEnabled(), canSave);
+        QCOMPARE(w.action("acZapisz")->isEnabled(), canSave);
         for (QAction* a :
-             {w.acZapiszJako, w.acPowieksz, w.acPomniejsz, w.acWczytajPonownie, w.acNarzedzieCiecie,
-              w.acZapiszProjekt, w.acKopiujDoSchowka, w.acWielkosc, w.mnKolor1})
+             {w.action("acZapiszJako"), w.action("acPowieksz"), w.action("acPomniejsz"),
+              w.action("acWczytajPonownie"), w.action("acNarzedzieCiecie"),
+              w.action("acZapiszProjekt"), w.action("acKopiujDoSchowka"), w.action("acWielkosc"),
+              w.commands().mnKolor1()})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
-        QVERIFY(w.mnEfekty->menuAction()->isVisible());
+        QVERIFY(w.commands().mnEfekty()->menuAction()->isVisible());
         // Cut commands need the cut tool and a grid.
-        QVERIFY(!w.acUsunCiecia->isEnabled());
+        QVERIFY(!w.action("acUsunCiecia")->isEnabled());
         QCOMPARE(w.statusText(1), QString("20 x 10"));
         QCOMPARE(w.statusText(2), QString("---"));
         QCOMPARE(w.statusText(3), name);
@@ -184,46 +194,44 @@ private slots:
     void toolsSwitchSidePagesAndLayouts() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(testPicture(50, 40));
+        w.document().openPicture("::memory::", testPicture(50, 40));
         w.acUsunCieciaUpdate();
 
         QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
-        QCOMPARE(w.PC2->currentWidget(), w.tsDokument);
+        QCOMPARE(w.PC2()->currentWidget(), w.tsDokument());
         QCOMPARE(w.statusText(2), QString::fromUtf8("Cięcie grafiki"));
         QTest::keyClick(&w, Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
-        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QCOMPARE(w.PC2()->currentWidget(), w.tsStart());
         QCOMPARE(w.statusText(2), QString("---"));
 
-        w.acNarzedzieKadrowanie->trigger();
+        w.action("acNarzedzieKadrowanie")->trigger();
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCrop);
-        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QCOMPARE(w.PC2()->currentWidget(), w.tsStart());
 
         // The browser tool replaces the crop tool directly and fits the picture.
-        w.acNarzedziePrzegladarka->trigger();
+        w.action("acNarzedziePrzegladarka")->trigger();
         QCOMPARE(w.ToolMode(), TfGlowny::ToolBrowser);
-        QVERIFY(!w.acNarzedzieKadrowanie->isChecked());
-        QCOMPARE(w.PC2->currentWidget(), w.tsPreview);
+        QVERIFY(!w.action("acNarzedzieKadrowanie")->isChecked());
+        QCOMPARE(w.PC2()->currentWidget(), w.tsPreview());
         QVERIFY(w.isFittedLayout());
-        w.acNarzedziePrzegladarka->trigger();
+        w.action("acNarzedziePrzegladarka")->trigger();
         QCOMPARE(w.ToolMode(), TfGlowny::ToolNone);
-        QCOMPARE(w.PC2->currentWidget(), w.tsStart);
+        QCOMPARE(w.PC2()->currentWidget(), w.tsStart());
         QVERIFY(w.isFittedLayout()); // the layout of the tool switched off last stays
-        w.acNarzedzieCiecie->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
         QVERIFY(!w.isFittedLayout());
-        QCOMPARE(w.Image->size(), QSize(50, 40));
+        QCOMPARE(w.Image()->size(), QSize(50, 40));
     }
 
     void theSidePanelShowsItsPageWhole() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(testPicture(200, 100));
+        w.document().openPicture("::memory::", testPicture(200, 100));
         w.acUsunCieciaUpdate();
-        w.acNarzedzieCiecie->trigger();
-        auto* scroller = qobject_cast<QScrollArea*>(w.PC2->parentWidget()->parentWidget());
+        w.action("acNarzedzieCiecie")->trigger();
+        auto* scroller = qobject_cast<QScrollArea*>(w.PC2()->parentWidget()->parentWidget());
         QVERIFY(scroller);
         const auto pageFits = [&] {
             QApplication::processEvents();
@@ -231,28 +239,66 @@ private slots:
                              (scroller->verticalScrollBar()->isVisible()
                                   ? 0
                                   : scroller->verticalScrollBar()->sizeHint().width());
-            return w.PC2->minimumSizeHint().width() <= room &&
-                   w.PC2->width() == scroller->viewport()->width();
+            return w.PC2()->minimumSizeHint().width() <= room &&
+                   w.PC2()->width() == scroller->viewport()->width();
         };
         QVERIFY(pageFits());
-        const int before = w.xPanelNarzedzi->width();
+        const int before = w.xPanelNarzedzi()->width();
         // Selecting an area shows the area group: the page grows taller, not cut.
-        w.Grid.AddCut(100, 50);
-        movePointer(w.Image, QPoint(30, 20));
-        QTest::mouseClick(w.Image, Qt::LeftButton, {}, QPoint(30, 20));
-        QVERIFY(w.slicing->panel()->gbObszar->isVisible());
+        w.document().Grid.AddCut(100, 50);
+        movePointer(w.Image(), QPoint(30, 20));
+        QTest::mouseClick(w.Image(), Qt::LeftButton, {}, QPoint(30, 20));
+        QVERIFY(w.slicing()->panel()->gbObszar->isVisible());
         QVERIFY(pageFits());
-        QCOMPARE(w.xPanelNarzedzi->width(), before);
+        QCOMPARE(w.xPanelNarzedzi()->width(), before);
+    }
+
+    // At the starting size, with a picture in the cut tool and an image area selected,
+    // every control of the area's options is in sight without scrolling.
+    void theAreaOptionsAreInSightAtTheStartingSize() {
+        TfGlowny& w = *window_;
+        QCOMPARE(w.size(), QSize(835, 686));
+        QVERIFY(w.CloseDocument());
+        w.document().openPicture("::memory::", testPicture(1200, 800));
+        w.acUsunCieciaUpdate();
+        w.action("acNarzedzieCiecie")->trigger();
+        PagePanel& page = *w.slicing()->panel();
+        QVERIFY(!page.tcDokument->isTabEnabled(page.tcDokument->indexOf(page.tsZaznaczenie)));
+        w.document().Grid.AddCut(600, 200);
+        movePointer(w.Image(), QPoint(30, 20));
+        QTest::mouseClick(w.Image(), Qt::LeftButton, {}, QPoint(30, 20));
+        AreaPanel& area = *page.gbObszar;
+        QVERIFY(area.isVisible());
+        QVERIFY(!area.cbNieGeneruj->isChecked());
+
+        auto* scroller = qobject_cast<QScrollArea*>(w.PC2()->parentWidget()->parentWidget());
+        QVERIFY(scroller);
+        QApplication::processEvents();
+        const QRect sight = scroller->viewport()->rect();
+        const QList<QWidget*> controls = area.findChildren<QWidget*>();
+        QVERIFY(controls.size() >= 13);
+        for (QWidget* control : controls) {
+            if (!control->isVisibleTo(&area)) // the colour button of a coloured box
+                continue;
+            const QRect place(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(sight.contains(place),
+                     qPrintable(control->objectName() + " " + control->metaObject()->className()));
+        }
+
+        // Without a selection the page's options are in front again.
+        w.document().Grid.HitKind = HitNone;
+        w.document().gridEdited();
+        QVERIFY(!area.isVisible());
+        QCOMPARE(page.tcDokument->currentWidget(), page.tsStrona);
     }
 
     void zoomFollowsTheWorkedExampleAndMapsThePointer() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(testPicture(640, 480));
+        w.document().openPicture("::memory::", testPicture(640, 480));
         w.acUsunCieciaUpdate();
-        QCOMPARE(w.Image->size(), QSize(640, 480));
-        QCOMPARE(w.ScaleX, 1.0);
+        QCOMPARE(w.Image()->size(), QSize(640, 480));
+        QCOMPARE(w.viewScaling().ScaleX, 1.0);
 
         const struct {
             int step;
@@ -263,66 +309,64 @@ private slots:
                      {-2, {410, 307}},
                      {-3, {328, 246}}};
         for (const auto& s : steps) {
-            w.ViewScale = s.step;
+            w.setViewScale(s.step);
             w.ApplyZoom();
-            QCOMPARE(w.Image->size(), s.size);
+            QCOMPARE(w.Image()->size(), s.size);
         }
-        w.ViewScale = 0;
+        w.setViewScale(0);
         w.ApplyZoom();
         for (int i = 0; i < 3; ++i)
-            w.acPomniejsz->trigger();
+            w.action("acPomniejsz")->trigger();
         for (int i = 0; i < 3; ++i)
-            w.acPowieksz->trigger();
-        QCOMPARE(w.Image->size(), QSize(640, 480));
+            w.action("acPowieksz")->trigger();
+        QCOMPARE(w.Image()->size(), QSize(640, 480));
 
-        w.acPowieksz->trigger();
-        QCOMPARE(w.ViewScale, 1);
-        QCOMPARE(w.Image->size(), QSize(960, 720));
-        QCOMPARE(w.InvScaleX, 640.0 / 960.0);
-        QCOMPARE(w.ScaleY, 1.5);
-        movePointer(w.Image, QPoint(959, 3));
+        w.action("acPowieksz")->trigger();
+        QCOMPARE(w.viewScaling().ViewScale, 1);
+        QCOMPARE(w.Image()->size(), QSize(960, 720));
+        QCOMPARE(w.viewScaling().InvScaleX, 640.0 / 960.0);
+        QCOMPARE(w.viewScaling().ScaleY, 1.5);
+        movePointer(w.Image(), QPoint(959, 3));
         QCOMPARE(w.statusText(0), QString("640 : 3"));
-        QCOMPARE(w.PointerX, 639);
-        movePointer(w.Image, QPoint(0, 0));
+        QCOMPARE(w.pointer().x(), 639);
+        movePointer(w.Image(), QPoint(0, 0));
         QCOMPARE(w.statusText(0), QString("1 : 1"));
     }
 
     void zoomingALargePictureDrawsOnlyTheVisiblePart() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(Bitmap(6000, 4000));
+        w.document().openPicture("::memory::", Bitmap(6000, 4000));
         w.RedrawPicture();
         w.acUsunCieciaUpdate();
         for (int i = 0; i < 6; ++i)
-            w.acPowieksz->trigger();
-        QCOMPARE(w.ViewScale, 6);
-        QCOMPARE(w.Image->size(), QSize(24000, 16000));
-        w.Panel->viewport()->repaint();
-        const QSize rendered = w.Image->lastRenderSize();
+            w.action("acPowieksz")->trigger();
+        QCOMPARE(w.viewScaling().ViewScale, 6);
+        QCOMPARE(w.Image()->size(), QSize(24000, 16000));
+        w.Panel()->viewport()->repaint();
+        const QSize rendered = w.Image()->lastRenderSize();
         QVERIFY(!rendered.isEmpty());
-        QVERIFY(rendered.width() <= w.Panel->viewport()->width());
-        QVERIFY(rendered.height() <= w.Panel->viewport()->height());
+        QVERIFY(rendered.width() <= w.Panel()->viewport()->width());
+        QVERIFY(rendered.height() <= w.Panel()->viewport()->height());
     }
 
     void thePictureIsHeldOnceAndMovedIn() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
         Bitmap picture = testPicture(300, 200);
         const std::uint8_t* pixels = picture.data();
-        w.InstallPicture(std::move(picture));
+        w.document().openPicture("::memory::", std::move(picture));
         w.acUsunCieciaUpdate();
-        QCOMPARE(w.WorkBitmap.data(), pixels);
-        QCOMPARE(&w.Image->bitmap(), &w.WorkBitmap);
+        QCOMPARE(w.document().WorkBitmap.data(), pixels);
+        QCOMPARE(&w.Image()->bitmap(), &w.document().WorkBitmap);
         // Redraws, tool switches and zoom steps draw from the same pixels.
-        w.acNarzedzieCiecie->trigger();
-        w.Grid.AddCut(100, 50);
+        w.action("acNarzedzieCiecie")->trigger();
+        w.document().Grid.AddCut(100, 50);
         w.RedrawPicture();
-        w.acPowieksz->trigger();
-        w.acNarzedzieCiecie->trigger();
-        w.Panel->viewport()->repaint();
-        QCOMPARE(w.WorkBitmap.data(), pixels);
+        w.action("acPowieksz")->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
+        w.Panel()->viewport()->repaint();
+        QCOMPARE(w.document().WorkBitmap.data(), pixels);
     }
 
     void aNewPictureShowsItsTopLeftCorner() {
@@ -331,20 +375,20 @@ private slots:
         const QString first = writePng(dir.filePath("first.png"), 1200, 900);
         const QString second = writePng(dir.filePath("second.png"), 1100, 800);
         QVERIFY(w.OtworzPlik(first, true, true));
-        w.acPowieksz->trigger();
-        w.acPowieksz->trigger();
-        QScrollBar* across = w.Panel->horizontalScrollBar();
-        QScrollBar* down = w.Panel->verticalScrollBar();
+        w.action("acPowieksz")->trigger();
+        w.action("acPowieksz")->trigger();
+        QScrollBar* across = w.Panel()->horizontalScrollBar();
+        QScrollBar* down = w.Panel()->verticalScrollBar();
         across->setValue(across->maximum() / 2);
         down->setValue(down->maximum() / 2);
         QVERIFY(across->value() > 0 && down->value() > 0);
 
         QVERIFY(w.OtworzPlik(second, true, true));
-        QCOMPARE(w.ViewScale, 0);
-        QCOMPARE(w.Image->size(), QSize(1100, 800));
+        QCOMPARE(w.viewScaling().ViewScale, 0);
+        QCOMPARE(w.Image()->size(), QSize(1100, 800));
         QCOMPARE(across->value(), 0);
         QCOMPARE(down->value(), 0);
-        QCOMPARE(w.Image->mapTo(w.Panel->viewport(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(w.Image()->mapTo(w.Panel()->viewport(), QPoint(0, 0)), QPoint(0, 0));
     }
 
     void opensAndSavesPicturesInEveryFormat() {
@@ -352,25 +396,25 @@ private slots:
         QTemporaryDir dir;
         const QString source = writePng(dir.filePath("source.png"), 13, 7);
         QVERIFY(w.OtworzPlik(source, true, true));
-        QCOMPARE(w.PictureFileName, source);
-        QVERIFY(samePixels(w.WorkBitmap, testPicture(13, 7)));
-        QVERIFY(!w.Back->isVisible());
-        QVERIFY(w.PC->isVisible());
+        QCOMPARE(w.document().PictureFileName(), source);
+        QVERIFY(samePixels(w.document().WorkBitmap, testPicture(13, 7)));
+        QVERIFY(!w.Back()->isVisible());
+        QVERIFY(w.PC()->isVisible());
         QCOMPARE(w.statusText(1), QString("13 x 7"));
-        QVERIFY(w.acZapisz->isEnabled());
+        QVERIFY(w.action("acZapisz")->isEnabled());
 
         for (const char* ext : {"bmp", "png", "gif"}) {
             if (!PictureReader::isSupportedExtension(ext))
                 continue;
             const QString target = dir.filePath(QString("copy.%1").arg(ext));
-            w.SavePictureFile(target);
+            w.files()->SavePictureFile(target);
             const Bitmap back = PictureReader::readFile(QFile::encodeName(target).toStdString());
-            QVERIFY2(samePixels(back, w.WorkBitmap), ext);
+            QVERIFY2(samePixels(back, w.document().WorkBitmap), ext);
         }
-        QCOMPARE(w.PictureFileName, source); // saving a copy keeps the document's name
+        QCOMPARE(w.document().PictureFileName(), source); // saving a copy keeps the document's name
 
         // JPEG asks for the quality; Escape closes the dialog and still saves.
-        w.SettingsStore.SetString("Tavelin_JPEGJakosc", "abc");
+        w.settingsStore().SetString("Tavelin_JPEGJakosc", "abc");
         int shownQuality = 0;
         ModalAnswerer escape([&shownQuality](QWidget* modal) {
             auto* dialog = qobject_cast<TfZapiszJPEGJakosc*>(modal);
@@ -379,19 +423,19 @@ private slots:
             dialog->TrackBar->setValue(71);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        w.SavePictureFile(dir.filePath("copy.jpg"));
+        w.files()->SavePictureFile(dir.filePath("copy.jpg"));
         QCOMPARE(escape.count, 1);
         QCOMPARE(shownQuality, 90); // a stored text that is not a number
         QVERIFY(QFileInfo(dir.filePath("copy.jpg")).size() > 0);
-        QCOMPARE(w.SettingsStore.GetString("Tavelin_JPEGJakosc", ""), std::string("71"));
-        w.SavePictureFile(dir.filePath("second.jpeg"));
+        QCOMPARE(w.settingsStore().GetString("Tavelin_JPEGJakosc", ""), std::string("71"));
+        w.files()->SavePictureFile(dir.filePath("second.jpeg"));
         QCOMPARE(escape.count, 2);
         QCOMPARE(shownQuality, 71);
 
         // Reload keeps the name and reads the file again.
-        w.acWczytajPonownie->trigger();
-        QCOMPARE(w.PictureFileName, source);
-        QVERIFY(samePixels(w.WorkBitmap, testPicture(13, 7)));
+        w.action("acWczytajPonownie")->trigger();
+        QCOMPARE(w.document().PictureFileName(), source);
+        QVERIFY(samePixels(w.document().WorkBitmap, testPicture(13, 7)));
     }
 
     // The track bar takes the stored quality within its scale of 1 to 100.
@@ -411,7 +455,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 4, 4), true, true));
         if (!stored.isNull())
-            w.SettingsStore.SetString("Tavelin_JPEGJakosc", stored.toStdString());
+            w.settingsStore().SetString("Tavelin_JPEGJakosc", stored.toStdString());
         int shownQuality = 0;
         ModalAnswerer answer([&shownQuality](QWidget* modal) {
             if (auto* dialog = qobject_cast<TfZapiszJPEGJakosc*>(modal)) {
@@ -419,31 +463,31 @@ private slots:
                 dialog->btnZapisz->click();
             }
         });
-        w.SavePictureFile(dir.filePath("a.jpg"));
+        w.files()->SavePictureFile(dir.filePath("a.jpg"));
         QCOMPARE(shownQuality, shown);
-        QCOMPARE(w.SettingsStore.GetInt("Tavelin_JPEGJakosc", 0), shown);
+        QCOMPARE(w.settingsStore().GetInt("Tavelin_JPEGJakosc", 0), shown);
     }
 
     void reloadKeepsTheColoursAndDropsCutsWithoutAProject() {
         TfGlowny& w = *window_;
         QTemporaryDir dir;
         QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 40, 30), true, true));
-        const int columns = w.Grid.CountX;
-        const int rows = w.Grid.CountY;
-        w.slicing->colors()->setColors(0x123456, 0x00FF00);
-        w.Grid.AddCut(10, 10);
-        QVERIFY(w.Grid.CountX > columns);
-        w.Modified = true;
+        const int columns = w.document().Grid.CountX;
+        const int rows = w.document().Grid.CountY;
+        w.slicing()->colors()->setColors(0x123456, 0x00FF00);
+        w.document().Grid.AddCut(10, 10);
+        QVERIFY(w.document().Grid.CountX > columns);
+        w.document().setModified(true);
         ModalAnswerer keepNothing([](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 box->button(QMessageBox::No)->click();
         });
-        w.acWczytajPonownie->trigger();
+        w.action("acWczytajPonownie")->trigger();
         QCOMPARE(keepNothing.count, 1);
-        QCOMPARE(w.Grid.CountX, columns);
-        QCOMPARE(w.Grid.CountY, rows);
-        QCOMPARE(w.slicing->colors()->line(), std::uint32_t(0x123456));
-        QCOMPARE(w.slicing->colors()->selection(), std::uint32_t(0x00FF00));
+        QCOMPARE(w.document().Grid.CountX, columns);
+        QCOMPARE(w.document().Grid.CountY, rows);
+        QCOMPARE(w.slicing()->colors()->line(), std::uint32_t(0x123456));
+        QCOMPARE(w.slicing()->colors()->selection(), std::uint32_t(0x00FF00));
     }
 
     void saveAsToAnUnsupportedExtensionWritesNothing() {
@@ -460,12 +504,12 @@ private slots:
                 box->accept();
             }
         });
-        w.acZapiszJako->trigger();
+        w.action("acZapiszJako")->trigger();
         QCOMPARE(notice, QString::fromUtf8("Nieobsługiwany format pliku graficznego."));
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(w.PictureFileName, target);
+        QCOMPARE(w.document().PictureFileName(), target);
         QCOMPARE(w.statusText(3), target);
-        QVERIFY(!w.acZapisz->isEnabled());
+        QVERIFY(!w.action("acZapisz")->isEnabled());
     }
 
     void regionSaveWritesABitmapForAnyOtherExtension() {
@@ -482,8 +526,8 @@ private slots:
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.read(2), QByteArray("BM"));
-        QVERIFY(w.SaveDialogRegionSaved);
-        QCOMPARE(w.PictureFileName, dir.filePath("a.png"));
+        QVERIFY(w.regionSavedMark());
+        QCOMPARE(w.document().PictureFileName(), dir.filePath("a.png"));
     }
 
     void aPictureThatCannotBeDecodedClosesTheDocument() {
@@ -495,11 +539,11 @@ private slots:
         bad.write("not a picture at all");
         bad.close();
         QVERIFY_THROWS_EXCEPTION(std::exception, w.OtworzPlik(bad.fileName(), true, true));
-        QVERIFY(w.PictureFileName.isEmpty());
-        QVERIFY(w.WorkBitmap.empty());
+        QVERIFY(w.document().PictureFileName().isEmpty());
+        QVERIFY(w.document().WorkBitmap.empty());
         w.acUsunCieciaUpdate();
-        QVERIFY(!w.acZapisz->isEnabled());
-        QVERIFY(!w.acZapiszJako->isEnabled());
+        QVERIFY(!w.action("acZapisz")->isEnabled());
+        QVERIFY(!w.action("acZapiszJako")->isEnabled());
         QCOMPARE(w.statusText(3), QString("---"));
         QVERIFY(!w.OtworzPlik(dir.filePath("missing.png"), true, true));
     }
@@ -521,13 +565,13 @@ private slots:
                 box->accept();
             }
         });
-        w.acWczytajPonownie->trigger();
+        w.action("acWczytajPonownie")->trigger();
         QCOMPARE(answers.count, 1);
         QCOMPARE(title, QString("Tavelin"));
         QVERIFY2(text.contains("changing.png"), qPrintable(text));
-        QVERIFY(w.PictureFileName.isEmpty());
-        QVERIFY(!w.acWczytajPonownie->isEnabled());
-        QVERIFY(w.acOtworzPlik->isEnabled());
+        QVERIFY(w.document().PictureFileName().isEmpty());
+        QVERIFY(!w.action("acWczytajPonownie")->isEnabled());
+        QVERIFY(w.action("acOtworzPlik")->isEnabled());
     }
 
     void dropsAreTakenOnlyWhenTheSettingAllowsThem() {
@@ -545,7 +589,7 @@ private slots:
             QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&w, &drop);
             QTest::qWait(50); // files open once the drop has finished
-            QCOMPARE(w.PictureFileName, enabled ? name : QString());
+            QCOMPARE(w.document().PictureFileName(), enabled ? name : QString());
         }
     }
 
@@ -554,11 +598,10 @@ private slots:
         QVERIFY(w.CloseDocument());
         const QString path =
             "/first/" + QString("very-long-folder-name/").repeated(12) + "last.png";
-        w.PictureFileName = path;
-        w.InstallPicture(testPicture(5, 5));
+        w.document().openPicture(path, testPicture(5, 5));
         w.OdswiezStatus();
         QCOMPARE(w.statusText(3), path);
-        const QString shown = w.statusPanels[3]->shownText();
+        const QString shown = w.statusPanel(3)->shownText();
         QVERIFY(shown.size() < path.size());
         QVERIFY2(shown.startsWith("/first/") && shown.endsWith("last.png"), qPrintable(shown));
     }
@@ -568,13 +611,12 @@ private slots:
     void statusPanelsAndColourButtonsSpeakToAssistiveTechnology() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "/pictures/a.png";
-        w.InstallPicture(testPicture(20, 10));
+        w.document().openPicture("/pictures/a.png", testPicture(20, 10));
         w.acUsunCieciaUpdate();
         w.OdswiezStatus();
-        w.acNarzedzieCiecie->trigger();
-        movePointer(w.Image, QPoint(4, 2));
-        w.slicing->colors()->setColors(0x000000, 0x123456);
+        w.action("acNarzedzieCiecie")->trigger();
+        movePointer(w.Image(), QPoint(4, 2));
+        w.slicing()->colors()->setColors(0x000000, 0x123456);
 
         const struct {
             int panel;
@@ -586,8 +628,10 @@ private slots:
                       {3, QDir::toNativeSeparators("/pictures/a.png"), "Plik rysunku"}};
         for (const auto& p : panels) {
             QAccessibleInterface* panel =
-                QAccessible::queryAccessibleInterface(w.statusPanels[p.panel]);
+                QAccessible::queryAccessibleInterface(w.statusPanel(p.panel));
             QVERIFY(panel);
+            // Status text is read from labels, not from frames.
+            QCOMPARE(panel->role(), QAccessible::StaticText);
             QCOMPARE(panel->text(QAccessible::Name), p.name);
             QCOMPARE(panel->text(QAccessible::Description), p.description);
         }
@@ -596,10 +640,10 @@ private slots:
         const struct {
             QAction* action;
             QString name;
-        } buttons[] = {{w.mnKolor1, "Kolor linii: Czarny"},
-                       {w.mnKolor2, "Kolor zaznaczenia: #563412"}};
+        } buttons[] = {{w.commands().mnKolor1(), "Kolor linii: Czarny"},
+                       {w.commands().mnKolor2(), "Kolor zaznaczenia: #563412"}};
         for (const auto& b : buttons) {
-            QWidget* button = w.tbToolNarzedzia->widgetForAction(b.action);
+            QWidget* button = w.commands().tbToolNarzedzia()->widgetForAction(b.action);
             QVERIFY(button);
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
                      b.name);
@@ -629,22 +673,21 @@ private slots:
         ModalAnswerer errors(closeMessageBox);
         w.DropFilesDropFiles({dir.filePath("drop")});
         QCOMPARE(errors.count, 1); // the text file cannot be opened; the walk goes on
-        QCOMPARE(w.PictureFileName, dir.filePath("drop/inner/z.png"));
+        QCOMPARE(w.document().PictureFileName(), dir.filePath("drop/inner/z.png"));
         QCOMPARE(w.statusText(1), QString("5 x 2"));
     }
 
     void keysReachTheGridWhileAnEditHasTheFocus() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(testPicture(200, 100));
+        w.document().openPicture("::memory::", testPicture(200, 100));
         w.acUsunCieciaUpdate(); // the tool actions are enabled once a picture is open
-        w.acNarzedzieCiecie->trigger();
+        w.action("acNarzedzieCiecie")->trigger();
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCut); // the grid keys act in the cut tool only
-        w.Grid.AddCut(40, 25);
-        w.Grid.HitTest(40, 60); // the vertical segment of line 2 in the second row
-        QCOMPARE(w.Grid.HitKind, HitVertical);
-        auto* edit = new QLineEdit(w.tsDokument);
+        w.document().Grid.AddCut(40, 25);
+        w.document().Grid.HitTest(40, 60); // the vertical segment of line 2 in the second row
+        QCOMPARE(w.document().Grid.HitKind, HitVertical);
+        auto* edit = new QLineEdit(w.tsDokument());
         edit->show();
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
@@ -652,11 +695,11 @@ private slots:
         edit->setCursorPosition(0);
 
         QTest::keyClick(edit, Qt::Key_Right);
-        QCOMPARE(w.Grid.CutsX[2], 41);
+        QCOMPARE(w.document().Grid.CutsX[2], 41);
         QCOMPARE(edit->cursorPosition(), 1); // the edit still gets the key
-        QVERIFY(w.Modified);
+        QVERIFY(w.document().Modified());
         QTest::keyClick(edit, Qt::Key_Delete);
-        QCOMPARE(w.Grid.SegmentState[2][3], 1);
+        QCOMPARE(w.document().Grid.SegmentState[2][3], 1);
         QCOMPARE(edit->text(), QString("ac"));
     }
 
@@ -684,17 +727,16 @@ private slots:
         QFETCH(bool, crops);
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(testPicture(60, 40));
+        w.document().openPicture("::memory::", testPicture(60, 40));
         w.acUsunCieciaUpdate();
-        w.acNarzedzieKadrowanie->trigger();
-        sendMouse(w.Image, QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
-        sendMouse(w.Image, QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
-        QVERIFY(w.Kadrowanie->isVisible());
+        w.action("acNarzedzieKadrowanie")->trigger();
+        sendMouse(w.Image(), QEvent::MouseButtonPress, {10, 5}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(w.Image(), QEvent::MouseMove, {40, 25}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(w.Image(), QEvent::MouseButtonRelease, {40, 25}, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(w.cropping()->rectangle()->isVisible());
         // The button is held through the window system, over the status bar.
         QWindow* handle = w.windowHandle();
-        const QPoint onStatusBar = w.statusPanels[0]->mapTo(&w, w.statusPanels[0]->rect().center());
+        const QPoint onStatusBar = w.statusPanel(0)->mapTo(&w, w.statusPanel(0)->rect().center());
         if (buttonHeld) {
             QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, onStatusBar);
             QCOMPARE(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::RightButton));
@@ -702,46 +744,45 @@ private slots:
         pressKey(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (buttonHeld)
             QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, onStatusBar);
-        QCOMPARE(w.WorkBitmap.width(), crops ? 30 : 60);
-        QCOMPARE(w.WorkBitmap.height(), crops ? 20 : 40);
+        QCOMPARE(w.document().WorkBitmap.width(), crops ? 30 : 60);
+        QCOMPARE(w.document().WorkBitmap.height(), crops ? 20 : 40);
     }
 
     void fullScreenRemembersThePanelAndTheWindowState() {
         TfGlowny& w = *window_;
-        w.xPanelNarzedzi->hide();
+        w.xPanelNarzedzi()->hide();
         QVERIFY(w.statusBar()->isVisible());
         QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
-        QVERIFY(w.acPelnyEkran->isChecked());
+        QVERIFY(w.action("acPelnyEkran")->isChecked());
         QVERIFY(!w.statusBar()->isVisible());
-        QVERIFY(!w.tbToolNarzedzia->isVisible());
-        QVERIFY(!w.tbMenu->isVisible());
+        QVERIFY(!w.commands().tbToolNarzedzia()->isVisible());
+        QVERIFY(!w.commands().tbMenu()->isVisible());
         QVERIFY(!w.fullScreenWasMaximized());
         QVERIFY(!w.fullScreenPanelWasVisible());
-        w.acPelnyEkran->trigger(); // its key works while the menus are hidden as well
-        QVERIFY(!w.acPelnyEkran->isChecked());
+        w.action("acPelnyEkran")->trigger(); // its key works while the menus are hidden as well
+        QVERIFY(!w.action("acPelnyEkran")->isChecked());
         QVERIFY(w.statusBar()->isVisible());
-        QVERIFY(w.tbToolNarzedzia->isVisible());
-        QVERIFY(!w.xPanelNarzedzi->isVisible()); // closed before, stays closed
+        QVERIFY(w.commands().tbToolNarzedzia()->isVisible());
+        QVERIFY(!w.xPanelNarzedzi()->isVisible()); // closed before, stays closed
     }
 
     void fullScreenFromAMaximizedWindowStaysMaximized() {
         TfGlowny& w = *window_;
         w.showMaximized();
         QTRY_VERIFY(w.isMaximized());
-        w.acPelnyEkran->trigger();
+        w.action("acPelnyEkran")->trigger();
         QVERIFY(w.fullScreenWasMaximized());
         QVERIFY(w.fullScreenPanelWasVisible());
-        QVERIFY(!w.xPanelNarzedzi->isVisible());
-        w.acPelnyEkran->trigger();
+        QVERIFY(!w.xPanelNarzedzi()->isVisible());
+        w.action("acPelnyEkran")->trigger();
         QTRY_VERIFY(w.isMaximized());
-        QVERIFY(w.xPanelNarzedzi->isVisible());
+        QVERIFY(w.xPanelNarzedzi()->isVisible());
     }
 
     void busyWorkKeepsTheWindowRunningAndRefusesCommands() {
         TfGlowny& w = *window_;
         QVERIFY(w.CloseDocument());
-        w.PictureFileName = "::memory::";
-        w.InstallPicture(testPicture(40, 30));
+        w.document().openPicture("::memory::", testPicture(40, 30));
         w.acUsunCieciaUpdate();
         int ticks = 0;
         bool sawBusy = false;
@@ -750,14 +791,14 @@ private slots:
         connect(&timer, &QTimer::timeout, [&] {
             ++ticks;
             sawBusy = sawBusy || w.isBusy();
-            w.acPowieksz->trigger(); // refused while the work runs
+            w.action("acPowieksz")->trigger(); // refused while the work runs
         });
         timer.start();
         w.runBusy([] { QThread::msleep(400); });
         timer.stop();
         QVERIFY(ticks >= 5);
         QVERIFY(sawBusy);
-        QCOMPARE(w.ViewScale, 0);
+        QCOMPARE(w.viewScaling().ViewScale, 0);
         QVERIFY(!w.isBusy());
         // The work's error comes back to the caller.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "config/DataFolders.h"
+#include "document/Document.h"
 #include "document/TfGlowny.h"
 #include "online/TfInformacja.h"
 #include "online/UpdateCheck.h"
@@ -92,7 +93,7 @@ private slots:
         server_->responses[PagePath] = {200, Page, {}, true, false};
         window_ = new TfGlowny;
         window_->show();
-        check_ = window_->online;
+        check_ = window_->online();
         QVERIFY(check_);
         // Real ticks would race the driven ones.
         check_->timer()->setInterval(3600 * 1000);
@@ -102,11 +103,11 @@ private slots:
             opened_ << address.toString();
             return true;
         };
-        window_->SettingsStore.SetString(UpdateCheck::ServerKey, server_->base().toStdString());
+        window_->settingsStore().SetString(UpdateCheck::ServerKey, server_->base().toStdString());
     }
 
     void cleanup() {
-        window_->Modified = false;
+        window_->document().setModified(false);
         delete window_;
         window_ = nullptr;
         server_.reset();
@@ -123,7 +124,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(QByteArray, poprawki);
         if (!setting.isNull())
-            window_->SettingsStore.SetString(UpdateCheck::PoprawkiKey, setting.toStdString());
+            window_->settingsStore().SetString(UpdateCheck::PoprawkiKey, setting.toStdString());
         serve("");
         for (int tick = 0; tick < UpdateCheck::RequestTick; ++tick)
             check_->tTimerMTimer();
@@ -312,7 +313,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, ends);
         QFETCH(QStringList, asked);
-        window_->Modified = modified;
+        window_->document().setModified(modified);
         serve(script);
         ModalAnswerer answers([answer](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -325,7 +326,7 @@ private slots:
         QVERIFY(tickThroughRequest());
         QCOMPARE(answers.seen, asked);
         QCOMPARE(!window_->isVisible(), ends);
-        QCOMPARE(window_->Modified, modified && !ends);
+        QCOMPARE(window_->document().Modified(), modified && !ends);
     }
 
     void requestErrorsRunNoScriptAndStopTheTimer_data() {
@@ -372,7 +373,7 @@ private slots:
             server = QString("http://127.0.0.1:%1").arg(closed.serverPort());
         }
         if (!server.isEmpty())
-            window_->SettingsStore.SetString(UpdateCheck::ServerKey, server.toStdString());
+            window_->settingsStore().SetString(UpdateCheck::ServerKey, server.toStdString());
         check_->request().setTimeout(500);
         ModalAnswerer answers([](QWidget* modal) { modal->close(); });
         QVERIFY(tickThroughRequest());
@@ -405,7 +406,7 @@ private slots:
             });
         });
         QVERIFY(secure.listen(QHostAddress::LocalHost));
-        window_->SettingsStore.SetString(
+        window_->settingsStore().SetString(
             UpdateCheck::ServerKey,
             QString("https://127.0.0.1:%1").arg(secure.serverPort()).toStdString());
         ModalAnswerer answers([](QWidget* modal) { modal->close(); });

@@ -63,6 +63,19 @@ desktop_names() {
         grep -q '^Comment=Tnie rysunek' "$entry"
 }
 check "desktop entry opens pictures and projects" desktop_names
+# Every picture type the program reads is offered, as the system's MIME data names it.
+desktop_types() {
+    local entry=$prefix/share/applications/tavelin.desktop ext type status=0
+    local globs=/usr/share/mime/globs2
+    [ -r "$globs" ] || { echo "no $globs: skipped"; return 0; }
+    for ext in jpg png gif bmp tif tga pcx ppm pgm pbm psd ico cur ani pcd rgb sgi eps wmf emf; do
+        type=$(grep -m 1 ":\*\.$ext\$" "$globs" | cut -d: -f2)
+        [ -n "$type" ] || continue
+        grep -q "^MimeType=\(.*;\)\?$type;" "$entry" || { echo ".$ext: $type missing"; status=1; }
+    done
+    return $status
+}
+check "desktop entry offers every picture type read" desktop_types
 
 mime_parses() {
     python3 - "$prefix/share/mime/packages/tavelin.xml" <<'PY'
@@ -93,6 +106,14 @@ slice_sample() {
 }
 mkdir -p "$work/page"
 check "installed tavelin-slice slices the sample" slice_sample
+
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null; then
+    check "installed window: titles, data folder, nothing under the prefix" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash "$(dirname "$0")/installed_window.sh" "$prefix" "$work/window"
+else
+    echo "skip installed window: xvfb-run, xdotool or xprop missing"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

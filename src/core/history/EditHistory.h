@@ -27,6 +27,9 @@ struct HistoryState {
     // The line and selection colours of the grid (00BBGGRR), kept with the steps that
     // hold a picture: a new picture brings colours of its own.
     std::optional<std::array<std::uint32_t, 2>> overlayColors = std::nullopt;
+    // Which grid and page settings the document holds, numbered by the caller like the
+    // pictures; a step that replaced only the picture keeps the number of the one before.
+    std::uint64_t projectVersion = 0;
 };
 
 // Undo and redo over whole document states. The caller records the state before each

@@ -290,6 +290,14 @@ Bitmap BmpDecoder::decodeDib(const DecodeContext& input, const std::uint8_t* inf
                              std::size_t infoSize, const std::uint8_t* bits, std::size_t bitsSize,
                              bool icon) {
     const DibHeader h = parseHeader(input, info, infoSize, icon);
+    // Pixels said to start inside the colour table start after it, where other readers
+    // take them: the table's bytes are no pixels.
+    const auto infoStart = reinterpret_cast<std::uintptr_t>(info);
+    const auto bitsStart = reinterpret_cast<std::uintptr_t>(bits);
+    if (bits != nullptr && bitsStart >= infoStart &&
+        bitsStart - infoStart < std::min(h.paletteEnd, infoSize)) {
+        bits = nullptr;
+    }
     if (bits == nullptr) {
         bits = info + std::min(h.paletteEnd, infoSize);
         bitsSize = infoSize - std::min(h.paletteEnd, infoSize);

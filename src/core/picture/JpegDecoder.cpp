@@ -1,6 +1,7 @@
 #include "picture/JpegDecoder.h"
 
 #include "picture/JpegErrors.h"
+#include "picture/JpegScanLimit.h"
 #include "picture/WhiteBackground.h"
 
 #include <algorithm>
@@ -13,30 +14,15 @@ namespace tavelin {
 
 namespace {
 
-// A hostile progressive file can hold many tiny scans that each cost a pass over the
-// whole picture. Encoders write about ten, a few dozen when they optimise the split; a
-// file with more than this is refused as damaged.
-constexpr int maxScans = 300;
-
-void jpegProgress(j_common_ptr info) {
-    if (info->is_decompressor) {
-        auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-        if (decompress->input_scan_number > maxScans) {
-            JpegErrors::exit(info);
-        }
-    }
-}
-
 struct JpegSession {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    jpeg_progress_mgr progress;
+    JpegScanLimit scans;
 
     JpegSession() {
         errors.attach(info);
         jpeg_create_decompress(&info);
-        progress.progress_monitor = jpegProgress;
-        info.progress = &progress;
+        scans.attach(info);
     }
     ~JpegSession() { jpeg_destroy_decompress(&info); }
     JpegSession(const JpegSession&) = delete;
@@ -91,9 +77,15 @@ bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
 } // namespace
 
 Bitmap JpegDecoder::decode(const DecodeContext& input) {
+    if (JpegScanLimit::tooManyScans(input.data(), input.size())) {
+        input.fail(JpegScanLimit::reason());
+    }
     JpegSession session;
     Bitmap out;
     if (!runDecoder(session, input, out)) {
+        if (session.scans.exceeded()) {
+            input.fail(JpegScanLimit::reason());
+        }
         input.damaged();
     }
     return out;

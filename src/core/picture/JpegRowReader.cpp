@@ -1,6 +1,7 @@
 #include "picture/JpegRowReader.h"
 
 #include "picture/JpegErrors.h"
+#include "picture/JpegScanLimit.h"
 #include "picture/WhiteBackground.h"
 
 #include <csetjmp>
@@ -14,12 +15,15 @@ namespace tavelin {
 struct JpegRowReader::Session {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    // Only pictures of one scan are read here, but the bound holds for every decoder.
+    JpegScanLimit scans;
     bool cmyk = false;
     std::vector<std::uint8_t> inkLine; // one CMYK row before it is turned into colour
 
     Session() {
         errors.attach(info);
         jpeg_create_decompress(&info);
+        scans.attach(info);
     }
     ~Session() { jpeg_destroy_decompress(&info); }
     Session(const Session&) = delete;
@@ -108,14 +112,14 @@ std::unique_ptr<PictureRowReader> JpegRowReader::open(const std::filesystem::pat
     JDIMENSION height = 0;
     const int started = startDecoder(s.info, s.errors, file, width, height, s.cmyk);
     if (started < 0) {
-        reader->damaged();
+        reader->refuse();
     }
     if (started == 0) {
         return nullptr;
     }
     reader->setSize(width, height, limits);
     if (!startOutput(s.info, s.errors)) {
-        reader->damaged();
+        reader->refuse();
     }
     if (s.cmyk) {
         s.inkLine.resize(static_cast<std::size_t>(s.info.output_width) * 4);
@@ -127,14 +131,21 @@ void JpegRowReader::decodeRows(std::uint8_t* const* rows, int count) {
     Session& s = *session_;
     if (failed_ || !readLines(s.info, s.errors, rows, count, s.cmyk, s.inkLine.data())) {
         failed_ = true;
-        damaged();
+        refuse();
     }
+}
+
+void JpegRowReader::refuse() const {
+    if (session_->scans.exceeded()) {
+        fail(JpegScanLimit::reason());
+    }
+    damaged();
 }
 
 void JpegRowReader::finish() {
     if (failed_ || rowsRead() != height() || !finishDecoder(session_->info, session_->errors)) {
         failed_ = true;
-        damaged();
+        refuse();
     }
 }
 

@@ -24,6 +24,8 @@ private:
 
     JpegRowReader(const std::filesystem::path& path, std::FILE* file);
     void decodeRows(std::uint8_t* const* rows, int count) override;
+    // After a libjpeg error: too many scans, or a damaged file.
+    [[noreturn]] void refuse() const;
 
     std::unique_ptr<Session> session_;
     bool failed_ = false;

@@ -19,7 +19,7 @@ using namespace MagickLib;
 
 // The coders we decode with, and those they call for pictures inside pictures.
 constexpr std::string_view allowedCoders[] = {
-    "TGA", "PCX", "SGI", "PNM", "PPM", "PGM", "PBM", "RLA", "PCD", "CUT", "WMF", "FAX",
+    "PCX", "SGI", "PNM", "PPM", "PGM", "PBM", "RLA", "PCD", "CUT", "WMF", "FAX",
 };
 
 bool allowed(std::string_view name) {
@@ -117,8 +117,8 @@ Bitmap MagickDecoder::decode(const DecodeContext& input, const char* coder) {
         }
         Bitmap out = input.allocate(image.columns(), image.rows());
         image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, out.data());
-        // Without a matte the opacity is not the picture's: a colour-mapped Targa leaves
-        // every pixel marked transparent. Such a picture is opaque.
+        // Without a matte the opacity channel is not the picture's: such a picture is
+        // opaque.
         const bool matte = image.matte();
         for (int y = 0; y < out.height(); ++y) {
             const std::size_t width = static_cast<std::size_t>(out.width());

@@ -13,6 +13,7 @@
 #include "picture/PngDecoder.h"
 #include "picture/PsdDecoder.h"
 #include "picture/PspDecoder.h"
+#include "picture/TgaDecoder.h"
 #include "picture/TiffDecoder.h"
 #include "picture/WmfDecoder.h"
 #include "util/TavelinError.h"
@@ -42,6 +43,7 @@ enum class Decoder {
     Autodesk,
     Psd,
     Psp,
+    Tga,
     Magick,
     None
 };
@@ -72,11 +74,11 @@ constexpr ExtensionEntry extensionTable[] = {
     {"tif", Decoder::Tiff},
     {"tiff", Decoder::Tiff},
     {"fax", Decoder::Fax},
-    {"tga", Decoder::Magick, "TGA"},
-    {"win", Decoder::Magick, "TGA"},
-    {"vst", Decoder::Magick, "TGA"},
-    {"vda", Decoder::Magick, "TGA"},
-    {"icb", Decoder::Magick, "TGA"},
+    {"tga", Decoder::Tga},
+    {"win", Decoder::Tga},
+    {"vst", Decoder::Tga},
+    {"vda", Decoder::Tga},
+    {"icb", Decoder::Tga},
     {"eps", Decoder::Eps},
     {"pcx", Decoder::Magick, "PCX"},
     {"pcc", Decoder::Magick, "PCX"},
@@ -195,6 +197,8 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return PsdDecoder::decode(input);
     case Decoder::Psp:
         return PspDecoder::decode(input);
+    case Decoder::Tga:
+        return TgaDecoder::decode(input);
     case Decoder::Magick:
         return MagickDecoder::decode(input, entry.coder);
     case Decoder::None:

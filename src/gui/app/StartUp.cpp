@@ -31,7 +31,8 @@ namespace {
 
 IniFile entryGlobalIni() {
     return IniFile(DataFolders::EntryGlobalIni(ProgramFolders::programFolder(),
-                                               ProgramFolders::documentsLookup()));
+                                               ProgramFolders::documentsLookup(),
+                                               DataFolders::UserDataHome()));
 }
 
 void showProgress(const char* text) {
@@ -90,7 +91,7 @@ void StartUp::showSplash(const CommandLine& line) {
 bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
     // Numbers are written with "." whatever the user's regional settings; Qt takes the
     // user's locale into the C library at start, so it is put back for numbers.
-    window.ShowOnlyMode = false;
+    window.setShowOnlyMode(false);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     Random::global().seedFromClock();
@@ -99,16 +100,27 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
     window.setFont(font);
 
     showProgress("Wczytywanie...");
-    auto* settings = new WindowSettings(window);
+    auto* settings = new WindowSettings(window.settingsParts());
+    QObject::connect(&window, &TfGlowny::pictureOpened, settings, &WindowSettings::addRecentFile);
     settings->chooseFolders();
+    if (!settings->DataWritable) {
+        // Said once, at start: the settings files are written on close and would fail
+        // without a word.
+        QString folder = settings->DataFolder;
+        folder.chop(1); // the separator
+        ShowMessageBox(QString::fromUtf8("Nie można zapisywać w folderze danych %1. "
+                                         "Ustawienia programu nie zostaną zachowane.")
+                           .arg(folder),
+                       QStringLiteral("Uwaga"), MbOk | MbIconWarning, QString());
+    }
 
     const QString title = QString::fromStdString(ProgramVersion::TitleText());
-    if (window.panelStart) {
-        window.panelStart->setText(title);
+    if (window.panelStart()) {
+        window.panelStart()->setText(title);
     }
     window.setWindowTitle(title);
-    if (window.PC2 && window.tsStart) {
-        window.PC2->setCurrentWidget(window.tsStart);
+    if (window.PC2() && window.tsStart()) {
+        window.PC2()->setCurrentWidget(window.tsStart());
     }
 
     settings->openStores();
@@ -143,9 +155,9 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
         if (!folder.isEmpty() && !folder.endsWith(QDir::separator()))
             folder += QDir::separator();
         QGuiApplication::setApplicationDisplayName(QString());
-        window.ShowOnlyMode = true;
-        window.browser->ListFolderPictures(folder);
-        if (window.ListaRysunkow->count() <= 1) {
+        window.setShowOnlyMode(true);
+        window.browser()->ListFolderPictures(folder);
+        if (window.ListaRysunkow()->count() <= 1) {
             return false;
         }
         TavelinApplication::runGuarded([&window] { window.acPokazSlajdowExecute(); });

@@ -11,8 +11,9 @@
 namespace tavelin {
 
 TavelinApplication::TavelinApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The application title "Tavelin" (message boxes, task bar) is the application's
+    // name; a display name would be appended to every window title on X11.
     setApplicationName("Tavelin");
-    setApplicationDisplayName("Tavelin");
 }
 
 bool TavelinApplication::notify(QObject* receiver, QEvent* event) {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     tavelin::TfGlowny window;
     if (!tavelin::StartUp::FormCreate(window, line))
         return 0;
-    if (!window.ShowOnlyMode)
+    if (!window.showOnlyMode())
         window.show();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -17,8 +18,9 @@
 #include "browser/FolderPictures.h"
 #include "browser/PicShow.h"
 #include "browser/SlideTransition.h"
+#include "document/Document.h"
 #include "document/FileNames.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 
 namespace tavelin {
 
@@ -40,8 +42,8 @@ std::vector<std::string> entryNames(const QListWidget& list) {
 
 } // namespace
 
-BrowserWorkspace::BrowserWorkspace(TfGlowny& window) : QObject(&window), window_(window) {
-    QListWidget* list = window.ListaRysunkow;
+BrowserWorkspace::BrowserWorkspace(Document& document, WindowServices& window, QListWidget* list)
+    : QObject(window.dialogParent()), document_(document), window_(window), list_(list) {
     // Thousands of entries lay out at once when every row has the same height.
     list->setUniformItemSizes(true);
     list->setFrameShape(QFrame::NoFrame);
@@ -49,11 +51,11 @@ BrowserWorkspace::BrowserWorkspace(TfGlowny& window) : QObject(&window), window_
     // are made quietly; focus alone moves the current row without selecting and opens
     // nothing.
     connect(list, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!window_.ListaRysunkow->selectedItems().isEmpty())
+        if (!list_->selectedItems().isEmpty())
             TavelinApplication::runGuarded([this] { ListaRysunkowClick(); });
     });
 
-    picShow_ = new PicShow(&window);
+    picShow_ = new PicShow(window.dialogParent());
     connect(picShow_, &PicShow::started, this, &BrowserWorkspace::PicShowStart);
     connect(picShow_, &PicShow::loadFailed, this, &BrowserWorkspace::pictureFailed);
     connect(picShow_, &PicShow::keyTyped, this, &BrowserWorkspace::showKeyPressed);
@@ -67,43 +69,42 @@ BrowserWorkspace::BrowserWorkspace(TfGlowny& window) : QObject(&window), window_
 
 // The window deletes this before its widgets.
 BrowserWorkspace::~BrowserWorkspace() {
-    window_.ListaRysunkow->disconnect(this);
+    list_->disconnect(this);
     delete picShow_;
 }
 
 QString BrowserWorkspace::entryPath(int row) const {
-    const QListWidgetItem* item = window_.ListaRysunkow->item(row);
-    return item != nullptr ? window_.BrowserFolder + item->text() : QString();
+    const QListWidgetItem* item = list_->item(row);
+    return item != nullptr ? folder_ + item->text() : QString();
 }
 
 int BrowserWorkspace::selectedRow() const {
-    const QListWidgetItem* current = window_.ListaRysunkow->currentItem();
-    return current != nullptr && current->isSelected() ? window_.ListaRysunkow->row(current) : -1;
+    const QListWidgetItem* current = list_->currentItem();
+    return current != nullptr && current->isSelected() ? list_->row(current) : -1;
 }
 
 void BrowserWorkspace::selectEntry(int row) {
-    const QSignalBlocker quiet(window_.ListaRysunkow);
-    window_.ListaRysunkow->setCurrentRow(row);
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentRow(row);
 }
 
 int BrowserWorkspace::openPictureEntry() const {
-    if (window_.PictureFileName.isEmpty())
+    if (!document_.isOpen())
         return -1;
-    const QString name = QFileInfo(window_.PictureFileName).fileName();
-    return FolderPictures::find(entryNames(*window_.ListaRysunkow),
-                                QFile::encodeName(name).toStdString());
+    const QString name = QFileInfo(document_.PictureFileName()).fileName();
+    return FolderPictures::find(entryNames(*list_), QFile::encodeName(name).toStdString());
 }
 
 void BrowserWorkspace::ListFolderPictures(const QString& path) {
     const QString folder = folderPart(path);
-    if (folder == window_.BrowserFolder)
+    if (folder == folder_)
         return;
-    QListWidget* list = window_.ListaRysunkow;
+    QListWidget* list = list_;
     {
         const QSignalBlocker quiet(list);
         list->clear();
     }
-    window_.BrowserFolder = folder;
+    folder_ = folder;
     loadedRow_ = -1; // a show running meanwhile goes on from the new list's selection
     QStringList names;
     for (const std::string& name : FolderPictures::list(FileNames::toPath(folder)))
@@ -129,8 +130,8 @@ void BrowserWorkspace::ListaRysunkowClick() {
 }
 
 void BrowserWorkspace::acNextPhotoExecute(int tag) {
-    const int count = window_.ListaRysunkow->count();
-    if (window_.ToolMode() != TfGlowny::ToolBrowser || count <= 1)
+    const int count = list_->count();
+    if (window_.ToolMode() != WindowServices::ToolBrowser || count <= 1)
         return;
     selectEntry(FolderPictures::step(openPictureEntry(), count, tag == 0));
     ListaRysunkowClick();
@@ -139,7 +140,7 @@ void BrowserWorkspace::acNextPhotoExecute(int tag) {
 void BrowserWorkspace::acPokazSlajdowExecute() {
     if (showRunning_)
         return;
-    window_.acNarzedziePrzegladarka->trigger();
+    window_.action(QStringLiteral("acNarzedziePrzegladarka"))->trigger();
     showRunning_ = true;
     failedLoads_ = 0;
     loadedRow_ = -1;
@@ -149,7 +150,7 @@ void BrowserWorkspace::acPokazSlajdowExecute() {
 }
 
 void BrowserWorkspace::LoadNextSlide() {
-    const int count = window_.ListaRysunkow->count();
+    const int count = list_->count();
     if (count == 0)
         return;
     int row = selectedRow();
@@ -175,7 +176,7 @@ void BrowserWorkspace::LoadNextSlide() {
 void BrowserWorkspace::pictureFailed() {
     // A picture that cannot be read is skipped: the one after it is loaded instead, once
     // round the list at most.
-    if (!showRunning_ || ++failedLoads_ > window_.ListaRysunkow->count())
+    if (!showRunning_ || ++failedLoads_ > list_->count())
         return;
     LoadNextSlide();
 }
@@ -197,7 +198,8 @@ void BrowserWorkspace::showKeyPressed(QKeyEvent* event) {
     // Keys of the window's browser commands run them; any other key that types a
     // character ends the show.
     const QKeySequence pressed(event->keyCombination());
-    for (QAction* command : {window_.acNextPhoto, window_.acPrevPhoto, window_.acPokazSlajdow}) {
+    for (const char* name : {"acNextPhoto", "acPrevPhoto", "acPokazSlajdow"}) {
+        QAction* command = window_.action(QString::fromLatin1(name));
         if (command->shortcuts().contains(pressed)) {
             command->trigger();
             return;
@@ -217,7 +219,7 @@ void BrowserWorkspace::endShow() {
     Timer->stop();
     picShow_->hideShow();
     showRunning_ = false;
-    if (window_.ShowOnlyMode) {
+    if (ShowOnlyMode) {
         QCoreApplication::exit(0);
         return;
     }
@@ -225,8 +227,8 @@ void BrowserWorkspace::endShow() {
     // the next transition, which the selection has already passed.
     if (loadedRow_ >= 0)
         selectEntry(loadedRow_);
-    window_.raise();
-    window_.activateWindow();
+    window_.dialogParent()->raise();
+    window_.dialogParent()->activateWindow();
     TavelinApplication::runGuarded([this] { ListaRysunkowClick(); });
 }
 

@@ -4,12 +4,14 @@
 #include <QString>
 
 class QKeyEvent;
+class QListWidget;
 class QTimer;
 
 namespace tavelin {
 
+class Document;
 class PicShow;
-class TfGlowny;
+class WindowServices;
 
 // The image browser and the slideshow in the window: the list of the folder's pictures
 // on the page "Przeglądarka", stepping through the folder in the browser tool, and
@@ -19,7 +21,8 @@ class BrowserWorkspace : public QObject {
     Q_OBJECT
 
 public:
-    explicit BrowserWorkspace(TfGlowny& window);
+    // list is the side panel's list of the folder's pictures (ListaRysunkow).
+    BrowserWorkspace(Document& document, WindowServices& window, QListWidget* list);
     ~BrowserWorkspace() override;
 
     // Lists the pictures of the folder of path (a picture, or a folder ending with a
@@ -42,6 +45,14 @@ public:
     // A key that types a character ends a running show.
     void FormKeyPress(QKeyEvent* event);
 
+    // The listed folder, with its trailing separator.
+    const QString& BrowserFolder() const { return folder_; }
+    // The next ListFolderPictures lists its folder again.
+    void forgetFolder() { folder_.clear(); }
+
+    // The program runs only the slideshow (started with a folder): the show's end ends it.
+    bool ShowOnlyMode = false;
+
     bool isShowRunning() const { return showRunning_; }
     PicShow* picShow() const { return picShow_; }
     QTimer* timer() const { return Timer; }
@@ -57,7 +68,10 @@ private:
     void pictureFailed();
     void endShow();
 
-    TfGlowny& window_;
+    Document& document_;
+    WindowServices& window_;
+    QListWidget* list_;
+    QString folder_;
     PicShow* picShow_;
     QTimer* Timer;
     bool opening_ = false;

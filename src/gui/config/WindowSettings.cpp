@@ -5,12 +5,12 @@
 #include "config/DataFolders.h"
 #include "config/ThemeNames.h"
 #include "config/WindowSnapping.h"
-#include "document/TfGlowny.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -46,12 +46,12 @@ int alongCoordinate(const QToolBar* toolbar, Qt::ToolBarArea area) {
 
 } // namespace
 
-WindowSettings::WindowSettings(TfGlowny& window) : QObject(&window), window_(window) {
+WindowSettings::WindowSettings(WindowParts parts)
+    : QObject(parts.window), parts_(std::move(parts)), window_(*parts_.window) {
     setObjectName("WindowSettings");
-    snapping_ = new WindowSnapping(&window);
-    window.installEventFilter(this);
-    connect(&window, &TfGlowny::pictureOpened, this, &WindowSettings::addRecentFile);
-    for (QToolBar* toolbar : {window.tbMenu, window.tbToolNarzedzia}) {
+    snapping_ = new WindowSnapping(&window_);
+    window_.installEventFilter(this);
+    for (QToolBar* toolbar : {parts_.menuBar, parts_.tools}) {
         if (toolbar && !toolbar->property(WidocznoscProperty).isValid()) {
             setWidocznosc(toolbar, true);
         }
@@ -64,7 +64,30 @@ WindowSettings::~WindowSettings() {
     }
 }
 
-WindowSettings* WindowSettings::of(const TfGlowny& window) {
+QString WindowSettings::dockName(Qt::ToolBarArea area) {
+    switch (area) {
+    case Qt::TopToolBarArea:
+        return "tbGlownyPanel";
+    case Qt::LeftToolBarArea:
+        return "mdLewyPanel";
+    case Qt::RightToolBarArea:
+        return "mdPrawyPanel";
+    case Qt::BottomToolBarArea:
+        return "mdDolnyPanel2";
+    default:
+        return QString();
+    }
+}
+
+Qt::ToolBarArea WindowSettings::dockArea(const QString& name) {
+    for (Qt::ToolBarArea area :
+         {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea, Qt::BottomToolBarArea})
+        if (dockName(area) == name)
+            return area;
+    return Qt::NoToolBarArea;
+}
+
+WindowSettings* WindowSettings::of(const QObject& window) {
     return window.findChild<WindowSettings*>("WindowSettings", Qt::FindDirectChildrenOnly);
 }
 
@@ -80,12 +103,14 @@ void WindowSettings::setWidocznosc(QToolBar* toolbar, bool value) {
 void WindowSettings::chooseFolders() {
     const std::filesystem::path program = ProgramFolders::programFolder();
     ProgramFolder = ProgramFolders::withSeparator(program);
-    DataFolder = ProgramFolders::withSeparator(
-        DataFolders::ChooseDataFolder(program, ProgramFolders::documentsLookup()));
+    const DataFolders::Choice choice = DataFolders::ChooseDataFolder(
+        program, ProgramFolders::documentsLookup(), DataFolders::UserDataHome());
+    DataFolder = ProgramFolders::withSeparator(choice.folder);
+    DataWritable = choice.writable;
 }
 
 void WindowSettings::openStores() {
-    settings_ = std::make_unique<TavelinSettings>(window_.SettingsStore, toPath(DataFolder));
+    settings_ = std::make_unique<TavelinSettings>(*parts_.store, toPath(DataFolder));
     ProfileName = QString::fromStdString(settings_->ProfileName());
     ProfileFolder = ProgramFolders::withSeparator(settings_->ProfileFolder());
 }
@@ -103,7 +128,7 @@ WindowPlacement WindowSettings::placement() const {
 
 std::vector<NamedToolbar> WindowSettings::toolbars() const {
     std::vector<NamedToolbar> list;
-    for (QToolBar* toolbar : {window_.tbMenu, window_.tbToolNarzedzia}) {
+    for (QToolBar* toolbar : {parts_.menuBar, parts_.tools}) {
         if (toolbar) {
             list.emplace_back(toolbar->objectName().toStdString(), toolbarLayout(toolbar));
         }
@@ -148,9 +173,10 @@ void WindowSettings::FormDestroy() {
 void WindowSettings::ApplySettings(bool layout) {
     const AppliedSettings applied = settings_->ApplySettings();
     snapping_->setEnabled(applied.snapping);
-    window_.setDropFilesEnabled(applied.dropFiles);
+    if (parts_.setDropFilesEnabled)
+        parts_.setDropFilesEnabled(applied.dropFiles);
     if (layout) {
-        for (QToolBar* toolbar : {window_.tbMenu, window_.tbToolNarzedzia}) {
+        for (QToolBar* toolbar : {parts_.menuBar, parts_.tools}) {
             if (toolbar) {
                 LoadToolbar(*settings_->ProfileIni, toolbar);
             }
@@ -208,7 +234,7 @@ ToolbarLayout WindowSettings::toolbarLayout(QToolBar* toolbar) const {
     ToolbarLayout l;
     l.floating = toolbar->isFloating();
     const Qt::ToolBarArea area = window_.toolBarArea(toolbar);
-    l.panel = l.floating ? std::string() : TfGlowny::dockName(area).toStdString();
+    l.panel = l.floating ? std::string() : dockName(area).toStdString();
     l.visible = !toolbar->isHidden();
     l.widocznosc = Widocznosc(toolbar);
     const QRect bounds = toolbar->geometry();
@@ -270,8 +296,8 @@ void WindowSettings::applyToolbarLayout(QToolBar* toolbar, const ToolbarLayout& 
     // ignored and the toolbar stays where it is.
     const QString panel = QString::fromStdString(layout.panel);
     const bool floating = panel.isEmpty() || layout.floating;
-    const Qt::ToolBarArea area = TfGlowny::dockArea(panel);
-    const bool knownDock = !panel.isEmpty() && TfGlowny::dockName(area) == panel;
+    const Qt::ToolBarArea area = dockArea(panel);
+    const bool knownDock = !panel.isEmpty() && dockName(area) == panel;
     if (floating) {
         toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         toolbar->move(layout.floatingLeft, layout.floatingTop);
@@ -349,16 +375,16 @@ void WindowSettings::MRUListaClick(const QString& fileName) {
     if (!QFileInfo(fileName).isFile()) {
         return;
     }
-    TavelinApplication::runGuarded([this, fileName] { window_.OtworzPlik(fileName, true, true); });
+    TavelinApplication::runGuarded([this, fileName] { parts_.openPicture(fileName); });
 }
 
 void WindowSettings::refreshRecentMenus() {
     for (QAction* action : recentActions_) {
-        if (window_.mnOstatnioOtwarte) {
-            window_.mnOstatnioOtwarte->removeAction(action);
+        if (parts_.recentMenu) {
+            parts_.recentMenu->removeAction(action);
         }
-        if (window_.openDropDown) {
-            window_.openDropDown->removeAction(action);
+        if (parts_.openDropDown) {
+            parts_.openDropDown->removeAction(action);
         }
         action->deleteLater();
     }
@@ -378,15 +404,15 @@ void WindowSettings::refreshRecentMenus() {
             QTimer::singleShot(0, this, [this, path] { MRUListaClick(path); });
         });
         recentActions_ << action;
-        if (window_.mnOstatnioOtwarte) {
-            window_.mnOstatnioOtwarte->insertAction(window_.recentSeparator, action);
+        if (parts_.recentMenu) {
+            parts_.recentMenu->insertAction(parts_.recentSeparator, action);
         }
-        if (window_.openDropDown) {
-            window_.openDropDown->addAction(action);
+        if (parts_.openDropDown) {
+            parts_.openDropDown->addAction(action);
         }
     }
-    if (window_.recentSeparator) {
-        window_.recentSeparator->setVisible(!items.empty());
+    if (parts_.recentSeparator) {
+        parts_.recentSeparator->setVisible(!items.empty());
     }
 }
 

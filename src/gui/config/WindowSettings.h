@@ -7,36 +7,54 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QMainWindow;
+class QMenu;
 class QToolBar;
 
 namespace tavelin {
 
-class TfGlowny;
+class TKonfiguracja;
 class WindowSnapping;
+
+// The parts of the main window whose state the settings keep.
+struct WindowParts {
+    QMainWindow* window = nullptr;
+    TKonfiguracja* store = nullptr;     // the program's settings
+    QToolBar* menuBar = nullptr;        // tbMenu
+    QToolBar* tools = nullptr;          // tbToolNarzedzia
+    QMenu* recentMenu = nullptr;        // "Ostatnio otwarte": recent files, separator, clear
+    QAction* recentSeparator = nullptr; // recent entries go before it
+    QMenu* openDropDown = nullptr;      // the drop-down of the toolbar's "Otwórz"
+    std::function<void(bool)> setDropFilesEnabled;
+    std::function<void(const QString&)> openPicture;
+};
 
 // The main window's settings: the folders, the settings files, window placement,
 // toolbar layout, theme, snapping, dropped files and the recent-files list. It reads
-// and writes the window's state through the window's public parts; the files and keys
+// and writes the window's state through the parts it is given; the files and keys
 // themselves are the core's TavelinSettings.
 class WindowSettings : public QObject {
     Q_OBJECT
 
 public:
-    explicit WindowSettings(TfGlowny& window);
+    explicit WindowSettings(WindowParts parts);
     // Writes both INI files once more (the window's teardown).
     ~WindowSettings() override;
 
     // The settings object of a window, when it has one.
-    static WindowSettings* of(const TfGlowny& window);
+    static WindowSettings* of(const QObject& window);
 
     // Folders, each ending with a separator.
     QString ProgramFolder;
     QString DataFolder;
     QString ProfileName;
     QString ProfileFolder;
+    // False when no data folder could be written: settings will not be kept.
+    bool DataWritable = true;
 
     // Chooses ProgramFolder and DataFolder (creating "data" and "data/profile").
     void chooseFolders();
@@ -69,6 +87,11 @@ public:
     WindowSnapping* snapping() const { return snapping_; }
     TavelinSettings* settings() const { return settings_.get(); }
 
+    // The window's four toolbar docks by their names (tbGlownyPanel, mdLewyPanel,
+    // mdPrawyPanel, mdDolnyPanel2).
+    static QString dockName(Qt::ToolBarArea area);
+    static Qt::ToolBarArea dockArea(const QString& name);
+
     // A toolbar's own visibility flag (true in the window's design).
     static bool Widocznosc(const QToolBar* toolbar);
     static void setWidocznosc(QToolBar* toolbar, bool value);
@@ -81,7 +104,8 @@ private:
     std::vector<NamedToolbar> toolbars() const;
     void placeWindow(const AppliedSettings& applied);
 
-    TfGlowny& window_;
+    WindowParts parts_;
+    QMainWindow& window_;
     std::unique_ptr<TavelinSettings> settings_;
     ThemeSwitcher themes_;
     WindowSnapping* snapping_ = nullptr;

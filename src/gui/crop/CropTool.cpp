@@ -4,9 +4,9 @@
 
 #include "crop/CropRectangle.h"
 #include "crop/PictureSizeCheck.h"
-#include "document/HistoryCommands.h"
+#include "document/Document.h"
 #include "document/PictureView.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 #include "pixels/ViewZoom.h"
 
 namespace tavelin {
@@ -38,8 +38,8 @@ bool onlyLeftButton(const QMouseEvent* event) {
 
 } // namespace
 
-CropTool::CropTool(TfGlowny& window, CropRectangle& rectangle)
-    : window_(window), rectangle_(rectangle) {
+CropTool::CropTool(Document& document, WindowServices& window, CropRectangle& rectangle)
+    : document_(document), window_(window), rectangle_(rectangle) {
     // Whoever hides the widget (a tool switch, closing the document) hides the rectangle.
     rectangle_.visibilityChanged = [this](bool visible) {
         if (!visible) {
@@ -50,17 +50,18 @@ CropTool::CropTool(TfGlowny& window, CropRectangle& rectangle)
 }
 
 bool CropTool::active() const {
-    return window_.hasDocument() && window_.ToolMode() == TfGlowny::ToolCrop;
+    return document_.isOpen() && window_.ToolMode() == WindowServices::ToolCrop;
 }
 
 void CropTool::takeScale() {
-    geometry_.setScale({window_.ScaleX, window_.ScaleY, window_.InvScaleX, window_.InvScaleY});
+    const WindowServices::ViewScaling& s = window_.viewScaling();
+    geometry_.setScale({s.ScaleX, s.ScaleY, s.InvScaleX, s.InvScaleY});
 }
 
 void CropTool::show() {
     const CropGeometry::Rect& view = geometry_.viewRect();
     const CropGeometry::Rect& rect = geometry_.rect();
-    window_.CropRect = QRect(rect.left, rect.top, rect.width, rect.height);
+    CropRect = QRect(rect.left, rect.top, rect.width, rect.height);
     rectangle_.setGeometry(view.left, view.top, view.width, view.height);
     if (rectangle_.isHidden()) {
         rectangle_.show();
@@ -70,7 +71,7 @@ void CropTool::show() {
 
 void CropTool::hide() {
     rectangle_.unsetCursor();
-    window_.Image->unsetCursor();
+    window_.view().unsetCursor();
     rectangle_.hide();
 }
 
@@ -79,19 +80,21 @@ void CropTool::ImageMouseDown(QMouseEvent* event) {
         return;
     takeScale();
     const QPoint at = event->position().toPoint();
-    window_.PointerX = ViewZoom::roundToInt(at.x() * window_.InvScaleX);
-    window_.PointerY = ViewZoom::roundToInt(at.y() * window_.InvScaleY);
-    geometry_.beginBand(window_.PointerX, window_.PointerY, at.x(), at.y());
+    const WindowServices::ViewScaling& s = window_.viewScaling();
+    const QPoint pointer(ViewZoom::roundToInt(at.x() * s.InvScaleX),
+                         ViewZoom::roundToInt(at.y() * s.InvScaleY));
+    window_.setPointer(pointer);
+    geometry_.beginBand(pointer.x(), pointer.y(), at.x(), at.y());
     drawingBand_ = true;
     show();
-    window_.RedrawPicture();
+    window_.view().update();
 }
 
 void CropTool::ImageMouseMove(QMouseEvent* event) {
-    // The window has turned the position into PointerX and PointerY.
+    // The window has turned the position into picture pixels.
     if (!active() || !drawingBand_ || !onlyLeftButton(event) || rectangle_.isHidden())
         return;
-    geometry_.extendBand(window_.PointerX, window_.PointerY);
+    geometry_.extendBand(window_.pointer().x(), window_.pointer().y());
     show();
 }
 
@@ -107,11 +110,10 @@ void CropTool::KadrowanieMouseDown(QMouseEvent* event) {
     takeScale();
     const QPoint at = event->position().toPoint();
     const QPoint screen = event->globalPosition().toPoint();
-    const int grip =
-        geometry_.press(at.x(), at.y(), screen.x(), screen.y(), event->button() == Qt::LeftButton,
-                        window_.SaveDialogRegionSaved);
+    const int grip = geometry_.press(at.x(), at.y(), screen.x(), screen.y(),
+                                     event->button() == Qt::LeftButton, window_.regionSavedMark());
     rectangle_.setCursor(gripCursor(grip));
-    window_.Image->unsetCursor();
+    window_.view().unsetCursor();
 }
 
 void CropTool::KadrowanieMouseMove(QMouseEvent* event) {
@@ -156,16 +158,13 @@ std::optional<QRect> CropTool::region() const {
 
 void CropTool::Crop() {
     const std::optional<QRect> rect = region();
-    if (!rect || !PictureSizeCheck::confirm(&window_, rect->width(), rect->height()))
+    if (!rect || !PictureSizeCheck::confirm(window_.dialogParent(), rect->width(), rect->height()))
         return;
-    Bitmap part = window_.WorkBitmap.copyRect(
+    Bitmap part = document_.WorkBitmap.copyRect(
         rect->left(), rect->top(), rect->left() + rect->width(), rect->top() + rect->height());
-    window_.ViewScale = 0;
-    window_.history->recordPicture(std::move(window_.pictureToChange()));
-    window_.InstallPicture(std::move(part));
-    window_.ChooseAutoColors();
-    window_.OdswiezStatus();
-    window_.RedrawPicture();
+    window_.setViewScale(0);
+    document_.replacePicture(std::move(part));
+    document_.chooseAutoColors();
     hide();
 }
 

@@ -11,15 +11,16 @@ class QMouseEvent;
 namespace tavelin {
 
 class CropRectangle;
-class TfGlowny;
+class Document;
+class WindowServices;
 
 // The crop tool: draws the rectangle with the view's pointer handlers in the crop tool
-// mode, adjusts and moves it with its own, and asks the window to crop to it or save it.
-// The geometry lives in CropGeometry; this class turns events into its calls and keeps
-// the window's CropRect and the rectangle widget in step with it.
+// mode, adjusts and moves it with its own, and asks the document to crop to it or the
+// window to save it. The geometry lives in CropGeometry; this class turns events into its
+// calls and keeps CropRect and the rectangle widget in step with it.
 class CropTool {
 public:
-    CropTool(TfGlowny& window, CropRectangle& rectangle);
+    CropTool(Document& document, WindowServices& window, CropRectangle& rectangle);
 
     void ImageMouseDown(QMouseEvent* event);
     void ImageMouseMove(QMouseEvent* event);
@@ -38,6 +39,8 @@ public:
     // The rectangle in picture pixels while it is shown and not empty.
     std::optional<QRect> region() const;
     const CropGeometry& geometry() const { return geometry_; }
+    // The rectangle in picture pixels as it was last shown.
+    QRect CropRect;
 
 private:
     bool active() const;
@@ -45,7 +48,8 @@ private:
     void show(); // puts the widget where the geometry says and mirrors CropRect
     void hide();
 
-    TfGlowny& window_;
+    Document& document_;
+    WindowServices& window_;
     CropRectangle& rectangle_;
     CropGeometry geometry_;
     bool drawingBand_ = false;

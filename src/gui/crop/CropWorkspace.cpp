@@ -17,28 +17,20 @@
 #include "crop/PictureSizeCheck.h"
 #include "crop/ScreenCapture.h"
 #include "crop/TfWielkosc.h"
-#include "document/HistoryCommands.h"
+#include "document/Document.h"
 #include "document/Notice.h"
 #include "document/PictureView.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 #include "pixels/ViewZoom.h"
 #include "resample/LanczosResampler.h"
-#include "slicing/OverlayColors.h"
-#include "slicing/SlicingWorkspace.h"
 
 namespace tavelin {
 
-namespace {
-
-const char* const memoryName = "::memory::";
-
-} // namespace
-
-CropWorkspace::CropWorkspace(TfGlowny& window)
-    : QObject(&window), grabScreen(&ScreenCapture::grabPrimaryScreen), window_(window) {
-    rectangle_ = new CropRectangle(window.Image);
-    window.Kadrowanie = rectangle_;
-    cropTool_ = new CropTool(window, *rectangle_);
+CropWorkspace::CropWorkspace(Document& document, WindowServices& window)
+    : QObject(window.dialogParent()), grabScreen(&ScreenCapture::grabPrimaryScreen),
+      document_(document), window_(window) {
+    rectangle_ = new CropRectangle(&window.view());
+    cropTool_ = new CropTool(document, window, *rectangle_);
 
     connect(rectangle_, &CropRectangle::pressed, this,
             [this](QMouseEvent* event) { cropTool_->KadrowanieMouseDown(event); });
@@ -49,12 +41,24 @@ CropWorkspace::CropWorkspace(TfGlowny& window)
     connect(rectangle_, &CropRectangle::doubleClicked, this,
             [this](QMouseEvent* event) { cropTool_->KadrowanieDblClick(event); });
 
-    OverlayColors* colors = window.slicing->colors();
-    const auto followColors = [this, colors] {
-        rectangle_->setColors(colors->line(), colors->selection());
+    const auto followColors = [this] {
+        rectangle_->setColors(document_.lineColor(), document_.selectionColor());
     };
     followColors();
-    connect(colors, &OverlayColors::changed, this, followColors);
+    connect(&document_, &Document::overlayColorsChanged, this, followColors);
+    // A rectangle drawn on one picture means nothing on another.
+    connect(&document_, &Document::pictureChanged, this, [this](Document::PictureChange change) {
+        if (change == Document::PictureChange::Restored)
+            hideRectangle();
+    });
+    connect(&document_, &Document::closed, this, &CropWorkspace::hideRectangle);
+}
+
+void CropWorkspace::hideRectangle() {
+    if (!rectangle_)
+        return;
+    rectangle_->hide();
+    rectangle_->unsetCursor();
 }
 
 CropWorkspace::~CropWorkspace() {
@@ -64,16 +68,17 @@ CropWorkspace::~CropWorkspace() {
 }
 
 void CropWorkspace::acKopiujDoSchowkaExecute() {
-    if (!window_.hasDocument())
+    if (!document_.isOpen())
         return;
-    const Bitmap& picture = window_.WorkBitmap;
-    if (window_.Kadrowanie->isHidden()) {
+    const Bitmap& picture = document_.WorkBitmap;
+    if (rectangle_->isHidden()) {
         QGuiApplication::clipboard()->setImage(ClipboardPicture::toImage(picture));
         return;
     }
     // A visible rectangle without a size copies nothing.
     const std::optional<QRect> region = cropTool_->region();
-    if (!region || !PictureSizeCheck::confirm(&window_, region->width(), region->height()))
+    if (!region ||
+        !PictureSizeCheck::confirm(window_.dialogParent(), region->width(), region->height()))
         return;
     const Bitmap part =
         picture.copyRect(region->left(), region->top(), region->left() + region->width(),
@@ -89,24 +94,20 @@ void CropWorkspace::acWklejZeSchowkaExecute() {
     if (image.isNull())
         return;
     // Checked before the document is closed: a refused picture loses nothing.
-    if (!PictureSizeCheck::confirm(&window_, image.width(), image.height()))
+    if (!PictureSizeCheck::confirm(window_.dialogParent(), image.width(), image.height()))
         return;
     if (!window_.CloseDocument())
         return;
-    window_.PictureFileName = QString::fromLatin1(memoryName);
-    window_.ProjectFileName.clear();
-    window_.InstallPicture(ClipboardPicture::fromImage(image));
-    window_.ChooseAutoColors();
-    window_.history->documentOpened();
     // Nothing of it is in a file yet: closing asks about it.
-    window_.history->pictureUnsaved();
-    window_.OdswiezStatus();
-    window_.RedrawPicture();
+    document_.openPicture(QString::fromLatin1(Document::MemoryName),
+                          ClipboardPicture::fromImage(image));
+    document_.chooseAutoColors();
 }
 
 void CropWorkspace::acWklejZrzutExecute() {
     // The windows under the main window repaint while it is hidden.
-    window_.hide();
+    QWidget* window = window_.dialogParent();
+    window->hide();
     QCoreApplication::processEvents();
     {
         QEventLoop wait;
@@ -117,13 +118,13 @@ void CropWorkspace::acWklejZrzutExecute() {
     try {
         shot = grabScreen();
     } catch (...) {
-        window_.show();
+        window->show();
         throw;
     }
     // The window comes back before the paste, so that its question has a window under it.
-    window_.show();
+    window->show();
     if (shot.isNull()) {
-        Notice::show(&window_,
+        Notice::show(window,
                      QString::fromUtf8("Nie można wykonać zrzutu ekranu: system nie udostępnia "
                                        "programom obrazu ekranu."));
         return;
@@ -133,31 +134,30 @@ void CropWorkspace::acWklejZrzutExecute() {
 }
 
 void CropWorkspace::acWielkoscExecute() {
-    if (!window_.hasDocument())
+    if (!document_.isOpen())
         return;
-    const Bitmap& source = window_.WorkBitmap;
+    const Bitmap& source = document_.WorkBitmap;
     int width = 0;
     int height = 0;
     {
-        TfWielkosc dialog(source.width(), source.height(), &window_);
-        dialog.setPalette(window_.PC2->palette());
+        TfWielkosc dialog(source.width(), source.height(), window_.dialogParent());
+        dialog.setPalette(window_.panelPalette());
         dialog.exec();
         if (dialog.Tag != 1)
             return;
         width = dialog.eW->value();
         height = dialog.eH->value();
     }
-    if (!PictureSizeCheck::confirm(&window_, width, height))
+    if (!PictureSizeCheck::confirm(window_.dialogParent(), width, height))
         return;
     Bitmap resized;
     window_.runBusy([&] { resized = LanczosResampler::resample(source, width, height); });
     // The zoom step stays, unless the new size cannot be shown at it.
-    while (!ViewZoom::isUsable(width, height, window_.ViewScale) && window_.ViewScale != 0)
-        window_.ViewScale += window_.ViewScale > 0 ? -1 : 1;
-    window_.history->recordPicture(std::move(window_.pictureToChange()));
-    window_.InstallPicture(std::move(resized));
-    window_.RedrawPicture();
-    window_.OdswiezStatus();
+    int step = window_.viewScaling().ViewScale;
+    while (!ViewZoom::isUsable(width, height, step) && step != 0)
+        step += step > 0 ? -1 : 1;
+    window_.setViewScale(step);
+    document_.replacePicture(std::move(resized));
 }
 
 } // namespace tavelin

@@ -14,21 +14,24 @@ class QMouseEvent;
 namespace tavelin {
 
 class CropTool;
-class TfGlowny;
+class Document;
+class WindowServices;
 
 // The commands that change the picture itself: the crop tool with its rectangle on the
 // view, the resize dialog, copy and paste through the clipboard and the screen capture.
-// The window calls it from its handlers; a new picture reaches the document through the
-// window's InstallPicture.
+// The window calls it from its handlers; a new picture reaches the document through
+// Document::replacePicture or openPicture.
 class CropWorkspace : public QObject {
     Q_OBJECT
 
 public:
-    explicit CropWorkspace(TfGlowny& window);
+    CropWorkspace(Document& document, WindowServices& window);
     ~CropWorkspace() override;
 
     CropTool& cropTool() const { return *cropTool_; }
     CropRectangle* rectangle() const { return rectangle_; }
+    // Hides the rectangle and its cursors (another tool, another picture).
+    void hideRectangle();
 
     void acKopiujDoSchowkaExecute();
     void acWklejZeSchowkaExecute();
@@ -41,7 +44,8 @@ public:
     int captureDelayMilliseconds = 300;
 
 private:
-    TfGlowny& window_;
+    Document& document_;
+    WindowServices& window_;
     QPointer<CropRectangle> rectangle_;
     CropTool* cropTool_;
 };

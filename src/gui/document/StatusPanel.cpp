@@ -1,5 +1,6 @@
 #include "document/StatusPanel.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace tavelin {
@@ -7,10 +8,31 @@ namespace tavelin {
 namespace {
 constexpr int iconSize = 16;
 constexpr int margin = 3;
+
+// Screen readers read status text from labels: the panel is static text to them, with
+// the name and description the panel sets.
+class StatusPanelAccessible : public QAccessibleWidget {
+public:
+    explicit StatusPanelAccessible(QWidget* panel)
+        : QAccessibleWidget(panel, QAccessible::StaticText) {}
+};
+
+QAccessibleInterface* statusPanelAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(StatusPanel::staticMetaObject.className()) && object &&
+        object->isWidgetType()) {
+        return new StatusPanelAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
 } // namespace
 
 StatusPanel::StatusPanel(int width, Qt::TextElideMode elide, bool stretches, QWidget* parent)
     : QFrame(parent), width_(width), elide_(elide), stretches_(stretches) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(statusPanelAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFrameShape(QFrame::NoFrame);
     if (stretches_) {
         setMinimumWidth(width_);

@@ -2,13 +2,14 @@
 
 namespace tavelin {
 
-class TfGlowny;
+class Document;
+class WindowServices;
 
-// The seven items of "Efekty": opens the effect's dialog over the window's picture and
-// redraws the picture afterwards, applied or not.
+// The seven items of "Efekty": opens the effect's dialog over the document's picture; an
+// applied effect becomes an undo step.
 class EffectsCommand {
 public:
-    static void EfektyClick(TfGlowny& window, int tag);
+    static void EfektyClick(Document& document, WindowServices& window, int tag);
 };
 
 } // namespace tavelin

@@ -177,14 +177,17 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     }
     JvZakladki->setCurrentIndex(0);
 
-    QFile licence(ProgramFolders::dataFile(programFolder, QStringLiteral("licencja.txt")));
-    if (licence.open(QIODevice::ReadOnly)) {
+    // Without the file the page says so; an empty name is never opened.
+    const QString licencePath =
+        ProgramFolders::dataFile(programFolder, QStringLiteral("licencja.txt"));
+    QFile licence(licencePath);
+    if (!licencePath.isEmpty() && licence.open(QIODevice::ReadOnly)) {
         // Plain text in the system's encoding: UTF-8 here.
         mLicencja->setPlainText(QString::fromLocal8Bit(licence.readAll()));
-        JvZakladki->addTab(tbLicencja, "Licencja");
     } else {
-        tbLicencja->hide();
+        mLicencja->setPlainText(QString::fromUtf8("Brak pliku licencji."));
     }
+    JvZakladki->addTab(tbLicencja, "Licencja");
     // Keys pass the window first, whichever control has the focus.
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);

@@ -1,7 +1,7 @@
 #include "online/UpdateCheck.h"
 
 #include "app/TfWizytowka.h"
-#include "document/TfGlowny.h"
+#include "config/TKonfiguracja.h"
 #include "online/TfInformacja.h"
 #include "online/UpdateRequest.h"
 
@@ -15,8 +15,8 @@
 
 namespace tavelin {
 
-UpdateCheck::UpdateCheck(TfGlowny& window)
-    : QObject(&window), window_(window), tTimerM_(new QTimer(&window)),
+UpdateCheck::UpdateCheck(QWidget& window, const TKonfiguracja& settings)
+    : QObject(&window), window_(window), settings_(settings), tTimerM_(new QTimer(&window)),
       request_(new UpdateRequest(this)) {
     setObjectName("UpdateCheck");
     tTimerM_->setObjectName("tTimerM");
@@ -53,9 +53,9 @@ void UpdateCheck::tTimerMTimer() {
         if (ticks_ == RequestTick && isOnline()) {
             // The timer waits for the reply; requestSucceeded or requestFailed goes on.
             tTimerM_->stop();
-            const std::string server = window_.SettingsStore.GetString(ServerKey, DefaultServer);
+            const std::string server = settings_.GetString(ServerKey, DefaultServer);
             request_->start(QUrl(QString::fromStdString(server)),
-                            window_.SettingsStore.GetBool(PoprawkiKey, true));
+                            settings_.GetBool(PoprawkiKey, true));
         } else if (ticks_ == InfoWindowTick && isOnline()) {
             showInfoWindow();
         }

@@ -10,10 +10,11 @@
 #include <functional>
 
 class QTimer;
+class QWidget;
 
 namespace tavelin {
 
-class TfGlowny;
+class TKonfiguracja;
 class TfInformacja;
 class UpdateRequest;
 
@@ -32,8 +33,9 @@ public:
     static constexpr int RequestTick = 5;
     static constexpr int InfoWindowTick = 12;
 
-    // Creates the window's timer tTimerM (500 ms, stopped) and handles its ticks.
-    explicit UpdateCheck(TfGlowny& window);
+    // Creates the window's timer tTimerM (500 ms, stopped) and handles its ticks; the
+    // server comes from the settings, and the script's end of the program closes window.
+    UpdateCheck(QWidget& window, const TKonfiguracja& settings);
     ~UpdateCheck() override;
 
     // The system's connection state; when it cannot tell, the machine counts as online.
@@ -67,7 +69,8 @@ private:
     void runCommand(const ServerCommand& command, bool& endProgram);
     void EndProgram();
 
-    TfGlowny& window_;
+    QWidget& window_;
+    const TKonfiguracja& settings_;
     QTimer* tTimerM_;
     UpdateRequest* request_;
     QPointer<TfInformacja> prepared_;

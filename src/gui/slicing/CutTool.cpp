@@ -5,41 +5,43 @@
 
 #include <cstdlib>
 
+#include "document/Document.h"
 #include "document/PictureView.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 #include "slicing/GridOverlay.h"
 
 namespace tavelin {
 
-CutTool::CutTool(TfGlowny& window, std::function<void()> gridChanged)
-    : window_(window), gridChanged_(std::move(gridChanged)) {}
+CutTool::CutTool(Document& document, WindowServices& window)
+    : document_(document), window_(window) {}
 
 bool CutTool::active() const {
-    return window_.hasDocument() && window_.ToolMode() == TfGlowny::ToolCut;
+    return document_.isOpen() && window_.ToolMode() == WindowServices::ToolCut;
 }
 
 void CutTool::setHoverCursor() {
-    const TTabela& g = window_.Grid;
+    const TTabela& g = document_.Grid;
+    const QPoint pointer = window_.pointer();
     for (int i = 1; i <= g.CountX; ++i) {
-        if (std::abs(g.CutsX[i] - window_.PointerX) < HoverReach) {
-            window_.Image->setCursor(Qt::SplitHCursor);
+        if (std::abs(g.CutsX[i] - pointer.x()) < HoverReach) {
+            window_.view().setCursor(Qt::SplitHCursor);
             return;
         }
     }
     for (int j = 1; j <= g.CountY; ++j) {
-        if (std::abs(g.CutsY[j] - window_.PointerY) < HoverReach) {
-            window_.Image->setCursor(Qt::SplitVCursor);
+        if (std::abs(g.CutsY[j] - pointer.y()) < HoverReach) {
+            window_.view().setCursor(Qt::SplitVCursor);
             return;
         }
     }
-    window_.Image->unsetCursor();
+    window_.view().unsetCursor();
 }
 
 void CutTool::ImageMouseMove(QMouseEvent* event) {
     if (!active()) {
         return;
     }
-    if (window_.DragMode == DragNone) {
+    if (document_.DragMode() == DragNone) {
         setHoverCursor();
         return;
     }
@@ -47,9 +49,10 @@ void CutTool::ImageMouseMove(QMouseEvent* event) {
     if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier) {
         return;
     }
-    const int position = window_.DragMode == DragVertical ? window_.PointerX : window_.PointerY;
-    if (window_.Grid.MoveLine(window_.DragMode, window_.DragLine, position)) {
-        gridChanged_();
+    const QPoint pointer = window_.pointer();
+    const int position = document_.DragMode() == DragVertical ? pointer.x() : pointer.y();
+    if (document_.Grid.MoveLine(document_.DragMode(), document_.DragLine(), position)) {
+        document_.gridEdited();
     }
 }
 
@@ -57,12 +60,13 @@ void CutTool::ImageMouseDown(QMouseEvent* event) {
     if (!active()) {
         return;
     }
+    const QPoint pointer = window_.pointer();
     if (event->button() == Qt::RightButton) {
-        window_.Grid.AddCut(window_.PointerX, window_.PointerY);
+        document_.Grid.AddCut(pointer.x(), pointer.y());
     } else if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-        window_.Grid.HitTest(window_.PointerX, window_.PointerY);
+        document_.Grid.HitTest(pointer.x(), pointer.y());
     }
-    gridChanged_();
+    document_.gridEdited();
 }
 
 void CutTool::ImageMouseUp(QMouseEvent* event) {
@@ -70,25 +74,25 @@ void CutTool::ImageMouseUp(QMouseEvent* event) {
     if (!active()) {
         return;
     }
-    window_.Image->unsetCursor();
-    window_.DragMode = DragNone;
+    window_.view().unsetCursor();
+    document_.endDrag();
 }
 
 void CutTool::ImageDblClick(QMouseEvent* event) {
     // Only the left button double-clicks; for the others the second press was all.
-    if (!active() || event->button() != Qt::LeftButton || window_.Grid.HitKind != HitArea) {
+    if (!active() || event->button() != Qt::LeftButton || document_.Grid.HitKind != HitArea) {
         return;
     }
     // The first click of the double-click has selected the area under the pointer.
-    const std::optional<AreaRect> area = GridOverlay(window_.Grid, 0, 0).selectedArea();
+    const std::optional<AreaRect> area = GridOverlay(document_.Grid, 0, 0).selectedArea();
     if (area && area->width > 0 && area->height > 0) {
-        window_.DragMode = DragNone; // the dialog takes the release
+        document_.endDrag(); // the dialog takes the release
         window_.SaveRegionFile(QRect(area->left, area->top, area->width, area->height));
     }
 }
 
 bool CutTool::FormKeyDown(QKeyEvent* event) {
-    TTabela& g = window_.Grid;
+    TTabela& g = document_.Grid;
     if (!active() || g.HitKind == HitNone) {
         return false;
     }
@@ -103,7 +107,7 @@ bool CutTool::FormKeyDown(QKeyEvent* event) {
                key != Qt::Key_Down) {
         return false;
     }
-    gridChanged_();
+    document_.gridEdited();
     return true;
 }
 

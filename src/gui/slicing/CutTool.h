@@ -1,25 +1,23 @@
 #pragma once
 
-#include <functional>
-
 class QKeyEvent;
 class QMouseEvent;
 
 namespace tavelin {
 
-class TfGlowny;
+class Document;
+class WindowServices;
 
-// The cut tool: turns mouse and keys on the picture view into edits of the window's grid.
+// The cut tool: turns mouse and keys on the picture view into edits of the document's grid.
 // The right button cuts, the left or middle button selects and arms a drag, dragging with
 // the left button alone moves the armed line, the arrow keys nudge the selected segment's
 // line and Delete removes it. Lines never pass their neighbours or leave the picture.
 class CutTool {
 public:
-    // gridChanged shows the grid after an edit or a new selection.
-    CutTool(TfGlowny& window, std::function<void()> gridChanged);
+    CutTool(Document& document, WindowServices& window);
 
-    // Each handler runs after the window has taken the pointer position into PointerX and
-    // PointerY; the press acts at that last position.
+    // Each handler runs after the window has taken the pointer position (picture pixels);
+    // the press acts at that last position.
     void ImageMouseMove(QMouseEvent* event);
     void ImageMouseDown(QMouseEvent* event);
     void ImageMouseUp(QMouseEvent* event);
@@ -37,8 +35,8 @@ private:
     bool active() const;
     void setHoverCursor();
 
-    TfGlowny& window_;
-    std::function<void()> gridChanged_;
+    Document& document_;
+    WindowServices& window_;
 };
 
 } // namespace tavelin

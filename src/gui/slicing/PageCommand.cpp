@@ -8,18 +8,21 @@
 #include <memory>
 
 #include "config/ProgramVersion.h"
+#include "document/Document.h"
 #include "document/FileNames.h"
 #include "document/Notice.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 #include "slicing/FileDialog.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePanel.h"
 
 namespace tavelin {
 
-PageCommand::PageCommand(TfGlowny& window, PagePanel& panel, QObject* parent)
-    : QObject(parent), window_(window), panel_(panel) {
+PageCommand::PageCommand(Document& document, WindowServices& window, PagePanel& panel,
+                         QObject* parent)
+    : QObject(parent), document_(document), window_(window), panel_(panel) {
     connect(&watcher_, &QFutureWatcher<QString>::finished, this, &PageCommand::done);
+    connect(&document_, &Document::aboutToChangePicture, this, &PageCommand::finish);
 }
 
 PageCommand::~PageCommand() {
@@ -27,35 +30,35 @@ PageCommand::~PageCommand() {
 }
 
 void PageCommand::acGenerujStroneExecute() {
-    if (isRunning() || !window_.Grid.HasGrid()) {
+    if (isRunning() || !document_.Grid.HasGrid()) {
         return;
     }
-    if (window_.PageFileName.isEmpty() || storedPage_ != PagePath::Check::Usable) {
+    if (document_.PageFileName().isEmpty() || storedPage_ != PagePath::Check::Usable) {
         QString folder = panel_.pictureFolder ? panel_.pictureFolder() : QString();
         QString proposed;
         if (storedPage_ == PagePath::Check::Outside) {
-            const QFileInfo stored(window_.PageFileName);
+            const QFileInfo stored(document_.PageFileName());
             folder = stored.absolutePath();
             proposed = stored.fileName();
         }
         const QString path = FileDialog::save(
-            &window_, QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
+            window_.dialogParent(), QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
             QStringLiteral("htm"), folder, proposed);
         if (path.isEmpty()) {
             return;
         }
-        window_.PageFileName = path;
+        document_.setPageFileName(path);
         storedPage_ = PagePath::Check::Usable;
     }
-    panel_.setPageFileName(window_.PageFileName);
+    panel_.setPageFileName(document_.PageFileName());
 
     // The grid and the settings are copied: the user may go on editing them meanwhile.
     // The picture is not: it stays as it is until finish() has run.
-    auto grid = std::make_shared<TTabela>(window_.Grid);
+    auto grid = std::make_shared<TTabela>(document_.Grid);
     grid->setOwner(nullptr);
-    const Bitmap* picture = &window_.WorkBitmap;
-    const PageSettings settings = panel_.settings();
-    const std::filesystem::path page = FileNames::toPath(window_.PageFileName);
+    const Bitmap* picture = &document_.WorkBitmap;
+    const PageSettings settings = document_.pageSettings();
+    const std::filesystem::path page = FileNames::toPath(document_.PageFileName());
     const std::string caption = ProgramVersion::TitleText();
     QPointer<PagePanel> panel(&panel_);
 
@@ -86,10 +89,10 @@ void PageCommand::acGenerujStroneExecute() {
 }
 
 void PageCommand::pageFromProject(const QString& projectPath) {
-    storedPage_ =
-        window_.PageFileName.isEmpty()
-            ? PagePath::Check::Usable
-            : PagePath::Of(FileNames::toPath(projectPath), FileNames::toPath(window_.PageFileName));
+    storedPage_ = document_.PageFileName().isEmpty()
+                      ? PagePath::Check::Usable
+                      : PagePath::Of(FileNames::toPath(projectPath),
+                                     FileNames::toPath(document_.PageFileName()));
 }
 
 void PageCommand::finish() {
@@ -111,7 +114,7 @@ void PageCommand::done() {
     const QString error = watcher_.result();
     window_.acUsunCieciaUpdate();
     if (!error.isEmpty()) {
-        Notice::show(&window_, error);
+        Notice::show(window_.dialogParent(), error);
     }
     emit finished(error);
 }

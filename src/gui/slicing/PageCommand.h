@@ -8,21 +8,23 @@
 
 namespace tavelin {
 
+class Document;
 class PagePanel;
-class TfGlowny;
+class WindowServices;
 
 // "Generuj stronę": asks for the page file once (and for a page a project named outside
 // its folder, proposing it), then writes the slices and the page on a worker thread, so
 // the window stays responsive; the panel's progress bar counts the slices. The worker
 // gets copies of the grid and the page settings, which the user may go on editing, and
-// reads the window's picture itself: TfGlowny::pictureToChange() calls finish() before
-// the picture changes. A failure shows its text; slices written before it stay and the
+// reads the document's picture itself: finish() runs before the picture changes
+// (Document::aboutToChangePicture). A failure shows its text; slices written before it stay and the
 // page is not written.
 class PageCommand : public QObject {
     Q_OBJECT
 
 public:
-    PageCommand(TfGlowny& window, PagePanel& panel, QObject* parent = nullptr);
+    PageCommand(Document& document, WindowServices& window, PagePanel& panel,
+                QObject* parent = nullptr);
     ~PageCommand() override;
 
     void acGenerujStroneExecute();
@@ -46,7 +48,8 @@ signals:
 private:
     void done();
 
-    TfGlowny& window_;
+    Document& document_;
+    WindowServices& window_;
     PagePanel& panel_;
     QFutureWatcher<QString> watcher_; // the error text, empty on success
     PagePath::Check storedPage_ = PagePath::Check::Usable;

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,7 +38,20 @@ QCheckBox* tickedBox(const char* caption, const char* name, QWidget* parent) {
 
 PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PagePanel"));
-    auto* column = new QVBoxLayout(this);
+    // Two tabs: the page's options, and the selected area's or line's. The page groups
+    // leave no room below them at the window's starting size.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    tcDokument = new QTabWidget(this);
+    tcDokument->setObjectName(QStringLiteral("tcDokument"));
+    outer->addWidget(tcDokument);
+    tsStrona = new QWidget;
+    tsStrona->setObjectName(QStringLiteral("tsStrona"));
+    tsZaznaczenie = new QWidget;
+    tsZaznaczenie->setObjectName(QStringLiteral("tsZaznaczenie"));
+    tcDokument->addTab(tsStrona, QStringLiteral("Strona"));
+    tcDokument->addTab(tsZaznaczenie, QStringLiteral("Zaznaczenie"));
+    auto* column = new QVBoxLayout(tsStrona);
 
     auto* plik = new QGroupBox(QStringLiteral(" Plik "), this);
     auto* plikLayout = new QVBoxLayout(plik);
@@ -100,11 +115,18 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     kolLayout->addWidget(clKolorTla);
     column->addWidget(kolory);
 
-    gbObszar = new AreaPanel(this);
-    column->addWidget(gbObszar);
-    gbLinia = new LinePanel(this);
-    column->addWidget(gbLinia);
     column->addStretch(1);
+
+    auto* selection = new QVBoxLayout(tsZaznaczenie);
+    gbObszar = new AreaPanel(tsZaznaczenie);
+    selection->addWidget(gbObszar);
+    gbLinia = new LinePanel(tsZaznaczenie);
+    selection->addWidget(gbLinia);
+    selection->addStretch(1);
+    for (QWidget* group : {static_cast<QWidget*>(gbObszar), static_cast<QWidget*>(gbLinia)}) {
+        group->installEventFilter(this);
+    }
+    followSelection();
 
     connect(eNazwa, &QLineEdit::textChanged, this, &PagePanel::eNazwaChange);
     connect(btnNazwa, &QToolButton::clicked, this, &PagePanel::browsePageFile);
@@ -124,6 +146,29 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     gbTABLEClick(false);
 }
 
+bool PagePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent) {
+        // A selection appears: its options come to the front.
+        followSelection();
+        tcDokument->setCurrentWidget(tsZaznaczenie);
+    } else if (event->type() == QEvent::HideToParent) {
+        followSelection();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PagePanel::followSelection() {
+    const bool selected = !gbObszar->isHidden() || !gbLinia->isHidden();
+    const int index = tcDokument->indexOf(tsZaznaczenie);
+    tcDokument->setTabEnabled(index, selected);
+    tcDokument->setTabToolTip(index, selected ? QString()
+                                              : QString::fromUtf8("Zaznacz obszar lub linię "
+                                                                  "narzędziem cięcia."));
+    if (!selected) {
+        tcDokument->setCurrentWidget(tsStrona);
+    }
+}
+
 void PagePanel::setGenerateAction(QAction* action) {
     btnGeneruj->setDefaultAction(action);
 }
@@ -141,33 +186,21 @@ PageSettings PagePanel::settings() const {
     return s;
 }
 
-void PagePanel::setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
-                            std::uint32_t background) {
-    setting_ = true;
-    if (pageFormat >= 0 && pageFormat < cbFormat->count()) {
-        cbFormat->setCurrentIndex(pageFormat);
-    }
-    cbSzerokosc->setChecked(cellWidth);
-    cbWyrownanie->setChecked(cellVAlign);
-    cbWymiary->setChecked(imgWidth);
-    clKolorTla->setColor(background);
-    setting_ = false;
-}
-
 void PagePanel::setPageSettings(const PageSettings& settings) {
-    setSettings(settings.pageFormat, settings.cellWidth, settings.cellVAlign, settings.imgWidth,
-                settings.background);
     setting_ = true;
+    if (settings.pageFormat >= 0 && settings.pageFormat < cbFormat->count()) {
+        cbFormat->setCurrentIndex(settings.pageFormat);
+    }
+    cbSzerokosc->setChecked(settings.cellWidth);
+    cbWyrownanie->setChecked(settings.cellVAlign);
+    cbWymiary->setChecked(settings.imgWidth);
+    clKolorTla->setColor(settings.background);
     QRadioButton* layout = settings.layout == PageSettings::Layout::Table  ? gbTABLE
                            : settings.layout == PageSettings::Layout::Grid ? gbGRID
                                                                            : gbDIV;
     layout->setChecked(true);
     gbTABLEClick(false);
     setting_ = false;
-}
-
-void PagePanel::setBackground(std::uint32_t background) {
-    clKolorTla->setColor(background);
 }
 
 void PagePanel::setPageFileName(const QString& path) {

@@ -13,6 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QTabWidget;
 class QToolButton;
 
 namespace tavelin {
@@ -21,9 +22,11 @@ class AreaPanel;
 class ColorButton;
 class LinePanel;
 
-// The side panel's page "Dokument": the page file, the page settings, the page colours
-// and the selected area's options or the selected line's position. It reports what the user
-// changes; the window keeps the document.
+// The side panel's page "Dokument": on the tab "Strona" the page file, the page settings
+// and the page colours; on the tab "Zaznaczenie" the selected area's options or the
+// selected line's position. The second tab is enabled only while something is selected
+// and comes to the front when a selection appears. It reports what the user changes; the
+// document keeps the settings and the panel shows them.
 class PagePanel : public QWidget {
     Q_OBJECT
 
@@ -34,11 +37,6 @@ public:
     void setGenerateAction(QAction* action);
 
     PageSettings settings() const;
-    // Shows stored settings (all but the layout, which a project does not keep) without
-    // reporting changes.
-    void setSettings(int pageFormat, bool cellWidth, bool cellVAlign, bool imgWidth,
-                     std::uint32_t background);
-    void setBackground(std::uint32_t background);
     // All the page settings at once, the layout too, without telling of an edit.
     void setPageSettings(const PageSettings& settings);
     // Sets eNazwa without reporting; the window sets its page file itself.
@@ -50,6 +48,10 @@ public:
 
     // Where the page file dialog starts while no page file is chosen.
     std::function<QString()> pictureFolder;
+
+    QTabWidget* tcDokument;
+    QWidget* tsStrona;      // " Plik ", " Ustawienia ", " Kolory "
+    QWidget* tsZaznaczenie; // " Obszar " or " Linia "
 
     // " Plik "
     QLineEdit* eNazwa;
@@ -79,7 +81,12 @@ signals:
     // The user changed the page format: a shown area without its own format follows it.
     void pageFormatChanged(int format);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Enables the selection's tab while an area or a line is shown, else shows the page.
+    void followSelection();
     void gbTABLEClick(bool fromUser);
     void eNazwaChange();
     void browsePageFile();

@@ -5,12 +5,11 @@
 #include <exception>
 
 #include "config/ProgramVersion.h"
+#include "document/Document.h"
 #include "document/FileNames.h"
-#include "document/HistoryCommands.h"
 #include "document/Notice.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 #include "slicing/FileDialog.h"
-#include "slicing/OverlayColors.h"
 #include "slicing/PageCommand.h"
 #include "slicing/PagePanel.h"
 
@@ -24,64 +23,64 @@ QString fromPath(const std::filesystem::path& path) {
 
 } // namespace
 
-ProjectCommands::ProjectCommands(TfGlowny& window, PagePanel& panel, OverlayColors& colors,
+ProjectCommands::ProjectCommands(Document& document, WindowServices& window, PagePanel& panel,
                                  PageCommand& pageCommand)
-    : window_(window), panel_(panel), colors_(colors), pageCommand_(pageCommand) {}
+    : document_(document), window_(window), panel_(panel), pageCommand_(pageCommand) {}
 
 ProjectSettings ProjectCommands::currentSettings() const {
     ProjectSettings s;
-    s.pictureFile = window_.PictureFileName.toStdString();
-    s.pageFile = window_.PageFileName.toStdString();
-    s.page = panel_.settings();
-    s.lineColor = colors_.line();
-    s.selLineColor = colors_.selection();
+    s.pictureFile = document_.PictureFileName().toStdString();
+    s.pageFile = document_.PageFileName().toStdString();
+    s.page = document_.pageSettings();
+    s.lineColor = document_.lineColor();
+    s.selLineColor = document_.selectionColor();
     return s;
 }
 
 void ProjectCommands::acOtworzProjektExecute() {
-    const QString path =
-        FileDialog::open(&window_, QString::fromUtf8(ProjectFilter), QStringLiteral("cbc"));
+    const QString path = FileDialog::open(window_.dialogParent(), QString::fromUtf8(ProjectFilter),
+                                          QStringLiteral("cbc"));
     if (!path.isEmpty()) {
         LoadProject(path, true);
     }
 }
 
 void ProjectCommands::acZapiszProjektExecute() {
-    if (window_.ProjectFileName.isEmpty()) {
+    if (document_.ProjectFileName().isEmpty()) {
         acZapiszProjektJakoExecute();
         return;
     }
     try {
-        SaveProject(window_.ProjectFileName);
+        SaveProject(document_.ProjectFileName());
     } catch (const std::exception& e) {
-        Notice::show(&window_, QString::fromUtf8(e.what()));
+        Notice::show(window_.dialogParent(), QString::fromUtf8(e.what()));
     }
 }
 
 void ProjectCommands::acZapiszProjektJakoExecute() {
-    const QFileInfo picture(window_.PictureFileName);
+    const QFileInfo picture(document_.PictureFileName());
     const bool inFile = picture.isAbsolute();
     const QString path =
-        FileDialog::save(&window_, QString::fromUtf8(ProjectFilter), QStringLiteral("cbc"),
-                         inFile ? picture.absolutePath() : QString(),
+        FileDialog::save(window_.dialogParent(), QString::fromUtf8(ProjectFilter),
+                         QStringLiteral("cbc"), inFile ? picture.absolutePath() : QString(),
                          inFile ? picture.completeBaseName() + QStringLiteral(".cbc") : QString());
     if (path.isEmpty()) {
         return;
     }
-    window_.ProjectFileName = path;
+    // The new name stays, shown in the status bar, even when the save fails.
+    document_.setProjectFileName(path);
     try {
         SaveProject(path);
     } catch (const std::exception& e) {
-        Notice::show(&window_, QString::fromUtf8(e.what()));
+        Notice::show(window_.dialogParent(), QString::fromUtf8(e.what()));
     }
-    window_.OdswiezStatus();
 }
 
 void ProjectCommands::SaveProject(const QString& path) {
-    window_.ProjectFileName = path;
-    ProjectFile::Save(FileNames::toPath(path), window_.Grid, currentSettings(),
+    document_.setProjectFileName(path);
+    ProjectFile::Save(FileNames::toPath(path), document_.Grid, currentSettings(),
                       ProgramVersion::TitleText(), ProgramVersion::Text());
-    window_.history->projectSaved();
+    document_.projectSaved(path);
 }
 
 bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
@@ -93,31 +92,35 @@ bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
         const ProjectFile project = ProjectFile::Read(projectPath);
         const QString picture = fromPath(project.PicturePath(projectPath));
         if (!QFileInfo(picture).isFile()) {
-            Notice::show(&window_, QStringLiteral("Nie znaleziono powiązanego pliku rysunku."));
+            Notice::show(window_.dialogParent(),
+                         QStringLiteral("Nie znaleziono powiązanego pliku rysunku."));
             return false;
         }
         if (openPicture && !window_.OtworzPlik(picture, true, false)) {
             return false;
         }
         // A grid from another picture must fit this one before anything is replaced.
-        project.CheckFits(window_.Grid.PictureWidth, window_.Grid.PictureHeight);
+        project.CheckFits(document_.Grid.PictureWidth, document_.Grid.PictureHeight);
 
-        window_.ProjectFileName = path;
-        project.ApplyGrid(window_.Grid);
+        // The grid is replaced as a whole, not edited: no step of it is kept.
+        TTabela grid = document_.Grid;
+        grid.setOwner(nullptr);
+        project.ApplyGrid(grid);
+        grid.setOwner(&document_);
+        document_.Grid = std::move(grid);
         ProjectSettings settings = currentSettings();
         project.ApplySettings(settings);
-        window_.PageFileName = QString::fromStdString(settings.pageFile);
-        panel_.setPageFileName(window_.PageFileName); // shown as stored, used once checked
+        document_.setPageFileName(QString::fromStdString(settings.pageFile));
+        // Shown as stored, used once checked.
+        panel_.setPageFileName(document_.PageFileName());
         pageCommand_.pageFromProject(path);
-        panel_.setSettings(settings.page.pageFormat, settings.page.cellWidth,
-                           settings.page.cellVAlign, settings.page.imgWidth,
-                           settings.page.background);
-        colors_.setColors(settings.lineColor, settings.selLineColor); // redraws
-        window_.history->projectLoaded();
-        window_.OdswiezStatus();
+        document_.setPageSettings(settings.page);
+        document_.setOverlayColors(settings.lineColor, settings.selLineColor);
+        document_.projectLoaded(path);
+        document_.gridEdited();
         return true;
     } catch (const std::exception& e) {
-        Notice::show(&window_, QString::fromUtf8(e.what()));
+        Notice::show(window_.dialogParent(), QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -6,17 +6,17 @@
 
 namespace tavelin {
 
-class OverlayColors;
+class Document;
 class PageCommand;
 class PagePanel;
-class TfGlowny;
+class WindowServices;
 
 // The project commands of the window: "Otwórz projekt", "Zapisz projekt", "Zapisz
 // projekt jako", and the loading and saving of the ".cbc" file that they, the opening of
 // a picture (the project beside it) and the question before closing use.
 class ProjectCommands {
 public:
-    ProjectCommands(TfGlowny& window, PagePanel& panel, OverlayColors& colors,
+    ProjectCommands(Document& document, WindowServices& window, PagePanel& panel,
                     PageCommand& pageCommand);
 
     void acOtworzProjektExecute();
@@ -38,9 +38,9 @@ public:
 private:
     ProjectSettings currentSettings() const;
 
-    TfGlowny& window_;
+    Document& document_;
+    WindowServices& window_;
     PagePanel& panel_;
-    OverlayColors& colors_;
     PageCommand& pageCommand_;
 };
 

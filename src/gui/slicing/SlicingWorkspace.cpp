@@ -5,11 +5,10 @@
 
 #include <string>
 
-#include "document/HistoryCommands.h"
+#include "document/Document.h"
 #include "document/PictureView.h"
-#include "document/TfGlowny.h"
+#include "document/WindowServices.h"
 #include "slicing/AreaPanel.h"
-#include "slicing/AutoColors.h"
 #include "slicing/CutTool.h"
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
@@ -17,42 +16,60 @@
 #include "slicing/PagePanel.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
-#include "util/Random.h"
 
 namespace tavelin {
 
-SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_(window) {
-    panel_ = new PagePanel(window.tsDokument);
-    auto* layout = new QVBoxLayout(window.tsDokument);
+SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, QWidget* page,
+                                   QMenu* lineMenu, QAction* lineAction, QMenu* selectionMenu,
+                                   QAction* selectionAction)
+    : QObject(page), document_(document), window_(window) {
+    panel_ = new PagePanel(page);
+    auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel_);
-    panel_->setGenerateAction(window.acGenerujStrone);
+    panel_->setGenerateAction(window.action(QStringLiteral("acGenerujStrone")));
     panel_->pictureFolder = [this] {
-        const QFileInfo picture(window_.PictureFileName);
+        const QFileInfo picture(document_.PictureFileName());
         return picture.isAbsolute() ? picture.absolutePath() : QString();
     };
 
-    colors_ = new OverlayColors(window.mnKolor1Menu, window.mnKolor1, window.mnKolor2Menu,
-                                window.mnKolor2, this);
-    cutTool_ = new CutTool(window, [this] { RedrawGrid(); });
-    pageCommand_ = new PageCommand(window, *panel_, this);
-    projectCommands_ = new ProjectCommands(window, *panel_, *colors_, *pageCommand_);
+    colors_ = new OverlayColors(lineMenu, lineAction, selectionMenu, selectionAction, this);
+    cutTool_ = new CutTool(document, window);
+    pageCommand_ = new PageCommand(document, window, *panel_, this);
+    projectCommands_ = new ProjectCommands(document, window, *panel_, *pageCommand_);
 
-    image_ = window.Image;
-    window.Image->drawOverlay = [this](std::uint8_t* target, std::size_t stride,
-                                       const SampleMap& map) { drawGrid(target, stride, map); };
-    connect(colors_, &OverlayColors::changed, this, [this] { window_.RedrawPicture(); });
+    // The document starts with what the panel and the toolbar show.
+    document_.setPageSettings(panel_->settings());
+    document_.setOverlayColors(colors_->line(), colors_->selection());
+
+    image_ = &window.view();
+    image_->drawOverlay = [this](std::uint8_t* target, std::size_t stride, const SampleMap& map) {
+        drawGrid(target, stride, map);
+    };
+    // The user picks a colour in the toolbar; the document's colours show there.
+    connect(colors_, &OverlayColors::changed, this,
+            [this] { document_.setOverlayColors(colors_->line(), colors_->selection()); });
+    connect(&document_, &Document::overlayColorsChanged, this, [this] {
+        colors_->setColors(document_.lineColor(), document_.selectionColor());
+        image_->update();
+    });
+    connect(&document_, &Document::gridChanged, this, &SlicingWorkspace::RedrawGrid);
+    connect(&document_, &Document::pageSettingsChanged, this, [this] {
+        panel_->setPageSettings(document_.pageSettings());
+        fillAreaPanel();
+    });
+    connect(&document_, &Document::closed, this, &SlicingWorkspace::documentClosed);
 
     AreaPanel* area = panel_->gbObszar;
     connect(area, &AreaPanel::noImageClicked, this, [this](bool noImage) {
         if (TOpis* record = selectedRecord()) {
-            window_.MarkModified();
+            document_.MarkModified();
             record->NoImage = noImage;
         }
     });
     connect(area, &AreaPanel::formatChosen, this, [this](int format) {
         if (TOpis* record = selectedRecord()) {
-            window_.MarkModified();
+            document_.MarkModified();
             record->Format = format;
         }
     });
@@ -60,8 +77,8 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
             [this](const QString& name, std::uint32_t color) {
                 if (TOpis* record = selectedRecord()) {
                     // Typing a name is one step per area.
-                    window_.history->joinNext("area", window_.Grid.HitCol, window_.Grid.HitRow);
-                    window_.MarkModified();
+                    document_.joinNext("area", document_.Grid.HitCol, document_.Grid.HitRow);
+                    document_.MarkModified();
                     record->FileName = name.toStdString();
                     record->FillColor = color;
                 }
@@ -70,8 +87,8 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
             [this](const QString& link, const QString& altText, const QString& title) {
                 if (TOpis* record = selectedRecord()) {
                     // Typing the texts of an area is one step per area, as its name.
-                    window_.history->joinNext("texts", window_.Grid.HitCol, window_.Grid.HitRow);
-                    window_.MarkModified();
+                    document_.joinNext("texts", document_.Grid.HitCol, document_.Grid.HitRow);
+                    document_.MarkModified();
                     record->Texts->Link = link.toStdString();
                     record->Texts->AltText = altText.toStdString();
                     record->Texts->Title = title.toStdString();
@@ -80,10 +97,11 @@ SlicingWorkspace::SlicingWorkspace(TfGlowny& window) : QObject(&window), window_
     connect(panel_->gbLinia, &LinePanel::positionEdited, this,
             &SlicingWorkspace::linePositionEdited);
     connect(panel_, &PagePanel::pageFileNameChanged, this, [this](const QString& path) {
-        window_.PageFileName = path;
+        document_.setPageFileName(path);
         pageCommand_->pageChosen();
     });
-    connect(panel_, &PagePanel::settingsEdited, this, [this] { window_.history->pageEdited(); });
+    connect(panel_, &PagePanel::settingsEdited, this,
+            [this] { document_.editPageSettings(panel_->settings()); });
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
 
@@ -97,7 +115,7 @@ SlicingWorkspace::~SlicingWorkspace() {
 }
 
 TOpis* SlicingWorkspace::selectedRecord() const {
-    TTabela& g = window_.Grid;
+    TTabela& g = document_.Grid;
     if (g.HitKind != HitArea || g.HitCol < 1 || g.HitCol > MaxLines || g.HitRow < 1 ||
         g.HitRow > MaxLines) {
         return nullptr;
@@ -106,19 +124,20 @@ TOpis* SlicingWorkspace::selectedRecord() const {
 }
 
 void SlicingWorkspace::fillAreaPanel() {
-    const bool cut = window_.ToolMode() == TfGlowny::ToolCut;
-    area_ = GridOverlay(window_.Grid, 0, 0).selectedArea();
+    const bool cut = window_.ToolMode() == WindowServices::ToolCut;
+    area_ = GridOverlay(document_.Grid, 0, 0).selectedArea();
     const TOpis* record = selectedRecord();
     if (!cut || !area_ || !record) {
         panel_->gbObszar->hide();
         return;
     }
-    panel_->gbObszar->fill(*record, panel_->settings().pageFormat, area_->width, area_->height);
+    panel_->gbObszar->fill(*record, document_.pageSettings().pageFormat, area_->width,
+                           area_->height);
 }
 
 void SlicingWorkspace::fillLinePanel() {
-    const TTabela& g = window_.Grid;
-    const bool cut = window_.ToolMode() == TfGlowny::ToolCut;
+    const TTabela& g = document_.Grid;
+    const bool cut = window_.ToolMode() == WindowServices::ToolCut;
     if (cut && g.HitKind == HitVertical && g.HitCol >= 1 && g.HitCol <= g.CountX) {
         panel_->gbLinia->fill(g.CutsX[g.HitCol], g.PictureWidth);
     } else if (cut && g.HitKind == HitHorizontal && g.HitRow >= 1 && g.HitRow <= g.CountY) {
@@ -129,18 +148,18 @@ void SlicingWorkspace::fillLinePanel() {
 }
 
 void SlicingWorkspace::linePositionEdited(int position) {
-    TTabela& g = window_.Grid;
+    TTabela& g = document_.Grid;
     const bool vertical = g.HitKind == HitVertical;
     if (!vertical && g.HitKind != HitHorizontal) {
         return;
     }
     const int line = vertical ? g.HitCol : g.HitRow;
     // Stepping one line's position is one step, as a run of nudges.
-    window_.history->joinNext("position", g.HitKind, line);
+    document_.joinNext("position", g.HitKind, line);
     // The guard of a drag keeps the line strictly between its neighbours.
     g.MoveLine(vertical ? DragVertical : DragHorizontal, line, position);
-    window_.history->joinNext({});
-    RedrawGrid();
+    document_.joinNext({});
+    document_.gridEdited();
 }
 
 bool SlicingWorkspace::editingLinePosition() const {
@@ -150,25 +169,17 @@ bool SlicingWorkspace::editingLinePosition() const {
 void SlicingWorkspace::RedrawGrid() {
     fillAreaPanel();
     fillLinePanel();
-    window_.Image->update();
+    window_.view().update();
     window_.acUsunCieciaUpdate();
 }
 
 void SlicingWorkspace::drawGrid(std::uint8_t* target, std::size_t stride,
                                 const SampleMap& map) const {
-    if (window_.ToolMode() != TfGlowny::ToolCut || !window_.Grid.HasGrid()) {
+    if (window_.ToolMode() != WindowServices::ToolCut || !document_.Grid.HasGrid()) {
         return;
     }
-    GridOverlay(window_.Grid, colors_->line(), colors_->selection())
+    GridOverlay(document_.Grid, document_.lineColor(), document_.selectionColor())
         .draw(target, stride, map, 0xFF);
-}
-
-void SlicingWorkspace::ChooseAutoColors() {
-    const AutoColorChoice choice = AutoColors::choose(window_.WorkBitmap, Random::global());
-    if (choice.background) {
-        panel_->setBackground(*choice.background);
-    }
-    colors_->setColors(choice.line, choice.selection);
 }
 
 void SlicingWorkspace::documentClosed() {

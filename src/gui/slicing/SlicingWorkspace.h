@@ -9,35 +9,39 @@
 #include "slicing/GridOverlay.h"
 #include "slicing/SampleMap.h"
 
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
+class QWidget;
 
 namespace tavelin {
 
 class CutTool;
+class Document;
 class OverlayColors;
 class PageCommand;
 class PagePanel;
 class PictureView;
 class ProjectCommands;
-class TfGlowny;
+class WindowServices;
 
 // Slicing in the window: puts the page "Dokument" into the side panel, the overlay
 // colours into the toolbar and the grid over the picture view, and holds the cut tool and
-// the page and project commands. The window calls it from its shared operations.
+// the page and project commands. The panels and the view follow the document's signals.
 class SlicingWorkspace : public QObject {
     Q_OBJECT
 
 public:
-    explicit SlicingWorkspace(TfGlowny& window);
+    // page is the side panel's page "Dokument"; the two menus and actions are the
+    // toolbar's line and selection colours.
+    SlicingWorkspace(Document& document, WindowServices& window, QWidget* page, QMenu* lineMenu,
+                     QAction* lineAction, QMenu* selectionMenu, QAction* selectionAction);
     ~SlicingWorkspace() override;
 
     // Shows the grid after an edit or a new selection without copying the picture: the
     // area panel for a selected area, the view, the commands' enabling.
     void RedrawGrid();
-    void ChooseAutoColors();
-    // The document was closed: the page file field empties, the area panel hides.
-    void documentClosed();
     // Whether the selected line's position field has the keyboard: the cut tool's keys
     // then belong to the field.
     bool editingLinePosition() const;
@@ -60,8 +64,11 @@ private:
     // The selected line's position typed or stepped in the panel.
     void linePositionEdited(int position);
     TOpis* selectedRecord() const;
+    // The document was closed: the page file field empties, the area panel hides.
+    void documentClosed();
 
-    TfGlowny& window_;
+    Document& document_;
+    WindowServices& window_;
     PagePanel* panel_;
     OverlayColors* colors_;
     CutTool* cutTool_;

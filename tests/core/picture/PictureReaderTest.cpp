@@ -110,6 +110,11 @@ std::vector<std::uint8_t> bmpInfo(std::uint32_t headerSize, std::int32_t width, 
     return info;
 }
 
+std::vector<std::uint8_t> withPixelOffset(std::vector<std::uint8_t> file, std::uint32_t offset) {
+    put32(file, 10, offset);
+    return file;
+}
+
 std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
 }
@@ -325,6 +330,11 @@ TEST(PictureReader, DecodesBitmapLayouts) {
          bmpFile(bmpInfo(124, 1, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}), {10, 20, 30, 0}),
          1,
          {0x1E140A}},
+        {"pixel offset inside the colour table: the pixels follow the table",
+         withPixelOffset(
+             bmpFile(bmpInfo(40, 2, 1, 8, 0, {}, {0x10, 0x20, 0x30, 0x40}), {2, 3, 0, 0}), 14 + 40),
+         2,
+         {0x30, 0x40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -625,8 +635,8 @@ TEST(PictureReader, OpensContainersAndMetafiles) {
 
 TEST(PictureReader, GraphicsMagickKeepsOnlyTheCodersWeUse) {
     const std::vector<std::string> coders = tavelin::MagickDecoder::registeredCoders();
-    const std::vector<std::string> allowed = {"TGA", "PCX", "SGI", "PNM", "PPM", "PGM",
-                                              "PBM", "RLA", "PCD", "CUT", "WMF", "FAX"};
+    const std::vector<std::string> allowed = {"PCX", "SGI", "PNM", "PPM", "PGM", "PBM",
+                                              "RLA", "PCD", "CUT", "WMF", "FAX"};
     EXPECT_FALSE(coders.empty());
     for (const std::string& coder : coders) {
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), coder), allowed.end()) << coder;
@@ -720,7 +730,8 @@ const char* const damageFixtures[] = {
     "colour.psd",       "colour-raw.psd",
     "palette.ico",      "colour.pcx",
     "colour.tga",       "colour-rle.tga",
-    "colour.sgi",       "colour.ppm",
+    "palette.tga",      "colour.sgi",
+    "colour.ppm",
 };
 
 } // namespace
@@ -947,5 +958,291 @@ TEST(PictureReader, BitFlippedContainersDecodeOrFailWithAMessage) {
             const std::vector<std::uint8_t> part(c.bytes.begin(), c.bytes.begin() + keep);
             EXPECT_THROW(readBytes(part, c.name), TavelinError) << keep;
         }
+    }
+}
+
+namespace {
+
+// A classic little-endian TIFF of one uncompressed strip of 8-bit samples.
+std::vector<std::uint8_t> tiffFile(int width, int height, int samples, int photometric,
+                                   int orientation, const std::vector<std::uint8_t>& pixels) {
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t type; // 3 short, 4 long
+        std::uint32_t count;
+        std::uint32_t value;
+    };
+    constexpr std::uint32_t ifdAt = 8;
+    constexpr std::uint32_t entries = 11;
+    constexpr std::uint32_t bitsAt = ifdAt + 2 + entries * 12 + 4;
+    const std::uint32_t dataAt = bitsAt + 8;
+    const auto n = static_cast<std::uint32_t>(samples);
+    const Entry table[entries] = {
+        {256, 3, 1, static_cast<std::uint32_t>(width)},
+        {257, 3, 1, static_cast<std::uint32_t>(height)},
+        {258, 3, n, n == 1 ? 8u : bitsAt},
+        {259, 3, 1, 1},
+        {262, 3, 1, static_cast<std::uint32_t>(photometric)},
+        {273, 4, 1, dataAt},
+        {274, 3, 1, static_cast<std::uint32_t>(orientation)},
+        {277, 3, 1, n},
+        {278, 4, 1, static_cast<std::uint32_t>(height)},
+        {279, 4, 1, static_cast<std::uint32_t>(pixels.size())},
+        {284, 3, 1, 1},
+    };
+    std::vector<std::uint8_t> out(dataAt, 0);
+    out[0] = out[1] = 'I';
+    put16(out, 2, 42);
+    put32(out, 4, ifdAt);
+    put16(out, ifdAt, entries);
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::size_t at = ifdAt + 2 + i * 12;
+        put16(out, at, table[i].tag);
+        put16(out, at + 2, table[i].type);
+        put32(out, at + 4, table[i].count);
+        put32(out, at + 8, table[i].value);
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        put16(out, bitsAt + 2 * i, 8);
+    }
+    append(out, pixels);
+    return out;
+}
+
+std::vector<std::uint32_t> greys(std::initializer_list<std::uint32_t> levels) {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t v : levels) {
+        out.push_back(v * 0x010101u);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PictureReader, TiffOrientationsShowThePictureUpright) {
+    // Stored rows 10 20 30 / 40 50 60; each orientation says where they belong.
+    const std::vector<std::uint8_t> stored = {10, 20, 30, 40, 50, 60};
+    struct Case {
+        int orientation;
+        int width;
+        std::vector<std::uint32_t> pixels; // top row first
+    };
+    const Case cases[] = {
+        {1, 3, greys({10, 20, 30, 40, 50, 60})}, {2, 3, greys({30, 20, 10, 60, 50, 40})},
+        {3, 3, greys({60, 50, 40, 30, 20, 10})}, {4, 3, greys({40, 50, 60, 10, 20, 30})},
+        {5, 2, greys({10, 40, 20, 50, 30, 60})}, {6, 2, greys({40, 10, 50, 20, 60, 30})},
+        {7, 2, greys({60, 30, 50, 20, 40, 10})}, {8, 2, greys({30, 60, 20, 50, 10, 40})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
+        Bitmap b;
+        ASSERT_NO_THROW(b = readBytes(tiffFile(3, 2, 1, 1, c.orientation, stored), "obrot.tif"));
+        EXPECT_EQ(b.width(), c.width);
+        EXPECT_EQ(pixelsOf(b), c.pixels);
+    }
+}
+
+TEST(PictureReader, CieLabTiffShowsInSrgbWithPaperWhiteWhite) {
+    // L* over 0..255, a* and b* signed; the colours as a colour-managed reader shows them.
+    struct Case {
+        const char* what;
+        std::uint8_t lightness;
+        std::int8_t a;
+        std::int8_t b;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"white", 255, 0, 0, 0xFFFFFF},           {"black", 0, 0, 0, 0x000000},
+        {"middle grey", 128, 0, 0, 0x777777},     {"green", 128, -100, 0, 0x009875},
+        {"yellow-green", 200, -30, 60, 0xA3D047}, {"blue", 60, 20, -70, 0x0033A5},
+    };
+    std::vector<std::uint8_t> pixels;
+    for (const Case& c : cases) {
+        append(pixels,
+               {c.lightness, static_cast<std::uint8_t>(c.a), static_cast<std::uint8_t>(c.b)});
+    }
+    const int count = static_cast<int>(std::size(cases));
+    Bitmap b;
+    ASSERT_NO_THROW(b = readBytes(tiffFile(count, 1, 3, 8, 1, pixels), "lab.tif"));
+    ASSERT_EQ(b.width(), count);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        for (int shift = 0; shift < 32; shift += 8) {
+            EXPECT_NEAR(static_cast<int>(b.pixel(i, 0) >> shift & 0xFF),
+                        static_cast<int>(cases[i].colour >> shift & 0xFF), 1);
+        }
+    }
+}
+
+namespace {
+
+struct TgaSpec {
+    int type;
+    int depth;
+    int descriptor;
+    std::vector<std::uint8_t> pixels; // as stored
+    std::vector<std::uint8_t> map{};  // colour map entries as stored
+    int mapBits = 0;
+    int mapFirst = 0;
+    int width = 2;
+    int height = 2;
+    std::string id{};
+    int extensionAttributes = -1; // the version 2 extension area's alpha field, -1: none
+};
+
+std::vector<std::uint8_t> tgaFile(const TgaSpec& s) {
+    std::vector<std::uint8_t> out(18, 0);
+    out[0] = static_cast<std::uint8_t>(s.id.size());
+    out[1] = s.map.empty() ? 0 : 1;
+    out[2] = static_cast<std::uint8_t>(s.type);
+    put16(out, 3, static_cast<std::uint32_t>(s.mapFirst));
+    const int entryBytes = (s.mapBits + 7) / 8;
+    put16(out, 5, s.map.empty() ? 0 : static_cast<std::uint32_t>(s.map.size() / entryBytes));
+    out[7] = static_cast<std::uint8_t>(s.mapBits);
+    put16(out, 12, static_cast<std::uint32_t>(s.width));
+    put16(out, 14, static_cast<std::uint32_t>(s.height));
+    out[16] = static_cast<std::uint8_t>(s.depth);
+    out[17] = static_cast<std::uint8_t>(s.descriptor);
+    out.insert(out.end(), s.id.begin(), s.id.end());
+    append(out, s.map);
+    append(out, s.pixels);
+    if (s.extensionAttributes >= 0) {
+        const auto at = static_cast<std::uint32_t>(out.size());
+        std::vector<std::uint8_t> extension(495, 0);
+        put16(extension, 0, 495);
+        extension[494] = static_cast<std::uint8_t>(s.extensionAttributes);
+        append(out, extension);
+        std::vector<std::uint8_t> footer(8, 0);
+        put32(footer, 0, at);
+        const char signature[] = "TRUEVISION-XFILE.";
+        footer.insert(footer.end(), signature, signature + sizeof signature);
+        append(out, footer);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PictureReader, DecodesTargaLayouts) {
+    // The pictures show A B on the top row and C D below; stored in blue, green, red order.
+    const std::vector<std::uint8_t> a = {0x30, 0x20, 0x10}, b = {0x60, 0x50, 0x40},
+                                    c = {0x90, 0x80, 0x70}, d = {0xC0, 0xB0, 0xA0};
+    const std::vector<std::uint32_t> abcd = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
+    auto join = [](std::initializer_list<std::vector<std::uint8_t>> parts) {
+        std::vector<std::uint8_t> out;
+        for (const auto& p : parts) {
+            append(out, p);
+        }
+        return out;
+    };
+    auto with = [](std::vector<std::uint8_t> colour, std::uint8_t alpha) {
+        colour.push_back(alpha);
+        return colour;
+    };
+    struct Case {
+        const char* what;
+        TgaSpec spec;
+        std::vector<std::uint32_t> pixels; // top row first
+    };
+    const Case cases[] = {
+        {"24 bits from the lower left corner", {2, 24, 0x00, join({c, d, a, b})}, abcd},
+        {"24 bits from the upper left corner", {2, 24, 0x20, join({a, b, c, d})}, abcd},
+        {"24 bits from the lower right corner", {2, 24, 0x10, join({d, c, b, a})}, abcd},
+        {"24 bits from the upper right corner", {2, 24, 0x30, join({b, a, d, c})}, abcd},
+        {"an identification field before the pixels",
+         {2, 24, 0x20, join({a, b, c, d}), {}, 0, 0, 2, 2, "Tavelin"},
+         abcd},
+        {"run-length 24 bits, one run across both rows, from the upper right corner",
+         {10, 24, 0x30, join({{0x00}, b, {0x82}, a})},
+         {0x102030, 0x405060, 0x102030, 0x102030}},
+        {"32 bits with alpha over white",
+         {2, 32, 0x28, join({with(a, 255), with(b, 0), with({0, 0, 0}, 128), with(d, 255)})},
+         {0x102030, W, 0x7F7F7F, 0xA0B0C0}},
+        {"32 bits whose descriptor gives no alpha bits: the fourth byte is no alpha",
+         {2, 32, 0x20, join({with(a, 0), with(b, 0), with(c, 0), with(d, 0)})},
+         abcd},
+        {"32 bits whose extension area says the alpha is undefined",
+         {2,
+          32,
+          0x28,
+          join({with(a, 0), with(b, 0), with(c, 0), with(d, 9)}),
+          {},
+          0,
+          0,
+          2,
+          2,
+          "",
+          0},
+         abcd},
+        {"32 bits whose extension area says the alpha is premultiplied",
+         {2,
+          32,
+          0x28,
+          join({with(a, 255), with({0, 0, 0}, 0), with(c, 255), with({0, 0, 0x40}, 0x40)}),
+          {},
+          0,
+          0,
+          2,
+          2,
+          "",
+          4},
+         {0x102030, W, 0x708090, 0xFFBFBF}},
+        {"15 bits",
+         {2, 15, 0x20, {0xFF, 0x7F, 0xE0, 0x03, 0x00, 0x7C, 0x1F, 0x80}},
+         {W, 0x00FF00, 0xFF0000, 0x0000FF}},
+        {"16 bits with the attribute bit as alpha",
+         {2, 16, 0x21, {0xFF, 0x7F, 0xE0, 0x03, 0x00, 0xFC, 0x1F, 0x80}},
+         {W, W, 0xFF0000, 0x0000FF}},
+        {"grey", {3, 8, 0x20, {0, 64, 128, 255}}, greys({0, 64, 128, 255})},
+        {"run-length grey with alpha, a run across rows",
+         {11, 16, 0x28, {0x82, 0x40, 0xFF, 0x00, 0x00, 0x00}},
+         {0x404040, 0x404040, 0x404040, W}},
+        {"grey with alpha from the lower left corner",
+         {3, 16, 0x08, {0x10, 0xFF, 0x20, 0xFF, 0x30, 0xFF, 0x00, 0x00}},
+         {0x303030, W, 0x101010, 0x202020}},
+        {"colour-mapped, 16-bit entries, the map starting at index 2",
+         {1, 8, 0x20, {2, 3, 3, 9}, {0x00, 0x7C, 0x1F, 0x00}, 16, 2},
+         {0xFF0000, 0x0000FF, 0x0000FF, 0x000000}},
+        {"run-length colour-mapped, 24-bit entries",
+         {9, 8, 0x20, {0x01, 1, 0, 0x81, 2}, join({a, b, c}), 24},
+         {0x405060, 0x102030, 0x708090, 0x708090}},
+        {"colour-mapped with 32-bit entries holding alpha",
+         {1, 8, 0x28, {0, 1, 1, 0}, join({with(a, 255), with(b, 0)}), 32},
+         {0x102030, W, W, 0x102030}},
+        {"colour-mapped with 16-bit indices",
+         {1, 16, 0x20, {0, 0, 1, 0, 1, 0, 0, 1}, join({a, b}), 24, 0},
+         {0x102030, 0x405060, 0x405060, 0x000000}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Bitmap picture;
+        ASSERT_NO_THROW(picture = readBytes(tgaFile(k.spec), "obraz.tga"));
+        EXPECT_EQ(picture.width(), k.spec.width);
+        EXPECT_EQ(pixelsOf(picture), k.pixels);
+    }
+}
+
+TEST(PictureReader, RefusesTargaFilesItCannotShow) {
+    const std::vector<std::uint8_t> four(12, 0x80);
+    struct Case {
+        const char* what;
+        TgaSpec spec;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no picture", {0, 24, 0, four}, "plik jest uszkodzony"},
+        {"8-bit true colour", {2, 8, 0, four}, "plik jest uszkodzony"},
+        {"colour-mapped without a map", {1, 8, 0, four}, "plik jest uszkodzony"},
+        {"Huffman compression", {32, 8, 0, four}, "nieobsługiwany wariant"},
+        {"interleaved rows", {2, 24, 0x40, four}, "nieobsługiwany wariant"},
+        {"run-length data ending early", {10, 24, 0, {0x81, 1, 2, 3}}, "plik jest uszkodzony"},
+        {"a large picture of a few bytes",
+         {10, 24, 0, {0xFF, 1, 2, 3}, {}, 0, 0, 10000, 10000},
+         "plik jest uszkodzony"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string message = errorOf([&] { readBytes(tgaFile(k.spec), "obraz.tga"); });
+        EXPECT_NE(message.find(k.message), std::string::npos) << message;
     }
 }

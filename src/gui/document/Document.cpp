@@ -1,0 +1,275 @@
+#include "document/Document.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "config/TKonfiguracja.h"
+#include "slicing/AutoColors.h"
+#include "util/Random.h"
+
+namespace tavelin {
+
+namespace {
+
+// Beyond this the setting is taken for a mistake: 64 GiB.
+constexpr int MaxBudgetMiB = 64 * 1024;
+
+} // namespace
+
+Document::Document(const TKonfiguracja& settings, QObject* parent)
+    : QObject(parent), settings_(settings), history_(budgetSetting()) {
+    Grid.setOwner(this);
+    Grid.ClearGrid();
+}
+
+std::size_t Document::budgetSetting() const {
+    const int mib = std::clamp(settings_.GetInt(BudgetKey, DefaultBudgetMiB), 0, MaxBudgetMiB);
+    return static_cast<std::size_t>(mib) << 20;
+}
+
+// ---- State ------------------------------------------------------------------------
+
+void Document::setPictureFileName(const QString& name) {
+    if (name == pictureFileName_)
+        return;
+    pictureFileName_ = name;
+    emit fileNamesChanged();
+}
+
+void Document::setProjectFileName(const QString& name) {
+    if (name == projectFileName_)
+        return;
+    projectFileName_ = name;
+    emit fileNamesChanged();
+}
+
+void Document::setPageFileName(const QString& name) {
+    if (name == pageFileName_)
+        return;
+    pageFileName_ = name;
+    emit fileNamesChanged();
+}
+
+void Document::editPageSettings(const PageSettings& settings) {
+    // A click that changes nothing (the layout already chosen, the same colour picked
+    // again) still marks the project, but is no step: the steps to redo stay.
+    if (settings == page_) {
+        setModified(true);
+        return;
+    }
+    HistoryState before = currentState(false);
+    page_ = settings;
+    record(std::move(before), {});
+    emit pageSettingsChanged();
+}
+
+void Document::setPageSettings(const PageSettings& settings) {
+    if (settings == page_)
+        return;
+    page_ = settings;
+    emit pageSettingsChanged();
+}
+
+void Document::setOverlayColors(std::uint32_t line, std::uint32_t selection) {
+    if (line == lineColor_ && selection == selectionColor_)
+        return;
+    lineColor_ = line;
+    selectionColor_ = selection;
+    emit overlayColorsChanged();
+}
+
+void Document::chooseAutoColors() {
+    const AutoColorChoice choice = AutoColors::choose(WorkBitmap, Random::global());
+    if (choice.background) {
+        PageSettings page = page_;
+        page.background = *choice.background;
+        setPageSettings(page);
+    }
+    setOverlayColors(choice.line, choice.selection);
+}
+
+// ---- Pictures ---------------------------------------------------------------------
+
+Bitmap& Document::pictureToChange() {
+    emit aboutToChangePicture();
+    return workBitmap_;
+}
+
+void Document::installPicture(Bitmap&& picture) {
+    pictureToChange() = std::move(picture);
+    dragMode_ = DragNone;
+    Grid.ClearGrid();
+    Grid.PictureWidth = WorkBitmap.width();
+    Grid.PictureHeight = WorkBitmap.height();
+}
+
+void Document::openPicture(const QString& name, Bitmap&& picture) {
+    installPicture(std::move(picture));
+    const bool renamed = name != pictureFileName_ || !projectFileName_.isEmpty();
+    pictureFileName_ = name;
+    projectFileName_.clear();
+    clearHistory();
+    pictureVersion_ = savedPictureVersion_ = nextVersion_++;
+    // Nothing of a pasted picture is in a file yet: closing asks about it.
+    if (isInMemory())
+        pictureVersion_ = nextVersion_++;
+    if (renamed)
+        emit fileNamesChanged();
+    emit pictureChanged(PictureChange::Opened);
+    emit gridChanged();
+}
+
+void Document::replacePicture(Bitmap&& picture) {
+    history_.setBudget(budgetSetting());
+    HistoryState before = currentState(true);
+    pictureVersion_ = nextVersion_++;
+    // The project's Modified stays as it was: the changed picture has a question of its own.
+    history_.record(std::move(before));
+    installPicture(std::move(picture));
+    emit pictureChanged(PictureChange::Replaced);
+    emit gridChanged();
+}
+
+void Document::pictureEdited(Bitmap before) {
+    history_.setBudget(budgetSetting());
+    HistoryState state = currentState(false);
+    state.picture = std::move(before);
+    state.overlayColors = std::array<std::uint32_t, 2>{lineColor_, selectionColor_};
+    pictureVersion_ = nextVersion_++;
+    history_.record(std::move(state));
+    emit pictureChanged(PictureChange::Edited);
+}
+
+void Document::close() {
+    const bool named =
+        !pictureFileName_.isEmpty() || !projectFileName_.isEmpty() || !pageFileName_.isEmpty();
+    pictureFileName_.clear();
+    projectFileName_.clear();
+    pageFileName_.clear();
+    dragMode_ = DragNone;
+    Grid.ClearGrid();
+    clearHistory();
+    pictureVersion_ = savedPictureVersion_ = nextVersion_++;
+    if (named)
+        emit fileNamesChanged();
+    emit gridChanged();
+    emit closed();
+}
+
+void Document::releasePicture() {
+    pictureToChange() = Bitmap();
+    Grid.PictureWidth = 0;
+    Grid.PictureHeight = 0;
+    emit pictureChanged(PictureChange::Opened);
+}
+
+// ---- History ----------------------------------------------------------------------
+
+HistoryState Document::currentState(bool withPicture) {
+    HistoryState state{Grid, page_, std::nullopt, pictureVersion_};
+    state.projectVersion = projectVersion_;
+    if (withPicture) {
+        state.picture = std::move(pictureToChange());
+        state.overlayColors = std::array<std::uint32_t, 2>{lineColor_, selectionColor_};
+    }
+    return state;
+}
+
+void Document::setProjectVersion(std::uint64_t version) {
+    projectVersion_ = version;
+    const bool modified = projectVersion_ != savedProjectVersion_;
+    if (modified == modified_)
+        return;
+    modified_ = modified;
+    emit modifiedChanged(modified_);
+}
+
+void Document::record(HistoryState before, const std::string& key) {
+    history_.record(std::move(before), key);
+    setProjectVersion(nextVersion_++);
+}
+
+void Document::MarkModified() {
+    std::string key = std::move(pendingJoin_);
+    pendingJoin_.clear();
+    // The moves of one drag make one step.
+    if (key.empty() && dragMode_ != DragNone)
+        key = joinKey("drag", dragMode_, dragLine_);
+    record(currentState(false), key);
+}
+
+void Document::SetDrag(int dragLine, int dragMode) {
+    dragLine_ = dragLine;
+    dragMode_ = dragMode;
+}
+
+void Document::endJoin() {
+    pendingJoin_.clear();
+    history_.endJoin();
+}
+
+void Document::undo() {
+    if (!history_.canUndo())
+        return;
+    apply(history_.undo(currentState(history_.undoRestoresPicture())));
+}
+
+void Document::redo() {
+    if (!history_.canRedo())
+        return;
+    apply(history_.redo(currentState(history_.redoRestoresPicture())));
+}
+
+void Document::apply(HistoryState state) {
+    const bool picture = state.picture.has_value();
+    dragMode_ = DragNone;
+    Grid = std::move(state.grid);
+    Grid.setOwner(this);
+    const bool pageChanged = !(state.page == page_);
+    page_ = state.page;
+    pictureVersion_ = state.pictureVersion;
+    if (picture) {
+        pictureToChange() = std::move(*state.picture);
+        // A crop chose colours for the new picture; the old picture gets its own back.
+        if (state.overlayColors)
+            setOverlayColors((*state.overlayColors)[0], (*state.overlayColors)[1]);
+    }
+    setProjectVersion(state.projectVersion);
+    if (pageChanged)
+        emit pageSettingsChanged();
+    if (picture)
+        emit pictureChanged(PictureChange::Restored);
+    emit gridChanged();
+}
+
+void Document::clearHistory() {
+    history_.setBudget(budgetSetting());
+    history_.clear();
+    pendingJoin_.clear();
+    savedProjectVersion_ = nextVersion_++;
+    setProjectVersion(savedProjectVersion_);
+}
+
+void Document::projectLoaded(const QString& path) {
+    setProjectFileName(path);
+    clearHistory();
+}
+
+void Document::projectSaved(const QString& path) {
+    setProjectFileName(path);
+    setModified(false);
+}
+
+void Document::setModified(bool modified) {
+    if (modified) {
+        setProjectVersion(nextVersion_++);
+        return;
+    }
+    history_.markSaved();
+    savedProjectVersion_ = projectVersion_;
+    setProjectVersion(projectVersion_);
+}
+
+} // namespace tavelin

@@ -1,0 +1,191 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "history/EditHistory.h"
+#include "pixels/Bitmap.h"
+#include "slicing/PageSettings.h"
+#include "slicing/TTabela.h"
+#include "slicing/TTabelaOwner.h"
+
+namespace tavelin {
+
+class TKonfiguracja;
+
+// The open document: the one picture, the grid with its areas, the page settings, the
+// grid's line and selection colours, the file names, and the history of their edits for
+// "Cofnij" and "Ponów". Every change of them goes through here and is told by a signal,
+// once per operation; the window, the view and the panels repaint from the signals. A
+// document is open exactly when PictureFileName is not empty.
+//
+// Pictures and projects are numbered apart: Modified is whether the grid and the page
+// settings differ from the ones last loaded or saved, whatever picture steps lie between;
+// pictureModified whether the picture differs from the one last opened or saved.
+class Document : public QObject, public TTabelaOwner {
+    Q_OBJECT
+
+public:
+    // The settings key of the history's picture memory, in MiB.
+    static constexpr const char* BudgetKey = "Tavelin_HistoriaMB";
+    static constexpr int DefaultBudgetMiB = 1024;
+    // The pseudo-name of a pasted or captured picture.
+    static constexpr const char* MemoryName = "::memory::";
+
+    // How the picture changed, for those who follow it: a new picture starts at its
+    // top-left corner, a restored one ends the crop rectangle drawn on the other.
+    enum class PictureChange {
+        Opened,   // a picture of its own became the document, or the document closed
+        Replaced, // a crop or a resize gave the document a new picture
+        Edited,   // changed in place by an effect; the size stayed
+        Restored, // undo or redo gave a picture back
+    };
+    Q_ENUM(PictureChange)
+
+    explicit Document(const TKonfiguracja& settings, QObject* parent = nullptr);
+
+    // ---- State ---------------------------------------------------------------------
+private:
+    Bitmap workBitmap_;
+
+public:
+    // The picture, the one copy of its pixels. Read it anywhere; change or replace it only
+    // through the operations below.
+    const Bitmap& WorkBitmap = workBitmap_;
+    // The grid. Its edits tell this document before they change it (TTabelaOwner), which
+    // keeps the state before as an undo step; gridEdited() tells the others after.
+    TTabela Grid;
+
+    bool isOpen() const { return !pictureFileName_.isEmpty(); }
+    const QString& PictureFileName() const { return pictureFileName_; }
+    const QString& ProjectFileName() const { return projectFileName_; }
+    const QString& PageFileName() const { return pageFileName_; }
+    // Whether the picture is in no file of its own yet (pasted or captured).
+    bool isInMemory() const { return pictureFileName_.startsWith(':'); }
+    void setPictureFileName(const QString& name);
+    void setProjectFileName(const QString& name);
+    void setPageFileName(const QString& name);
+
+    bool Modified() const { return modified_; }
+    // true: the project counts as changed, with no undo step; false: the project as it is
+    // counts as saved.
+    void setModified(bool modified);
+    bool pictureModified() const { return pictureVersion_ != savedPictureVersion_; }
+
+    const PageSettings& pageSettings() const { return page_; }
+    // The user changed the page settings: the settings before become an undo step. The
+    // same settings again mark the project changed but make no step.
+    void editPageSettings(const PageSettings& settings);
+    // Settings that came with a project or with the picture: no step.
+    void setPageSettings(const PageSettings& settings);
+
+    // The grid's line and selection colours, 00BBGGRR.
+    std::uint32_t lineColor() const { return lineColor_; }
+    std::uint32_t selectionColor() const { return selectionColor_; }
+    void setOverlayColors(std::uint32_t line, std::uint32_t selection);
+    // Colours for the grid that stand out on this picture, and the page background of its
+    // edges; the background is no undo step of its own.
+    void chooseAutoColors();
+
+    // The line a drag moves, as the grid's hit test armed it.
+    int DragLine() const { return dragLine_; }
+    int DragMode() const { return dragMode_; }
+    void endDrag() { dragMode_ = DragNone; }
+
+    // ---- Pictures ------------------------------------------------------------------
+    // A picture of its own becomes the document (opened, pasted, captured), under name:
+    // the grid is cleared and sized to it, no steps, nothing changed.
+    void openPicture(const QString& name, Bitmap&& picture);
+    // A new picture of the same document (crop, resize): the picture it replaces becomes
+    // an undo step (moved, never copied), and the grid is cleared and sized to it.
+    void replacePicture(Bitmap&& picture);
+    // WorkBitmap was changed in place (an effect); before is the picture it was.
+    void pictureEdited(Bitmap before);
+    // The one way to change WorkBitmap's pixels in place: it first tells
+    // aboutToChangePicture, so that a page generation reading them ends.
+    Bitmap& pictureToChange();
+    // No document: no names, an empty grid, no steps. The pixels stay until
+    // releasePicture (a picture that failed to open releases them at once).
+    void close();
+    void releasePicture();
+
+    // ---- History -------------------------------------------------------------------
+    // TTabelaOwner: the grid is about to change; it becomes an undo step as it is now.
+    // A drag of one line is one step; joinNext makes the next step join the newest one of
+    // the same key.
+    void MarkModified() override;
+    void SetDrag(int dragLine, int dragMode) override;
+    void joinNext(std::string key) { pendingJoin_ = std::move(key); }
+    // The same, with the key of one kind of edit of one place ("nudge", kind and line).
+    void joinNext(const char* kind, int first, int second) {
+        joinNext(joinKey(kind, first, second));
+    }
+    static std::string joinKey(const char* kind, int first, int second) {
+        return std::string(kind) + ":" + std::to_string(first) + ":" + std::to_string(second);
+    }
+    // The next edit starts a step of its own (a new press of the mouse button).
+    void endJoin();
+    // After the grid or its selection changed: tells gridChanged.
+    void gridEdited() { emit gridChanged(); }
+
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    void undo();
+    void redo();
+    const EditHistory& history() const { return history_; }
+
+    // The grid and the page settings came from the project file at path: no steps,
+    // nothing changed in the project; the picture keeps its state.
+    void projectLoaded(const QString& path);
+    void projectSaved(const QString& path);
+    // The picture as it is now is in its file.
+    void pictureSaved() { savedPictureVersion_ = pictureVersion_; }
+
+signals:
+    void pictureChanged(tavelin::Document::PictureChange change);
+    // The grid, its area options or its selection changed.
+    void gridChanged();
+    void pageSettingsChanged();
+    void overlayColorsChanged();
+    void modifiedChanged(bool modified);
+    // The picture, project or page file name changed.
+    void fileNamesChanged();
+    // The document closed (close()): no picture name, no grid, no steps.
+    void closed();
+    // Told before WorkBitmap changes or goes: whoever reads it on another thread ends.
+    void aboutToChangePicture();
+
+private:
+    HistoryState currentState(bool withPicture);
+    void record(HistoryState before, const std::string& key);
+    void apply(HistoryState state);
+    void installPicture(Bitmap&& picture);
+    void setProjectVersion(std::uint64_t version);
+    void clearHistory();
+    std::size_t budgetSetting() const;
+
+    const TKonfiguracja& settings_;
+    QString pictureFileName_;
+    QString projectFileName_;
+    QString pageFileName_;
+    PageSettings page_;
+    std::uint32_t lineColor_ = 0;
+    std::uint32_t selectionColor_ = 0;
+    int dragLine_ = 0;
+    int dragMode_ = DragNone;
+    bool modified_ = false;
+
+    EditHistory history_;
+    std::string pendingJoin_;
+    std::uint64_t projectVersion_ = 1;
+    std::uint64_t savedProjectVersion_ = 1;
+    std::uint64_t pictureVersion_ = 1;
+    std::uint64_t savedPictureVersion_ = 1;
+    std::uint64_t nextVersion_ = 2; // numbers pictures and projects alike
+};
+
+} // namespace tavelin
