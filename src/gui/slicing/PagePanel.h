@@ -63,9 +63,13 @@ public:
     QRadioButton* gbDIV;
     QRadioButton* gbTABLE;
     QRadioButton* gbGRID;
+    QRadioButton* gbEMAIL;
     QCheckBox* cbSzerokosc;
     QCheckBox* cbWyrownanie;
     QCheckBox* cbWymiary;
+    QCheckBox* cbPlynna;       // "Dopasuj do ekranu": GRID only
+    QCheckBox* cbPodwojna;     // "Rysunek w podwójnej rozdzielczości"
+    QLineEdit* eAdresObrazkow; // "Adres obrazków:": e-mail only
     // " Kolory "
     ColorButton* clKolorTla;
     // " Obszar "
