@@ -41,6 +41,7 @@
 #include "slicing/PagePanel.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SlicingWorkspace.h"
+#include "slicing/TfPodglad.h"
 #include "slicing/WinColor.h"
 
 #include "slicing/EvenDivisionDialog.h"
@@ -542,6 +543,51 @@ private slots:
         QVERIFY(slice.waitForFinished(60000));
         QCOMPARE(slice.exitCode(), 0);
         QCOMPARE(readAll(cliPage), fromWindow);
+    }
+
+    // "Podgląd strony" (F9) writes the page and shows it in the preview window, which
+    // reloads when the page is written again; the width buttons set the view's width.
+    void pagePreviewShowsThePageAndFollowsIt() {
+        QList<QPair<QString, bool>> loads;
+        TfPodglad::setPageView([](QWidget* parent) { return new QLabel(parent); },
+                               [&loads](QWidget*, const QUrl& address, bool reload) {
+                                   loads.append({address.toLocalFile(), reload});
+                               });
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        QCOMPARE(page.btnPodglad->defaultAction(), w.action("acPodgladStrony"));
+        QVERIFY(!w.action("acPodgladStrony")->isEnabled()); // no grid yet
+        click(100, 50, Qt::RightButton);
+        QVERIFY(w.action("acPodgladStrony")->isEnabled());
+        const QString pagePath = dir_->filePath("preview/index.htm");
+        QDir().mkpath(QFileInfo(pagePath).path());
+        QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+        {
+            ModalAnswerer answer(answerWith(pagePath));
+            QTest::keyClick(&w, Qt::Key_F9);
+            QVERIFY(done.wait(30000));
+        }
+        TfPodglad* preview = w.slicing()->preview();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->windowTitle(), QString::fromUtf8("Podgląd strony — index.htm"));
+        QCOMPARE(loads, (QList<QPair<QString, bool>>{{pagePath, false}}));
+        QCOMPARE(preview->viewWidth(), 199); // the page's own width
+        QTest::mouseClick(preview->btnTelefon, Qt::LeftButton);
+        QCOMPARE(preview->viewWidth(), 375);
+        QTest::mouseClick(preview->btnTablet, Qt::LeftButton);
+        QCOMPARE(preview->viewWidth(), 768);
+        QTest::mouseClick(preview->btnPelna, Qt::LeftButton);
+        QCOMPARE(preview->viewWidth(), 199);
+
+        w.action("acGenerujStrone")->trigger();
+        QVERIFY(done.wait(30000));
+        QCOMPARE(loads.size(), 2);
+        QCOMPARE(loads.last(), (QPair<QString, bool>{pagePath, true}));
+        QCOMPARE(preview->viewWidth(), 199);
+        preview->close();
+        TfPodglad::setPageView([](QWidget* parent) { return new QLabel(parent); },
+                               [](QWidget*, const QUrl&, bool) {});
     }
 
     void generationFailureShowsItsText() {

@@ -70,7 +70,13 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     btnGeneruj->setText(QStringLiteral("Generuj stronę"));
     btnGeneruj->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnGeneruj->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    plikLayout->addWidget(btnGeneruj);
+    btnPodglad = new QToolButton(plik);
+    btnPodglad->setObjectName(QStringLiteral("btnPodglad"));
+    btnPodglad->setText(QStringLiteral("Podgląd strony"));
+    auto* generateRow = new QHBoxLayout;
+    generateRow->addWidget(btnGeneruj);
+    generateRow->addWidget(btnPodglad);
+    plikLayout->addLayout(generateRow);
     pbGeneruj = new QProgressBar(plik);
     pbGeneruj->setObjectName(QStringLiteral("pbGeneruj"));
     pbGeneruj->setFormat(QStringLiteral("%v / %m"));
@@ -196,6 +202,10 @@ void PagePanel::followSelection() {
 
 void PagePanel::setGenerateAction(QAction* action) {
     btnGeneruj->setDefaultAction(action);
+}
+
+void PagePanel::setPreviewAction(QAction* action) {
+    btnPodglad->setDefaultAction(action);
 }
 
 PageSettings PagePanel::settings() const {

@@ -35,6 +35,8 @@ public:
 
     // The button under the page file runs this command ("Generuj stronę").
     void setGenerateAction(QAction* action);
+    // The button beside it runs this one ("Podgląd strony").
+    void setPreviewAction(QAction* action);
 
     PageSettings settings() const;
     // All the page settings at once, the layout too, without telling of an edit.
@@ -57,6 +59,7 @@ public:
     QLineEdit* eNazwa;
     QToolButton* btnNazwa; // browse: asks for the page file
     QToolButton* btnGeneruj;
+    QToolButton* btnPodglad;
     QProgressBar* pbGeneruj;
     // " Ustawienia "
     QComboBox* cbFormat;
