@@ -7,6 +7,10 @@
 #  - libvips' tiler, `vips dzsave` at Q=100 with no overlap and depth one, per picture over
 #    two processes. Its tiles are square: 480 × 480 tiles cut every pixel once, as the
 #    4 × 4 grid's 480 × 270 slices do, in 4 × 3 tiles.
+# Every one writes the same kind of JPEG as we do: baseline, 4:2:0 (both peers would keep
+# full-resolution colour at quality 100 unless told), the standard Huffman tables
+# (ImageMagick would compute its own), quality 100; bench/jpeg_kind.py checks one slice
+# of each after the runs.
 # Prints wall time, CPU time and CPU use of each run (best of RUNS runs, default 1) and
 # the ratios. The pictures are made once and kept in /tmp, outside the repository.
 #   bench/batch.sh [BUILD_FOLDER]   (default: build)
@@ -68,13 +72,26 @@ export im work
 
 echo "$count pictures of 1920 × 1080 into 4 × 4 JPEG slices at quality 100 ($(nproc) cores)"
 run tavelin "$slice" "$work/batch.cbc" --batch "$work/out" "$pictures"
+imoptions='-quality 100 -sampling-factor 2x2 -define jpeg:optimize-coding=false'
+vipssuffix='.jpg[Q=100,subsample-mode=on,optimize-coding=false]'
+export imoptions vipssuffix
 run imagemagick sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
-    '\''n=${1##*/}; "$im" "$1" -crop 4x4@ +repage -quality 100 "$work/out/${n%.jpg}_%d.jpg"'\'' _' \
+    '\''n=${1##*/}; "$im" "$1" -crop 4x4@ +repage $imoptions "$work/out/${n%.jpg}_%d.jpg"'\'' _' \
     _ "$pictures"
 run vips sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
     '\''n=${1##*/}; vips dzsave "$1" "$work/out/${n%.jpg}" --tile-size 480 --overlap 0 \
-        --depth one --suffix ".jpg[Q=100]"'\'' _' _ "$pictures"
+        --depth one --suffix "$vipssuffix"'\'' _' _ "$pictures"
 echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin) (target ≥ 4)"
-echo "  vips / tavelin:        $(ratio vips tavelin) (target > 1)"
+echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 2)"
 echo "  tavelin CPU use:       $(awk -v c="${cpu[tavelin]}" -v t="${seconds[tavelin]}" \
     'BEGIN{printf "%.0f %%", 100*c/t}') of one core (target > 180 %)"
+# The same kind of JPEG from each: one slice of the first picture.
+mkdir -p "$work/kind"
+"$slice" "$work/batch.cbc" --batch "$work/kind" "$pictures/$first" >/dev/null 2>&1
+# shellcheck disable=SC2086
+"$im" "$pictures/$first" -crop 4x4@ +repage $imoptions "$work/kind/im_%d.jpg"
+vips dzsave "$pictures/$first" "$work/kind/vips" --tile-size 480 --overlap 0 --depth one \
+    --suffix "$vipssuffix"
+echo "  the JPEG each writes (Huffman and quantization tables compared with ours):"
+python3 bench/jpeg_kind.py "$work/kind/${first%.jpg}/1-1.jpg" "$work/kind/im_0.jpg" \
+    "$work/kind/vips_files/0/0_0.jpg" | sed "s|$work/kind/|    |"

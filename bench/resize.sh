@@ -81,7 +81,7 @@ row Pillow "$pil_reduce" "$pil_enlarge" "$pil_reduce_cpu" "$pil_enlarge_cpu"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a/b}'; }
 echo
 echo "wall time ratios (processor time in brackets):"
-echo "libvips / tavelin:        reduce $(ratio "$vips_reduce" "$ours_reduce") × ($(ratio "$vips_reduce_cpu" "$ours_reduce_cpu") ×), enlarge $(ratio "$vips_enlarge" "$ours_enlarge") × ($(ratio "$vips_enlarge_cpu" "$ours_enlarge_cpu") ×) (target > 1)"
+echo "libvips / tavelin:        reduce $(ratio "$vips_reduce" "$ours_reduce") × ($(ratio "$vips_reduce_cpu" "$ours_reduce_cpu") ×), enlarge $(ratio "$vips_enlarge" "$ours_enlarge") × ($(ratio "$vips_enlarge_cpu" "$ours_enlarge_cpu") ×) (target: reduce ≥ 1.2, enlarge > 1)"
 echo "GraphicsMagick / tavelin: reduce $(ratio "$gm_reduce" "$ours_reduce") × ($(ratio "$gm_reduce_cpu" "$ours_reduce_cpu") ×), enlarge $(ratio "$gm_enlarge" "$ours_enlarge") × ($(ratio "$gm_enlarge_cpu" "$ours_enlarge_cpu") ×) (target ≥ 3)"
 echo "Pillow / tavelin:         reduce $(ratio "$pil_reduce" "$ours_reduce") × ($(ratio "$pil_reduce_cpu" "$ours_reduce_cpu") ×), enlarge $(ratio "$pil_enlarge" "$ours_enlarge") × ($(ratio "$pil_enlarge_cpu" "$ours_enlarge_cpu") ×)"
 echo "mean absolute difference from Pillow's reduction: $mad levels per channel (target ≤ 1.0)"

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
         result = Bitmap();
         malloc_trim(0);
     }
-    // One band: the ring of rows filtered along x (as deep as the widest column window),
+    // One band, an upper bound since the ring is only a strip of 512 columns wide: the ring
+    // of rows filtered along x (as deep as the widest column window),
     // one source row and one sum row, four floats a pixel.
     std::size_t span = 0;
     for (int y = 0; y < height; ++y)

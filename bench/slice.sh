@@ -12,10 +12,13 @@
 # Each figure also comes as CPU time (user + system), which a machine loaded by other work
 # disturbs less than wall time. The pictures are made once and kept in /tmp.
 #   bench/slice.sh [BUILD_FOLDER]   (default: build)
+#   SECTIONS="3" bench/slice.sh      runs only the sections named (default: 1 2 3 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-3}
+sections=" ${SECTIONS:-1 2 3 4} "
+section() { [[ $sections == *" $1 "* ]]; }
 work=$(mktemp -d /tmp/tavelin-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # The real ImageMagick binary: a wrapper script in front of it would be timed too.
@@ -28,7 +31,7 @@ if [ ! -f $bigpng ]; then
     echo "making the 6000 × 4000 PNG (once)..."
     vips copy $big $bigpng
 fi
-if [ ! -f $huge ]; then
+if [ ! -f $huge ] && section 2; then
     echo "making the 20000 × 20000 picture (once)..."
     vips replicate $big "$work/huge.v" 4 5
     vips extract_area "$work/huge.v" "$huge[Q=92]" 0 0 20000 20000
@@ -36,7 +39,7 @@ if [ ! -f $huge ]; then
 fi
 cp $big "$work/big.jpg"
 cp $bigpng "$work/big.png"
-ln -s $huge "$work/huge.jpg"
+ln -s $huge "$work/huge.jpg" # missing when section 2 is not run
 
 # project NAME PICTURE WIDTH HEIGHT FORMAT: a 10 × 10 grid over the whole picture.
 project() {
@@ -92,50 +95,71 @@ slice=$build/src/cli/tavelin-slice
 floor=$build/bench/slice_floor
 have_vips=$(command -v vips >/dev/null && echo 1 || echo "")
 
-echo "1. 6000 × 4000 JPEG into 10 × 10 JPEG slices at quality 100 ($(nproc) cores)"
-run tavelin "$slice" "$work/big.cbc" --page "$work/out/index.htm"
-run floor "$floor" "$work/big.jpg" "$work/out" 10 10
-run imagemagick "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 100 "$work/out/tile_%d.jpg"
-[ -n "$have_vips" ] && run vips vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
-    --overlap 0 --depth one --suffix '.jpg[Q=100]'
-echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin)"
-[ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 1.5)"
-echo "  tavelin / floor:       $(ratio tavelin floor) (target ≤ 0.85)"
-echo "  tavelin peak memory / decoded picture: $(share tavelin 6000 4000) × (target ≤ 0.35)"
-echo
-
-echo "2. 20000 × 20000 JPEG into 10 × 10 JPEG slices at quality 100"
-run tavelin-huge "$slice" "$work/huge.cbc" --page "$work/out/index.htm"
-run djpeg-huge djpeg -outfile /dev/null "$work/huge.jpg"
-run floor-huge "$floor" "$work/huge.jpg" "$work/out" 10 10
-[ -n "$have_vips" ] && run vips-huge vips dzsave "$work/huge.jpg" "$work/out/tiles" \
-    --tile-size 2000 --overlap 0 --depth one --suffix '.jpg[Q=100]'
-# The floor's encodes on two threads: the decode on one core plus the encodes on the second.
-encodes=$(awk '{print $5}' "$work/floor-huge.err")
-limit=$(awk -v d="${seconds[djpeg-huge]}" -v e="$encodes" 'BEGIN{print d + e}')
-echo "  djpeg decode + floor's encodes: ${seconds[djpeg-huge]} s + $encodes s = $limit s"
-echo "  tavelin / (djpeg + encodes): $(awk -v a="${seconds[tavelin-huge]}" -v b="$limit" 'BEGIN{printf "%.2f", a/b}') × (target ≤ 1.3)"
-echo "  tavelin peak memory: $(awk -v m="${memory[tavelin-huge]}" 'BEGIN{printf "%.0f", m/1024}') MiB (target < 400), $(share tavelin-huge 20000 20000) × the decoded picture"
-echo "  tavelin / floor:     $(ratio tavelin-huge floor-huge), peak memory $(memratio tavelin-huge floor-huge) ×"
-if [ -n "$have_vips" ]; then
-    echo "  vips / tavelin:      time $(ratio vips-huge tavelin-huge), peak memory $(memratio vips-huge tavelin-huge) ×"
+if section 1; then
+    echo "1. 6000 × 4000 JPEG into 10 × 10 JPEG slices at quality 100 ($(nproc) cores)"
+    run tavelin "$slice" "$work/big.cbc" --page "$work/out/index.htm"
+    run floor "$floor" "$work/big.jpg" "$work/out" 10 10
+    run imagemagick "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 100 "$work/out/tile_%d.jpg"
+    [ -n "$have_vips" ] && run vips vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
+        --overlap 0 --depth one --suffix '.jpg[Q=100]'
+    echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin)"
+    [ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 1.5)"
+    echo "  tavelin / floor:       $(ratio tavelin floor) (target ≤ 0.85)"
+    echo "  tavelin peak memory / decoded picture: $(share tavelin 6000 4000) × (target ≤ 0.35)"
+    echo
 fi
-echo
 
-if [ -n "$have_vips" ]; then
+if section 2; then
+    echo "2. 20000 × 20000 JPEG into 10 × 10 JPEG slices at quality 100"
+    run tavelin-huge "$slice" "$work/huge.cbc" --page "$work/out/index.htm"
+    run djpeg-huge djpeg -outfile /dev/null "$work/huge.jpg"
+    run floor-huge "$floor" "$work/huge.jpg" "$work/out" 10 10
+    [ -n "$have_vips" ] && run vips-huge vips dzsave "$work/huge.jpg" "$work/out/tiles" \
+        --tile-size 2000 --overlap 0 --depth one --suffix '.jpg[Q=100]'
+    # The floor's encodes on two threads: the decode on one core plus the encodes on the second.
+    encodes=$(awk '{print $5}' "$work/floor-huge.err")
+    limit=$(awk -v d="${seconds[djpeg-huge]}" -v e="$encodes" 'BEGIN{print d + e}')
+    echo "  djpeg decode + floor's encodes: ${seconds[djpeg-huge]} s + $encodes s = $limit s"
+    echo "  tavelin / (djpeg + encodes): $(awk -v a="${seconds[tavelin-huge]}" -v b="$limit" 'BEGIN{printf "%.2f", a/b}') × (target ≤ 1.3)"
+    echo "  tavelin peak memory: $(awk -v m="${memory[tavelin-huge]}" 'BEGIN{printf "%.0f", m/1024}') MiB (target < 400), $(share tavelin-huge 20000 20000) × the decoded picture"
+    echo "  tavelin / floor:     $(ratio tavelin-huge floor-huge), peak memory $(memratio tavelin-huge floor-huge) ×"
+    if [ -n "$have_vips" ]; then
+        echo "  vips / tavelin:      time $(ratio vips-huge tavelin-huge), peak memory $(memratio vips-huge tavelin-huge) ×"
+    fi
+    echo
+fi
+
+# The slices' bytes when libpng wrote them with its default filters and level, before our
+# own PNG encoder: 34,437,228 bytes for the 100 slices of the picture with this MD5 sum.
+pngbefore=34437228
+pngpicture=1eeb67c69b65eb890314c75337deb447
+if [ -n "$have_vips" ] && section 3; then
     echo "3. 6000 × 4000 PNG into 10 × 10 PNG slices"
     run tavelin-png "$slice" "$work/bigpng.cbc" --page "$work/out/index.htm"
     run vips-png vips dzsave "$work/big.png" "$work/out/tiles" --tile-size 600 --overlap 0 \
         --depth one --suffix .png
-    echo "  vips / tavelin: $(ratio vips-png tavelin-png) (target > 1)"
+    echo "  vips / tavelin: $(ratio vips-png tavelin-png) (target ≥ 1)"
     echo "  tavelin peak memory / decoded picture: $(share tavelin-png 6000 4000) ×"
+    mkdir -p "$work/png"
+    "$slice" "$work/bigpng.cbc" --page "$work/png/index.htm" >/dev/null
+    ours=$(find "$work/png" -name '*.png' -printf '%s\n' | awk '{s += $1} END {print s}')
+    vips dzsave "$work/big.png" "$work/png/tiles" --tile-size 600 --overlap 0 --depth one --suffix .png
+    theirs=$(find "$work/png/tiles_files" -name '*.png' -printf '%s\n' | awk '{s += $1} END {print s}')
+    if [ "$(md5sum <"$work/big.png" | cut -d' ' -f1)" = $pngpicture ]; then
+        before="$(awk -v a="$ours" -v b=$pngbefore 'BEGIN{printf "%.3f", a/b}') × the $pngbefore bytes of libpng's defaults (target ≤ 1.05)"
+    else
+        before="another picture than the one measured with libpng's defaults"
+    fi
+    echo "  tavelin slices: $ours bytes, $before; libvips' tiles: $theirs bytes"
+    echo
 fi
 
-echo
-echo "4. 6000 × 4000 JPEG into 10 × 10 WebP slices at quality 90"
-run tavelin-webp "$slice" "$work/bigwebp.cbc" --page "$work/out/index.htm"
-run imagemagick-webp "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 90 "$work/out/tile_%d.webp"
-[ -n "$have_vips" ] && run vips-webp vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
-    --overlap 0 --depth one --suffix '.webp[Q=90]'
-echo "  ImageMagick / tavelin: $(ratio imagemagick-webp tavelin-webp)"
-[ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips-webp tavelin-webp)"
+if section 4; then
+    echo "4. 6000 × 4000 JPEG into 10 × 10 WebP slices at quality 90"
+    run tavelin-webp "$slice" "$work/bigwebp.cbc" --page "$work/out/index.htm"
+    run imagemagick-webp "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 90 "$work/out/tile_%d.webp"
+    [ -n "$have_vips" ] && run vips-webp vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
+        --overlap 0 --depth one --suffix '.webp[Q=90]'
+    echo "  ImageMagick / tavelin: $(ratio imagemagick-webp tavelin-webp)"
+    [ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips-webp tavelin-webp)"
+fi

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   # picture codecs
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev libtiff-dev
+  libdeflate-dev
   libgraphicsmagick++1-dev
   # window
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev qt6-webengine-dev

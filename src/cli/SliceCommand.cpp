@@ -9,6 +9,7 @@
 #include "slicing/PagePath.h"
 #include "slicing/ProjectFile.h"
 #include "slicing/StreamingSlicer.h"
+#include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
 #include <charconv>
@@ -269,6 +270,9 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
 
         settings.page.layout = options.layout;
         options.screen.ApplyTo(settings.page);
+        // New slices are flushed together before the page; a slice that replaces one an
+        // existing page may name is flushed on its own first, as the window does with all.
+        const AtomicFile::FlushLater later(AtomicFile::Deferred::NewFiles);
         const PageResult result =
             rows ? StreamingSlicer::GeneratePage(*grid, page, *rows, settings.page,
                                                  ProgramVersion::TitleText(),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tavelin-slice --batch: folders expand to their pictures, pictures of another size and
-# clashing folder names are refused while the others go on, and the files do not depend
-# on the number of threads.
+# clashing folder names are refused while the others go on, the files do not depend
+# on the number of threads, and a killed run never leaves a page without its slices.
 #   check_batch.sh TAVELIN_SLICE WORK_FOLDER
 set -uo pipefail
 slice=$1
@@ -108,6 +108,9 @@ mkdir -p "$work/many"
 convert -size 1500x1000 gradient:red-blue "$work/many/p000.png"
 printf "[File]\r\nFilename=many/p000.png\r\nDir=strona.htm\r\n[PPX]\r\nCount=2\r\nX1=0\r\nX2=1499\r\n[PPY]\r\nCount=2\r\nY1=0\r\nY2=999\r\n" >"$work/many.cbc"
 for i in $(seq 1 99); do ln "$work/many/p000.png" "$work/many/p$(printf %03d "$i").png"; done
+# Removed first: the lines of an earlier check would otherwise pass for the first progress
+# line before the shell started the program.
+rm -f "$work/stdout" "$work/stderr"
 "$slice" "$work/many.cbc" --batch "$work/out5" --threads 1 "$work/many" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 # The first progress line comes after the first picture, long after the handler is in
@@ -121,6 +124,42 @@ check "Ctrl+C: exit status 130 and the summary says so" \
 check "Ctrl+C: some pictures left, every page written whole" \
     bash -c "[ \$(ls '$work/out5' | wc -l) -lt 100 ] &&
              for d in '$work/out5'/*; do grep -q '</html>' \$d/strona.htm || exit 1; done"
+
+# Killed at any moment, over a folder left by earlier killed runs: every page there
+# names slices that are all there and whole. Five runs, each killed within a second.
+mkdir -p "$work/kill"
+convert -size 480x320 plasma:fractal -seed 5 -quality 95 "$work/kill/k00.jpg"
+for i in $(seq 1 39); do ln "$work/kill/k00.jpg" "$work/kill/k$(printf %02d "$i").jpg"; done
+printf "[File]\r\nFilename=kill/k00.jpg\r\nDir=strona.htm\r\n[PPX]\r\nCount=5\r\nX1=0\r\nX2=120\r\nX3=240\r\nX4=360\r\nX5=479\r\n[PPY]\r\nCount=3\r\nY1=0\r\nY2=160\r\nY3=319\r\n[Options]\r\nFormat=1\r\n" >"$work/kill.cbc"
+printf 'IEND\256B`\202' >"$work/iend" # a PNG file's last 8 bytes
+pages_whole() { # every page in the folders of $1 names PNG slices that end as PNG files do
+    local page src pages=0
+    for page in "$1"/*/strona.htm; do
+        [ -e "$page" ] || continue
+        pages=$((pages + 1))
+        for src in $(grep -o 'src="[^"]*"' "$page" | sed 's/^src="//; s/"$//'); do
+            tail -c 8 "${page%/*}/$src" 2>/dev/null | cmp -s - "$work/iend" || {
+                echo "  ${page%/*}/$src missing or short"
+                return 1
+            }
+        done
+    done
+    echo "  $pages pages whole"
+}
+# The check itself sees a short slice.
+mkdir -p "$work/short/x" && printf '<img src="a.png">' >"$work/short/x/strona.htm"
+head -c 100 "$work/p.png" >"$work/short/x/a.png"
+check "a short slice is seen as one" bash -c "$(declare -f pages_whole); work='$work'; ! pages_whole '$work/short' >/dev/null"
+killed_ok=1
+for run in 1 2 3 4 5; do
+    "$slice" "$work/kill.cbc" --batch "$work/out6" "$work/kill" >/dev/null 2>&1 &
+    pid=$!
+    sleep "0.$((RANDOM % 9 + 1))"
+    kill -KILL $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    pages_whole "$work/out6" || killed_ok=0
+done
+check "killed runs: every page there has all its slices, whole" [ $killed_ok -eq 1 ]
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

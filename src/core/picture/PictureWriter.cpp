@@ -1,5 +1,7 @@
 #include "picture/PictureWriter.h"
 
+#include "picture/PngSliceEncoder.h"
+
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
@@ -14,7 +16,6 @@
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <libimagequant.h>
-#include <png.h>
 #include <webp/encode.h>
 
 namespace tavelin {
@@ -82,43 +83,6 @@ bool encodeJpeg(const PixelView& pixels, std::FILE* out, int quality, char* mess
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return true;
-}
-
-// ---- PNG --------------------------------------------------------------------------
-
-void pngError(png_structp png, png_const_charp message) {
-    auto* text = static_cast<char*>(png_get_error_ptr(png));
-    std::snprintf(text, 200, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void pngWarning(png_structp, png_const_charp) {}
-
-bool encodePng(const PixelView& pixels, std::FILE* out, char* message) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngWarning);
-    if (!png) {
-        std::strcpy(message, "brak pamięci");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        describeFailure(out, errno, message, 200);
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
-                 static_cast<png_uint_32>(pixels.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER); // rows carry a fourth byte that is not written
-    for (int y = 0; y < pixels.height; ++y) {
-        png_write_row(png, const_cast<png_bytep>(pixels.row(y)));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
     return true;
 }
 
@@ -226,7 +190,7 @@ void PictureWriter::writePng(const PixelView& pixels, const std::filesystem::pat
     requirePixels(pixels, path);
     AtomicFile file(path);
     char message[200] = {};
-    if (!encodePng(pixels, file.stream(), message)) {
+    if (!PngSliceEncoder::Encode(pixels, file.stream(), message)) {
         encoderFailure(path, message);
     }
     file.commit();

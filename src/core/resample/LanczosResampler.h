@@ -7,10 +7,11 @@
 namespace tavelin {
 
 // Resamples a whole picture into a new one of another size with a separable Lanczos
-// kernel of radius 3: rows first, then columns, in bands of destination rows on all
-// cores. Reducing widens the kernel by the scale factor (radius 3 destination pixels),
-// so the smaller picture does not alias; enlarging uses radius 3 source pixels. Taps
-// beyond an edge read the nearest edge pixel. The source is only read; the result has
+// kernel of radius 3: rows first, then columns, in pieces of 128 destination columns by a
+// run of destination rows on all cores, so that the rows filtered along x stay in the
+// cache while they are filtered along y. Reducing widens the kernel by the scale factor (radius 3
+// destination pixels), so the smaller picture does not alias; enlarging uses radius 3 source
+// pixels. Taps beyond an edge read the nearest edge pixel. The source is only read; the result has
 // depth 24 and 0 in the fourth byte, and its bytes do not depend on the thread count.
 class LanczosResampler {
 public:

@@ -3,6 +3,7 @@
 #include "browser/FolderPictures.h"
 #include "picture/PictureRowReader.h"
 #include "slicing/StreamingSlicer.h"
+#include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -110,6 +111,16 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
                            error.message());
     }
     const std::filesystem::path page = folder / pageName_;
+    // The slices are flushed together, once, before the page that names them is written.
+    // A page of an earlier run goes first, for good: after a power cut it could
+    // otherwise name slices of this run that never reached the disk.
+    if (std::filesystem::exists(std::filesystem::symlink_status(page, error))) {
+        if (!std::filesystem::remove(page, error) || error) {
+            throw TavelinError("Nie można usunąć pliku " + page.string() + ": " + error.message());
+        }
+        AtomicFile::SyncFileSystem(folder);
+    }
+    const AtomicFile::FlushLater later(AtomicFile::Deferred::All);
     return rows ? StreamingSlicer::GeneratePage(grid_, page, *rows, settings_, caption_,
                                                 limits_.maxPixelBytes, {}, threads)
                 : PageGenerator::GeneratePage(grid_, page, whole, settings_, caption_, {}, threads);

@@ -52,6 +52,9 @@ public:
 
     // Slices one picture into folder, which is made when missing. Throws TavelinError,
     // writing no page, when the picture cannot be read or its size is not the grid's.
+    // The slices are flushed to disk together, before the page, so that a page found
+    // after a power cut has all its slices; the folder's page of an earlier run is
+    // removed before any slice is written.
     PageResult SliceOne(const std::filesystem::path& picture, const std::filesystem::path& folder,
                         int threads) const;
 

@@ -571,6 +571,8 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
         PlanAreas(grid, settings, picture.width(), picture.height());
     const std::string page = BuildPage(grid, areas, settings, caption);
     const std::filesystem::path folder = pagePath.parent_path();
+    // Slices written for a caller that flushes later are flushed with the folder.
+    const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
 
     const std::vector<std::size_t> jobs = WrittenAreas(areas);
 
@@ -584,6 +586,7 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     std::string failure;
 
     auto worker = [&] {
+        const AtomicFile::FlushLater scope(flushLater);
         for (;;) {
             const std::size_t k = nextJob.fetch_add(1);
             if (k >= jobs.size() || failed.load()) {
@@ -626,6 +629,10 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
         throw TavelinError(failure);
     }
 
+    if (flushLater != AtomicFile::Deferred::None) {
+        // The slices reach the disk before the page that names them.
+        AtomicFile::SyncFileSystem(folder);
+    }
     AtomicFile::writeAll(pagePath, page);
     return PageResult{static_cast<int>(areas.size()), FilesOf(total, settings),
                       bytes + page.size()};

@@ -63,6 +63,11 @@ std::uint64_t BandBytes(const RowBand& band, int width) {
            4;
 }
 
+// The row blocks a thread keeps from one picture for its next, as in a batch: their pages
+// are then not faulted in afresh for every picture. At most KeptBytes of them.
+constexpr std::uint64_t KeptBytes = std::uint64_t{64} << 20;
+thread_local std::vector<std::unique_ptr<RowBlock>> keptBlocks;
+
 // "152.6": mebibytes with one decimal.
 std::string MiB(std::uint64_t bytes) {
     const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << 19)) >> 20;
@@ -121,6 +126,8 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     CheckMemory(bands, width, memoryLimit, rows.path());
 
     const std::filesystem::path folder = pagePath.parent_path();
+    // Slices written for a caller that flushes later are flushed with the folder.
+    const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::uint64_t widest = 0;
     for (const RowBand& band : bands) {
@@ -145,6 +152,13 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     std::vector<std::unique_ptr<RowBlock>> spare; // released rows, kept for the next band
     std::uint64_t liveBytes = 0;                  // rows of bands not yet released
     std::uint64_t spareBytes = 0;
+    for (std::unique_ptr<RowBlock>& block : keptBlocks) {
+        if (spareBytes + block->size() <= budget) {
+            spareBytes += block->size();
+            spare.push_back(std::move(block));
+        }
+    }
+    keptBlocks.clear();
     std::size_t liveBands = 0;
     bool decoded = false;
     bool failed = false;
@@ -196,6 +210,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     };
 
     auto worker = [&] {
+        const AtomicFile::FlushLater scope(flushLater);
         std::unique_lock held(lock);
         for (;;) {
             changed.wait(held, [&] { return failed || !ready.empty() || decoded; });
@@ -342,7 +357,22 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     if (failed) {
         throw TavelinError(failure);
     }
+    // Every band was released: the largest blocks are kept for this thread's next picture.
+    std::sort(spare.begin(), spare.end(),
+              [](const auto& a, const auto& b) { return a->size() > b->size(); });
+    std::uint64_t keptBytes = 0;
+    for (std::unique_ptr<RowBlock>& block : spare) {
+        if (keptBytes + block->size() <= KeptBytes) {
+            keptBytes += block->size();
+            keptBlocks.push_back(std::move(block));
+        }
+    }
+    spare.clear();
 
+    if (flushLater != AtomicFile::Deferred::None) {
+        // The slices reach the disk before the page that names them.
+        AtomicFile::SyncFileSystem(folder);
+    }
     AtomicFile::writeAll(pagePath, page);
     return PageResult{static_cast<int>(areas.size()), PageGenerator::FilesOf(total, settings),
                       bytes + page.size()};

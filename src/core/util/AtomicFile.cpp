@@ -18,6 +18,8 @@ namespace tavelin {
 
 namespace {
 
+thread_local AtomicFile::Deferred deferred = AtomicFile::Deferred::None;
+
 std::string systemText(int errorNumber) {
     return std::strerror(errorNumber);
 }
@@ -64,7 +66,34 @@ int createTemporary(const std::filesystem::path& folder, const std::string& name
 
 } // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
+AtomicFile::FlushLater::FlushLater(Deferred which) : previous_(deferred) {
+    deferred = which;
+}
+
+AtomicFile::FlushLater::~FlushLater() {
+    deferred = previous_;
+}
+
+AtomicFile::Deferred AtomicFile::FlushLater::Active() {
+    return deferred;
+}
+
+void AtomicFile::SyncFileSystem(const std::filesystem::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw TavelinError("Nie można zapisać zmian na dysku w folderze " + folder.string() + ": " +
+                           systemText(e));
+    }
+    ::close(fd);
+}
+
+AtomicFile::AtomicFile(std::filesystem::path target)
+    : target_(std::move(target)), flush_(deferred != Deferred::All) {
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty()) {
         folder = ".";
@@ -79,6 +108,8 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     struct stat old {};
     if (::stat(target_.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
+    } else if (deferred == Deferred::NewFiles) {
+        flush_ = false;
     }
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
@@ -87,8 +118,10 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
         ::unlink(temporary_.c_str());
         throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " + systemText(e));
     }
-    // Encoders write in small pieces; a large buffer keeps the system calls few.
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    // Encoders write in small pieces; a large buffer keeps the system calls few. It is
+    // given, not sized: for a buffer of its own the C library takes the block size, 4 KiB.
+    buffer_.reset(new char[BufferBytes]); // not cleared: the stream fills it
+    std::setvbuf(file_, buffer_.get(), _IOFBF, BufferBytes);
 }
 
 AtomicFile::~AtomicFile() {
@@ -115,7 +148,7 @@ void AtomicFile::commit() {
     if (std::fflush(file_) != 0) {
         fail(errno);
     }
-    if (::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
+    if (flush_ && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
         fail(errno);
     }
     const int closed = std::fclose(file_);
@@ -131,6 +164,7 @@ void AtomicFile::commit() {
 
 void AtomicFile::writeAll(const std::filesystem::path& target, std::string_view bytes) {
     AtomicFile file(target);
+    file.flush_ = true;
     file.write(bytes);
     file.commit();
 }

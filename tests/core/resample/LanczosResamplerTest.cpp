@@ -168,3 +168,25 @@ TEST(LanczosResampler, RefusesAnEmptySourceOrSize) {
     EXPECT_THROW(LanczosResampler::resample(Bitmap(4, 4), 0, 3), std::invalid_argument);
     EXPECT_THROW(LanczosResampler::resample(Bitmap(4, 4), 3, -1), std::invalid_argument);
 }
+
+// The bytes are pinned: a faster way through the same sums may not change a single level.
+// The pictures are wide enough to take several column strips and tall enough for
+// several runs of rows per thread.
+TEST(LanczosResampler, GivesThePinnedBytes) {
+    const Bitmap source = randomPicture(1031, 517, 5);
+    const auto hash = [](const Bitmap& picture) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                h ^= picture.pixel(x, y);
+                h *= 1099511628211ull;
+            }
+        return h;
+    };
+    EXPECT_EQ(hash(LanczosResampler::resample(source, 515, 258)), 6848679490601787365ull)
+        << "reduce";
+    EXPECT_EQ(hash(LanczosResampler::resample(source, 1700, 901)), 16658882310349905655ull)
+        << "enlarge";
+    EXPECT_EQ(hash(LanczosResampler::resample(source, 3, 2000)), 14292750889550236353ull)
+        << "narrow";
+}

@@ -2,6 +2,8 @@
 
 #include "picture/PictureWriter.h"
 #include "support/TempDir.h"
+#include "util/AtomicFile.h"
+#include "util/TavelinError.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,36 @@ TEST(BatchRun, WithNoThreadToSpareEveryPictureIsStillSliced) {
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / name / "index.htm"));
         EXPECT_TRUE(std::filesystem::exists(dir / "out" / name / "2-2.jpg"));
     }
+}
+
+// A page of an earlier run is gone before this run writes a slice: left there it would
+// name slices of both runs, and after a power cut slices of this run that never reached
+// the disk. A picture found damaged halfway so leaves no page at all.
+TEST(BatchRun, AnEarlierPageGoesBeforeAnySliceIsWritten) {
+    TempDir dir;
+    Bitmap picture(200, 150);
+    std::uint32_t noise = 1;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            picture.setPixel(x, y, noise >> 8);
+        }
+    }
+    std::filesystem::create_directories(dir / "in");
+    PictureWriter::writePng(picture.view(), dir / "in/p.png");
+    TTabela grid;
+    grid.PictureWidth = 200;
+    grid.PictureHeight = 150;
+    grid.AddCut(100, 75);
+    const BatchSlicer slicer(grid, PageSettings{}, "index.htm", "T", PictureLimits{});
+    slicer.SliceOne(dir / "in/p.png", dir / "out", 1);
+    ASSERT_TRUE(std::filesystem::exists(dir / "out/index.htm"));
+
+    const std::string whole = TempDir::Read(dir / "in/p.png");
+    TempDir::Write(dir / "in/p.png", whole.substr(0, whole.size() * 3 / 4));
+    EXPECT_THROW(slicer.SliceOne(dir / "in/p.png", dir / "out", 1), TavelinError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/index.htm"));
+    EXPECT_EQ(AtomicFile::FlushLater::Active(), AtomicFile::Deferred::None); // scope ended
 }
 
 } // namespace
