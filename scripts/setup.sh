@@ -16,7 +16,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev qt6-webengine-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  chromium xvfb xdotool x11-apps x11-utils imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
+  chromium firefox-esr xvfb xdotool x11-apps x11-utils imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
   python3-pil libwebp-dev desktop-file-utils
   # bench/weight.sh: cwebp and the independent SSIM judge
   webp python3-skimage

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PageOverrides.h"
+#include "ScreenOptions.h"
 #include "picture/PictureReader.h"
 #include "slicing/PageSettings.h"
 
@@ -17,6 +18,7 @@ struct BatchOptions {
     std::filesystem::path page;                  // only its file name is used
     PageSettings::Layout layout = PageSettings::Layout::Div;
     PageOverrides pageOptions;
+    ScreenOptions screen;
     PictureLimits limits;
     int threads = 0; // 0: every core
 };

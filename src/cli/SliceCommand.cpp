@@ -2,6 +2,7 @@
 
 #include "BatchCommand.h"
 #include "PageOverrides.h"
+#include "ScreenOptions.h"
 #include "config/ProgramVersion.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureRowReader.h"
@@ -25,15 +26,26 @@ namespace tavelin {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid] [--page FILE] [--picture FILE]\n"
-    "                     [--max-size WIDTHxHEIGHT] [--format FORMAT] [--quality N]\n"
-    "                     [--target-ssim X]\n"
+    "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid|email] [--page FILE]\n"
+    "                     [--picture FILE] [--max-size WIDTHxHEIGHT] [--format FORMAT]\n"
+    "                     [--quality N] [--target-ssim X] [--fluid] [--double]\n"
+    "                     [--image-base URL]\n"
     "       tavelin-slice PROJECT.cbc --batch OUTDIR [--threads N] [options] PICTURE...\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
-    "  --layout div|table|grid  floating boxes (the default), one table, or one CSS grid\n"
-    "                           in an HTML5 page\n"
+    "  --layout div|table|grid|email\n"
+    "                           floating boxes (the default), one table, one CSS grid in\n"
+    "                           an HTML5 page, or one table for HTML e-mail (every style\n"
+    "                           inline, no style block)\n"
+    "  --fluid                  grid: the page scales with the window up to the picture's\n"
+    "                           width, with no sideways scrolling\n"
+    "  --double                 the picture is drawn for screens of density 2: the page is\n"
+    "                           half its size, each area gets NAME (half size) and\n"
+    "                           NAME@2x (full size)\n"
+    "  --image-base URL         e-mail: an absolute http:// or https:// address put before\n"
+    "                           every slice's file name\n"
+    "  The project's own choices of these three count too; the options add to them.\n"
     "  --page FILE              the HTML file to write (default: the page stored in the\n"
     "                           project, when it is an .htm or .html file in the project's\n"
     "                           folder or below)\n"
@@ -72,6 +84,7 @@ struct Options {
     std::filesystem::path picture;
     PageSettings::Layout layout = PageSettings::Layout::Div;
     PageOverrides pageOptions;
+    ScreenOptions screen;
     PictureLimits limits;
     std::filesystem::path batch;
     std::vector<std::filesystem::path> pictures;
@@ -111,11 +124,23 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 options.layout = PageSettings::Layout::Table;
             } else if (layout == "grid") {
                 options.layout = PageSettings::Layout::Grid;
+            } else if (layout == "email") {
+                options.layout = PageSettings::Layout::Email;
             } else {
-                throw TavelinError("--layout takes div, table or grid, not " + layout);
+                throw TavelinError("--layout takes div, table, grid or email, not " + layout);
             }
         } else if (PageOverrides::IsOption(a)) {
             options.pageOptions.Parse(a, value());
+        } else if (a == "--fluid") {
+            options.screen.fluid = true;
+        } else if (a == "--double") {
+            options.screen.doubleDensity = true;
+        } else if (a == "--image-base") {
+            const std::string& base = value();
+            if (!PageGenerator::IsImageBase(base)) {
+                throw PageGenerator::ImageBaseRefused(base);
+            }
+            options.screen.imageBase = base;
         } else if (a == "--page") {
             options.page = value();
         } else if (a == "--picture") {
@@ -158,6 +183,12 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
     }
     if (options.batch.empty() && options.threads > 0) {
         throw TavelinError("--threads goes with --batch");
+    }
+    if (options.screen.fluid && options.layout != PageSettings::Layout::Grid) {
+        throw TavelinError("--fluid goes with --layout grid");
+    }
+    if (options.screen.imageBase && options.layout != PageSettings::Layout::Email) {
+        throw TavelinError("--image-base goes with --layout email");
     }
     return true;
 }
@@ -215,6 +246,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         batch.page = options.page;
         batch.layout = options.layout;
         batch.pageOptions = options.pageOptions;
+        batch.screen = options.screen;
         batch.limits = options.limits;
         batch.threads = options.threads;
         return BatchCommand::run(batch, out, err, ::isatty(STDERR_FILENO) == 1);
@@ -254,6 +286,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
 
         settings.page.layout = options.layout;
         options.pageOptions.ApplyTo(settings.page);
+        options.screen.ApplyTo(settings.page);
         // New slices are flushed together before the page; a slice that replaces one an
         // existing page may name is flushed on its own first, as the window does with all.
         const AtomicFile::FlushLater later(AtomicFile::Deferred::NewFiles);

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Renders pages written by tavelin-slice in headless Chromium and checks that the browser
-# shows the picture's covered region pixel for pixel, in all three layouts, on grids
-# with merged blocks spanning rows and columns.
+# Renders pages written by tavelin-slice in headless Chromium, and in Firefox ESR where it
+# is installed, and checks what each browser shows:
+# - DIV, TABLE, GRID and e-mail pages: the picture's covered region pixel for pixel, on
+#   grids with merged blocks spanning rows and columns; e-mail pages also hold no <style>,
+#   no class and no float;
+# - fluid GRID pages: pixel for pixel at the picture's width; at 375 and 768 CSS pixels no
+#   sideways scrolling (the document is as wide as the window) and the picture scaled to
+#   that width, within a mean difference of 3 levels;
+# - pages of a picture drawn for density 2, in every layout: at a device scale factor of 2
+#   the full-size picture pixel for pixel (Chromium: Firefox's screenshot is drawn at one
+#   pixel per CSS pixel, so there the picture at half size, within 3 levels).
 #   check_pages.sh TAVELIN_SLICE WORK_FOLDER
 set -euo pipefail
 slice=$1
@@ -9,22 +17,27 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 
-browser=$(command -v chromium || command -v chromium-browser || true)
-if [ -z "$browser" ]; then
+chromium=$(command -v chromium || command -v chromium-browser || true)
+if [ -z "$chromium" ]; then
     echo "chromium is not installed (scripts/setup.sh installs it)" >&2
     exit 1
 fi
+firefox=$(command -v firefox-esr || true)
+engines=chromium
+[ -n "$firefox" ] && engines="chromium firefox"
 
-# A photo-like picture, lossless, so that every slice is exact.
+# A photo-like picture, lossless, so that every slice is exact; a wider one for the fluid
+# pages, which must be wider than the widths they are shown at.
 convert -size 420x300 -seed 5 plasma:fractal -blur 0x1 "PNG24:$work/picture.png"
+convert -size 1000x700 -seed 7 plasma:fractal -blur 0x1 "PNG24:$work/wide.png"
 
-# project NAME "X1 X2 ..." "Y1 Y2 ..." "P-keys" "W-keys" ["Options-keys"] ["BOXES"]
+# project NAME "X1 X2 ..." "Y1 Y2 ..." "P-keys" "W-keys" ["Options-keys"] ["BOXES"] [PICTURE]
 # BOXES are the coloured boxes the page must show: "LEFT,TOP,RIGHT,BOTTOM,#rrggbb ...",
 # right and bottom exclusive, in picture pixels.
 project() {
     local name=$1 xs=($2) ys=($3) codes=$4 options=$5 settings=${6:-} i
     {
-        printf '[File]\r\nFilename=picture.png\r\n\r\n[PPX]\r\nCount=%d\r\n' ${#xs[@]}
+        printf '[File]\r\nFilename=%s\r\n\r\n[PPX]\r\nCount=%d\r\n' "${8:-picture.png}" ${#xs[@]}
         for i in "${!xs[@]}"; do printf 'X%d=%d\r\n' $((i + 1)) "${xs[$i]}"; done
         printf '\r\n[PPY]\r\nCount=%d\r\n' ${#ys[@]}
         for i in "${!ys[@]}"; do printf 'Y%d=%d\r\n' $((i + 1)) "${ys[$i]}"; done
@@ -36,14 +49,17 @@ project() {
         for k in $settings; do printf '%s\r\n' "$k"; done
     } >"$work/$name.cbc"
     echo "${7:-}" >"$work/$name.boxes"
+    echo "${8:-picture.png}" >"$work/$name.picture"
 }
 
 # The worked example: two columns merged in the first row, a column merged over two rows.
 project worked "0 100 200 299" "0 50 120 199" "P2_2=1 P4_2=2" ""
 # A 2 × 2 block in the middle, a column spanning three rows at the left, a row-spanning
-# area with smaller areas on both sides, and lossless formats mixed.
+# area with smaller areas on both sides, lossless formats mixed, and two linked images,
+# which must look as the others do.
 project blocks "0 60 150 240 330 419" "0 40 110 180 250 299" \
-    "P2_2=2 P2_3=2 P3_3=3 P4_3=2 P3_4=1 P5_2=1 P6_4=2 P3_5=2" "O2_1=3 O4_2=1 O6_3=3"
+    "P2_2=2 P2_3=2 P3_3=3 P4_3=2 P3_4=1 P5_2=1 P6_4=2 P3_5=2" \
+    "O2_1=3 O4_2=1 O6_3=3 Link2_1=https://example.com/a Link3_2=b.htm Alt3_2=Opis"
 # Whole columns merged top to bottom leave table rows without cells; an inner frame.
 project columns "10 80 200 350 400" "5 60 130 200 280" \
     "P2_2=2 P2_3=2 P2_4=2 P4_2=2 P4_3=2 P4_4=2 P3_3=1 P3_4=1" ""
@@ -64,52 +80,196 @@ project overlap "0 184 354 379 380 408 419" "2 15 239 272 299" \
 # Columns that are in no row an area of their own: their widths lie only in spans.
 project spans "3 66 106 126 145 179 327 341 391 419" "0 142 299" \
     "P3_3=1 P4_3=1 P5_2=3 P5_3=2 P6_3=3 P8_3=1 P9_3=2 P10_2=1 P10_3=3" ""
+# Fluid pages: a merged block over two rows and columns, a coloured box, odd lengths, a
+# column 1 pixel wide, and an inner frame.
+project fluid "0 333 600 601 871 999" "0 151 402 699" "P2_3=3 P3_3=2 P2_4=1 P4_2=2" \
+    "D6_1=1 C6_1=65280" "" "871,0,999,151,#00ff00" wide.png
+project fluidframe "7 250 500 750 993" "3 200 201 450 690" "P3_3=3 P4_3=2 P3_4=1 P2_4=2" "" "" "" \
+    wide.png
 
 names="worked blocks columns rows leftspan boxes overlap spans"
+# Density 2 on the grids that differ most: placed boxes, blocks, floats, coloured boxes and
+# spans, so that the check stays a few minutes.
+double_names="worked blocks rows boxes spans"
+fluid_names="fluid fluidframe"
+passed=0
 failures=0
-for name in $names; do
+pass() {
+    echo "ok   $*"
+    passed=$((passed + 1))
+}
+fail() {
+    echo "FAIL $*"
+    failures=$((failures + 1))
+}
+
+# Firefox starts faster with a profile it has made before: one per device scale, reused.
+if [ -n "$firefox" ]; then
+    for scale in 1 2; do
+        mkdir -p "$work/firefox-$scale"
+        {
+            echo 'user_pref("layout.css.devPixelsPerPx", "'"$scale"'.0");'
+            echo 'user_pref("browser.shell.checkDefaultBrowser", false);'
+            echo 'user_pref("datareporting.policy.dataSubmissionEnabled", false);'
+            echo 'user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);'
+            echo 'user_pref("app.update.disabledForTesting", true);'
+            echo 'user_pref("browser.cache.disk.enable", false);'
+            echo 'user_pref("gfx.color_management.mode", 0);'
+        } >"$work/firefox-$scale/user.js"
+    done
+fi
+
+# shoot ENGINE URL WIDTH HEIGHT SCALE OUT: a screenshot of WIDTH × HEIGHT CSS pixels.
+shoot() {
+    local engine=$1 url=$2 w=$3 h=$4 scale=$5 out=$6 profile
+    rm -f "$out"
+    if [ "$engine" = chromium ]; then
+        profile=$(mktemp -d)
+        "$chromium" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+            --disable-background-networking --disable-component-update --disable-sync \
+            --hide-scrollbars --force-device-scale-factor="$scale" --force-color-profile=srgb \
+            --user-data-dir="$profile" --window-size="$w,$h" \
+            --screenshot="$out" "$url" >/dev/null 2>&1 || true
+        rm -rf "$profile"
+    else
+        profile=$work/firefox-$scale
+        HOME="$profile" MOZ_HEADLESS=1 timeout 120 "$firefox" --headless --no-remote \
+            --profile "$profile" --screenshot "$out" --window-size "$w,$h" "$url" \
+            >/dev/null 2>&1 || true
+    fi
+}
+
+# same SHOT EXPECTED WIDTH HEIGHT: whether the top-left WIDTH × HEIGHT pixels of the shot
+# are the expected picture, pixel for pixel.
+same() {
+    [ -s "$1" ] || { echo "no screenshot"; return 1; }
+    convert "$1" -crop "${3}x${4}+0+0" +repage "PNG24:$1.cropped.png"
+    local diff
+    diff=$(compare -metric AE "$1.cropped.png" "$2" null: 2>&1 || true)
+    [ "$diff" = "0" ] || { echo "$diff pixels differ"; return 1; }
+}
+
+# close SHOT EXPECTED WIDTH HEIGHT: the same within a mean difference of 3 levels of 255.
+close() {
+    [ -s "$1" ] || { echo "no screenshot"; return 1; }
+    convert "$1" -crop "${3}x${4}+0+0" +repage "PNG24:$1.cropped.png"
+    local mean
+    mean=$(compare -metric MAE "$1.cropped.png" "$2" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
+    awk -v m="${mean:-1}" 'BEGIN { exit !(m * 255 < 3) }' ||
+        { echo "mean difference $(awk -v m="${mean:-1}" 'BEGIN { printf "%.2f", m * 255 }') levels"; return 1; }
+    echo "mean difference $(awk -v m="$mean" 'BEGIN { printf "%.2f", m * 255 }')"
+}
+
+# slice NAME LAYOUT FOLDER [OPTIONS...]: writes FOLDER/index.htm from the project NAME, and
+# FOLDER/shot.htm, the page the browsers are shown: the same without decoding="async",
+# which lets a browser draw a frame before an image is decoded, and so a loaded machine
+# take the screenshot without it. The picture drawn once it is decoded is the same.
+slice() {
+    local name=$1 layout=$2 out=$3
+    shift 3
+    mkdir -p "$out"
+    cp "$work/$name.cbc" "$work/$(cat "$work/$name.picture")" "$out/"
+    "$slice" "$out/$name.cbc" --layout "$layout" --page "$out/index.htm" "$@" >/dev/null
+    sed 's/ decoding="async"//' "$out/index.htm" >"$out/shot.htm"
+}
+
+# The region of the picture the grid covers, with the coloured boxes drawn in.
+expected() {
+    local name=$1 box draw=()
     read -r x0 x1 < <(awk -F= '/^X[0-9]/{v[++n]=$2} END{print v[1]+0, v[n]+0}' "$work/$name.cbc" | tr -d '\r')
     read -r y0 y1 < <(awk -F= '/^Y[0-9]/{v[++n]=$2} END{print v[1]+0, v[n]+0}' "$work/$name.cbc" | tr -d '\r')
     w=$((x1 - x0))
     h=$((y1 - y0))
-    draw=()
     for box in $(cat "$work/$name.boxes"); do
         IFS=, read -r bx0 by0 bx1 by1 colour <<<"$box"
         draw+=(-fill "$colour" -draw "rectangle $((bx0 - x0)),$((by0 - y0)) $((bx1 - x0 - 1)),$((by1 - y0 - 1))")
     done
-    convert "$work/picture.png" -crop "${w}x${h}+${x0}+${y0}" +repage "${draw[@]}" \
-        "PNG24:$work/$name-expected.png"
-    for layout in div table grid; do
+    convert "$work/$(cat "$work/$name.picture")" -crop "${w}x${h}+${x0}+${y0}" +repage \
+        "${draw[@]}" "PNG24:$work/$name-expected.png"
+}
+
+for name in $names; do
+    expected "$name"
+    # Density 1: every layout pixel for pixel.
+    for layout in div table grid email; do
         out="$work/$name-$layout"
-        mkdir -p "$out"
-        cp "$work/$name.cbc" "$work/picture.png" "$out/"
-        "$slice" "$out/$name.cbc" --layout "$layout" --page "$out/index.htm" >/dev/null
-        profile=$(mktemp -d)
-        "$browser" --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-            --disable-background-networking --disable-component-update --disable-sync \
-            --hide-scrollbars --force-device-scale-factor=1 --force-color-profile=srgb \
-            --user-data-dir="$profile" --window-size="$w,$h" \
-            --screenshot="$out/shot.png" "file://$out/index.htm" >/dev/null 2>&1 || true
-        rm -rf "$profile"
-        if [ ! -s "$out/shot.png" ]; then
-            echo "FAIL $name $layout: no screenshot"
-            failures=$((failures + 1))
-            continue
+        slice "$name" "$layout" "$out"
+        boxes=floats
+        grep -q 'position:absolute' "$out/index.htm" && boxes=placed
+        [ "$layout" = table ] && boxes=table
+        [ "$layout" = grid ] && boxes="css grid"
+        [ "$layout" = email ] && boxes=e-mail
+        if [ "$layout" = email ]; then
+            found=$(grep -oiE '<style|class=|float' "$out/index.htm" | sort -u | tr '\n' ' ' || true)
+            if [ -n "$found" ]; then
+                fail "$name email: the page holds $found"
+                continue
+            fi
         fi
-        convert "$out/shot.png" -crop "${w}x${h}+0+0" +repage "PNG24:$out/shot-cropped.png"
-        diff=$(compare -metric AE "$out/shot-cropped.png" "$work/$name-expected.png" null: 2>&1 || true)
-        if [ "$diff" = "0" ]; then
-            boxes=floats
-            grep -q 'position:absolute' "$out/index.htm" && boxes=placed
-            [ "$layout" = table ] && boxes=table
-            [ "$layout" = grid ] && boxes="css grid"
-            echo "ok   $name $layout (${w}x${h}, $boxes)"
-        else
-            echo "FAIL $name $layout: $diff pixels differ (see $out)"
-            failures=$((failures + 1))
-        fi
+        for engine in $engines; do
+            shoot "$engine" "file://$out/shot.htm" "$w" "$h" 1 "$out/$engine.png"
+            if why=$(same "$out/$engine.png" "$work/$name-expected.png" "$w" "$h"); then
+                pass "$name $layout $engine (${w}x${h}, $boxes)"
+            else
+                fail "$name $layout $engine: $why (see $out)"
+            fi
+        done
+    done
+    # Density 2: the full-size files where the browser draws two pixels per CSS pixel.
+    case " $double_names " in *" $name "*) ;; *) continue ;; esac
+    convert "$work/$name-expected.png" -filter Lanczos -resize "$((w / 2))x$((h / 2))!" \
+        "PNG24:$work/$name-half.png"
+    for layout in div table grid email; do
+        out="$work/$name-$layout-double"
+        slice "$name" "$layout" "$out" --double
+        for engine in $engines; do
+            # Taller than the page: in windows less than about 150 CSS pixels high,
+            # Chromium at scale 2 captures before it has drawn the lower images.
+            shoot "$engine" "file://$out/shot.htm" $(((w + 1) / 2)) $(((h + 1) / 2 + 100)) 2 \
+                "$out/$engine.png"
+            if [ "$engine" = chromium ]; then
+                why=$(same "$out/$engine.png" "$work/$name-expected.png" "$w" "$h") &&
+                    pass "$name $layout double $engine (${w}x${h} at scale 2)" ||
+                    fail "$name $layout double $engine: $why (see $out)"
+            else
+                why=$(close "$out/$engine.png" "$work/$name-half.png" $((w / 2)) $((h / 2))) &&
+                    pass "$name $layout double $engine ($why)" ||
+                    fail "$name $layout double $engine: $why (see $out)"
+            fi
+        done
     done
 done
-checked=$(($(wc -w <<<"$names") * 3))
-echo "$((checked - failures)) passed, $failures failed"
+
+# Fluid grids. A copy of the page with a marker under it tells whether the document is
+# wider than the window: green when it is not, magenta when it is.
+for name in $fluid_names; do
+    expected "$name"
+    out="$work/$name-fluid"
+    slice "$name" grid "$out" --fluid
+    sed 's|</body>|<script>var m=document.createElement("div");m.style.cssText="position:fixed;left:0;bottom:0;width:8px;height:8px;background:"+(document.documentElement.scrollWidth===innerWidth?"#00ff00":"#ff00ff");document.body.appendChild(m);</script></body>|' \
+        "$out/shot.htm" >"$out/probe.htm"
+    for engine in $engines; do
+        shoot "$engine" "file://$out/shot.htm" "$w" "$h" 1 "$out/$engine-full.png"
+        why=$(same "$out/$engine-full.png" "$work/$name-expected.png" "$w" "$h") &&
+            pass "$name fluid $engine at ${w}px (pixel for pixel)" ||
+            fail "$name fluid $engine at ${w}px: $why (see $out)"
+        for width in 375 768; do
+            sh=$((width * h / w))
+            convert "$work/$name-expected.png" -filter Lanczos -resize "${width}x${sh}!" \
+                "PNG24:$out/expected-$width.png"
+            shot="$out/$engine-$width.png"
+            shoot "$engine" "file://$out/probe.htm" "$width" $((sh + 20)) 1 "$shot"
+            marker=$([ -s "$shot" ] && convert "$shot" -crop "1x1+3+$((sh + 16))" -depth 8 txt:- |
+                grep -o '#[0-9A-F]\{6\}' | head -1 || true)
+            if [ "$marker" != "#00FF00" ]; then
+                fail "$name fluid $engine at ${width}px: the document is wider than the window ($marker)"
+                continue
+            fi
+            why=$(close "$shot" "$out/expected-$width.png" "$width" "$sh") &&
+                pass "$name fluid $engine at ${width}px (no sideways scrolling, $why)" ||
+                fail "$name fluid $engine at ${width}px: $why (see $out)"
+        done
+    done
+done
+echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

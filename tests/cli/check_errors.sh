@@ -47,6 +47,17 @@ for bad in "--quality 0" "--quality 101" "--quality 8x" "--format jpg" "--format
     # shellcheck disable=SC2086 # the option and its value are two words
     expect_failure "bad $bad" "$work/ok.cbc" $bad --page "$work/out/index.htm"
 done
+# The image address of e-mail pages: only an absolute http:// or https:// address, given
+# or stored, and only for e-mail pages; a fluid page is a grid.
+printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nAdresObrazkow=data:image/png\r\n" >"$work/base.cbc"
+expect_failure "--image-base javascript:" "$work/ok.cbc" --layout email \
+    --image-base "javascript:alert(1)" --page "$work/out/index.htm"
+expect_failure "--image-base schemeless" "$work/ok.cbc" --layout email \
+    --image-base "//cdn.example.com/" --page "$work/out/index.htm"
+expect_failure "stored image address data:" "$work/base.cbc" --layout email --page "$work/out/index.htm"
+expect_failure "--image-base without e-mail" "$work/ok.cbc" --layout table \
+    --image-base "https://cdn.example.com/" --page "$work/out/index.htm"
+expect_failure "--fluid without grid" "$work/ok.cbc" --fluid --page "$work/out/index.htm"
 
 # A page named by the project must be an HTML file in the project's folder or below;
 # otherwise nothing is written, not even a slice, until --page names the page.
@@ -109,6 +120,22 @@ if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" --format png8 --quality 
     passed=$((passed + 1))
 else
     echo "FAIL --format png8 or auto"
+    failed=$((failed + 1))
+fi
+# The project's own screen options count, and --image-base replaces its stored address.
+printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nFormat=1\r\nPodwojna=1\r\nAdresObrazkow=https://stored.example/\r\n" \
+    >"$work/screens.cbc"
+rm -rf "$work/mail"
+mkdir -p "$work/mail"
+if "$slice" "$work/screens.cbc" --layout email --image-base https://cdn.example/m \
+    --page "$work/mail/index.htm" >"$work/stdout" &&
+    grep -qE '^2 areas, 4 files, ' "$work/stdout" && [ -e "$work/mail/1-1@2x.png" ] &&
+    grep -q 'srcset="https://cdn.example/m/1-1.png 1x, https://cdn.example/m/1-1@2x.png 2x"' \
+        "$work/mail/index.htm" && ! grep -q stored.example "$work/mail/index.htm"; then
+    echo "ok   stored screen options: $(cat "$work/stdout")"
+    passed=$((passed + 1))
+else
+    echo "FAIL stored screen options and --image-base"
     failed=$((failed + 1))
 fi
 # The summary line is the report scripts read: one that cannot be written is a failure.

@@ -41,6 +41,7 @@
 #include "slicing/PagePanel.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SlicingWorkspace.h"
+#include "slicing/TfPodglad.h"
 #include "slicing/WinColor.h"
 
 #include "slicing/EvenDivisionDialog.h"
@@ -374,6 +375,30 @@ private slots:
         QVERIFY(!page.cbWymiary->isEnabled());
         QVERIFY(!page.cbWymiary->isChecked()); // kept while disabled
 
+        // "Dopasuj do ekranu" belongs to GRID pages, the image address to e-mail pages;
+        // density 2 to every layout. The document keeps what the panel shows.
+        QVERIFY(!page.cbPlynna->isEnabled());
+        QVERIFY(!page.eAdresObrazkow->isEnabled());
+        QVERIFY(page.cbPodwojna->isEnabled());
+        QTest::mouseClick(page.gbGRID, Qt::LeftButton, {}, caption);
+        QVERIFY(page.cbPlynna->isEnabled());
+        QTest::mouseClick(page.cbPlynna, Qt::LeftButton, {}, caption);
+        QTest::mouseClick(page.cbPodwojna, Qt::LeftButton, {}, caption);
+        QTest::mouseClick(page.gbEMAIL, Qt::LeftButton, {}, caption);
+        QVERIFY(!page.cbPlynna->isEnabled());
+        QVERIFY(page.eAdresObrazkow->isEnabled());
+        QTest::keyClicks(page.eAdresObrazkow, "https://cdn.example.com/m/");
+        QTest::keyClick(page.eAdresObrazkow, Qt::Key_Return);
+        const PageSettings kept = w.document().pageSettings();
+        QVERIFY(kept.layout == PageSettings::Layout::Email);
+        QVERIFY(kept.fluid); // kept while disabled
+        QVERIFY(kept.doubleDensity);
+        QCOMPARE(kept.imageBase, std::string("https://cdn.example.com/m/"));
+        // Another edit of the page settings keeps them.
+        QTest::mouseClick(page.gbDIV, Qt::LeftButton, {}, caption);
+        QVERIFY(w.document().pageSettings().fluid);
+        QCOMPARE(w.document().pageSettings().imageBase, std::string("https://cdn.example.com/m/"));
+
         page.eNazwa->setFocus();
         QTest::keyClicks(page.eNazwa, "/x/a.htm");
         QCOMPARE(w.document().PageFileName(), QString("/x/a.htm"));
@@ -439,14 +464,25 @@ private slots:
     // writes from the project saved in the window, in every layout.
     void generatedPageEqualsTheCommandLine_data() {
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("screens"); // the screen options ticked in the panel
         QTest::addColumn<QByteArray>("container");
-        QTest::newRow("div") << "div" << QByteArray("<div style=\"width:199px;\">");
-        QTest::newRow("table") << "table" << QByteArray("<table");
-        QTest::newRow("grid") << "grid" << QByteArray("<div class=\"tavelin\">");
+        QTest::newRow("div") << "div"
+                             << "" << QByteArray("<div style=\"width:199px;\">");
+        QTest::newRow("table") << "table"
+                               << "" << QByteArray("<table");
+        QTest::newRow("grid") << "grid"
+                              << "" << QByteArray("<div class=\"tavelin\">");
+        QTest::newRow("fluid grid") << "grid"
+                                    << "fluid" << QByteArray("max-width:199px;");
+        QTest::newRow("e-mail, density 2")
+            << "email"
+            << "double" << QByteArray("<table role=\"presentation\" width=\"99.5\"");
     }
     void generatedPageEqualsTheCommandLine() {
         QFETCH(QString, layout);
+        QFETCH(QString, screens);
         QFETCH(QByteArray, container);
+        const QString job = layout + screens;
         TfGlowny& w = *window_;
         PagePanel& page = *w.slicing()->panel();
         click(100, 50, Qt::RightButton);
@@ -462,8 +498,20 @@ private slots:
         if (layout == "grid")
             QTest::mouseClick(page.gbGRID, Qt::LeftButton, {},
                               QPoint(8, page.gbGRID->height() / 2));
+        if (layout == "email")
+            QTest::mouseClick(page.gbEMAIL, Qt::LeftButton, {},
+                              QPoint(8, page.gbEMAIL->height() / 2));
+        if (screens == "fluid")
+            QTest::mouseClick(page.cbPlynna, Qt::LeftButton, {},
+                              QPoint(8, page.cbPlynna->height() / 2));
+        if (screens == "double") {
+            QTest::mouseClick(page.cbPodwojna, Qt::LeftButton, {},
+                              QPoint(8, page.cbPodwojna->height() / 2));
+            QTest::keyClicks(page.eAdresObrazkow, "https://cdn.example.com/m");
+            QTest::keyClick(page.eAdresObrazkow, Qt::Key_Return);
+        }
 
-        const QString pagePath = dir_->filePath(layout + "/page.htm");
+        const QString pagePath = dir_->filePath(job + "/page.htm");
         QDir().mkpath(QFileInfo(pagePath).path());
         {
             ModalAnswerer answer(answerWith(pagePath));
@@ -479,7 +527,7 @@ private slots:
         QVERIFY(fromWindow.contains(container));
         QVERIFY(QFile::exists(QFileInfo(pagePath).dir().filePath("2-1.jpg")));
 
-        const QString project = dir_->filePath(layout + ".cbc");
+        const QString project = dir_->filePath(job + ".cbc");
         {
             ModalAnswerer answer(answerWith(project));
             w.action("acZapiszProjektJako")->trigger();
@@ -488,13 +536,58 @@ private slots:
         QCOMPARE(w.document().ProjectFileName(), project);
         QVERIFY(w.statusText(3).endsWith(QString(" [%1]").arg(QFileInfo(project).fileName())));
 
-        const QString cliPage = dir_->filePath("cli-" + layout + "/page.htm");
+        const QString cliPage = dir_->filePath("cli-" + job + "/page.htm");
         QDir().mkpath(QFileInfo(cliPage).path());
         QProcess slice;
         slice.start(TAVELIN_SLICE, {project, "--layout", layout, "--page", cliPage});
         QVERIFY(slice.waitForFinished(60000));
         QCOMPARE(slice.exitCode(), 0);
         QCOMPARE(readAll(cliPage), fromWindow);
+    }
+
+    // "Podgląd strony" (F9) writes the page and shows it in the preview window, which
+    // reloads when the page is written again; the width buttons set the view's width.
+    void pagePreviewShowsThePageAndFollowsIt() {
+        QList<QPair<QString, bool>> loads;
+        TfPodglad::setPageView([](QWidget* parent) { return new QLabel(parent); },
+                               [&loads](QWidget*, const QUrl& address, bool reload) {
+                                   loads.append({address.toLocalFile(), reload});
+                               });
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        QCOMPARE(page.btnPodglad->defaultAction(), w.action("acPodgladStrony"));
+        QVERIFY(!w.action("acPodgladStrony")->isEnabled()); // no grid yet
+        click(100, 50, Qt::RightButton);
+        QVERIFY(w.action("acPodgladStrony")->isEnabled());
+        const QString pagePath = dir_->filePath("preview/index.htm");
+        QDir().mkpath(QFileInfo(pagePath).path());
+        QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+        {
+            ModalAnswerer answer(answerWith(pagePath));
+            QTest::keyClick(&w, Qt::Key_F9);
+            QVERIFY(done.wait(30000));
+        }
+        TfPodglad* preview = w.slicing()->preview();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->windowTitle(), QString::fromUtf8("Podgląd strony — index.htm"));
+        QCOMPARE(loads, (QList<QPair<QString, bool>>{{pagePath, false}}));
+        QCOMPARE(preview->viewWidth(), 199); // the page's own width
+        QTest::mouseClick(preview->btnTelefon, Qt::LeftButton);
+        QCOMPARE(preview->viewWidth(), 375);
+        QTest::mouseClick(preview->btnTablet, Qt::LeftButton);
+        QCOMPARE(preview->viewWidth(), 768);
+        QTest::mouseClick(preview->btnPelna, Qt::LeftButton);
+        QCOMPARE(preview->viewWidth(), 199);
+
+        w.action("acGenerujStrone")->trigger();
+        QVERIFY(done.wait(30000));
+        QCOMPARE(loads.size(), 2);
+        QCOMPARE(loads.last(), (QPair<QString, bool>{pagePath, true}));
+        QCOMPARE(preview->viewWidth(), 199);
+        preview->close();
+        TfPodglad::setPageView([](QWidget* parent) { return new QLabel(parent); },
+                               [](QWidget*, const QUrl&, bool) {});
     }
 
     void generationFailureShowsItsText() {

@@ -103,7 +103,7 @@ constexpr int StripColumns = 512;
 // each row only the piece's columns wide, so the ring stays in the cache however wide the
 // picture. A filtered value is the same whichever thread or piece makes it, so the
 // result does not depend on how the pieces are shared out.
-void resampleRows(const Bitmap& source, Bitmap& target, const AxisTable& xs, const AxisTable& ys,
+void resampleRows(const PixelView& source, Bitmap& target, const AxisTable& xs, const AxisTable& ys,
                   const std::function<bool(Piece&)>& nextPiece) {
     const int depth = ys.span;
     const int span = xs.span;
@@ -263,12 +263,16 @@ LanczosResampler::Taps LanczosResampler::tapsFor(int destination, int sourceSize
 }
 
 Bitmap LanczosResampler::resample(const Bitmap& source, int width, int height, int threads) {
-    if (source.empty())
+    return resample(source.view(), width, height, threads);
+}
+
+Bitmap LanczosResampler::resample(const PixelView& source, int width, int height, int threads) {
+    if (source.width < 1 || source.height < 1)
         throw std::invalid_argument("resample: empty source picture");
     if (width < 1 || height < 1)
         throw std::invalid_argument("resample: size below 1 pixel");
-    const AxisTable xs(source.width(), width);
-    const AxisTable ys(source.height(), height);
+    const AxisTable xs(source.width, width);
+    const AxisTable ys(source.height, height);
     Bitmap target = Bitmap::uninitialized(width, height);
     adviseLargePages(target.data(), target.byteSize());
 

@@ -32,6 +32,8 @@ public:
     // Throws std::invalid_argument for an empty source or a size below 1; threads 0 uses
     // every core.
     static Bitmap resample(const Bitmap& source, int width, int height, int threads = 0);
+    // The same over a window onto a larger picture (a slice), read in place.
+    static Bitmap resample(const PixelView& source, int width, int height, int threads = 0);
 };
 
 } // namespace tavelin

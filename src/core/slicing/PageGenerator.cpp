@@ -1,5 +1,7 @@
 #include "slicing/PageGenerator.h"
 
+#include "slicing/EmailPage.h"
+#include "slicing/PageText.h"
 #include "slicing/SliceEncoder.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
@@ -18,118 +20,15 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-std::string Decimal(long long value) {
-    return std::to_string(value);
-}
-
-// Percent-encodes every byte outside letters, digits and "-._~", so that any legal file
-// name is a valid URL in an attribute or in CSS url(). Plain names stay as they are.
-std::string UrlEncode(const std::string& name) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char ch : name) {
-        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-            ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-            out += static_cast<char>(ch);
-        } else {
-            out += '%';
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
-        }
-    }
-    return out;
-}
-
-std::string HtmlEscape(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
-}
-
-// Text for a double-quoted attribute. Pages that declare no character set get every
-// character outside ASCII as a numeric reference, so no browser guesses it wrong;
-// malformed UTF-8 becomes U+FFFD there.
-std::string AttributeText(const std::string& text, bool asciiOnly) {
-    if (!asciiOnly) {
-        return HtmlEscape(text);
-    }
-    std::string out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            out += HtmlEscape(std::string(1, static_cast<char>(lead)));
-            ++i;
-            continue;
-        }
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        std::uint32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
-        bool valid = length > 0 && lead <= 0xF4 && i + length <= size;
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = bytes[i + k];
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3Fu);
-        }
-        const std::uint32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
-        if (!valid || code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            out += "&#65533;";
-            ++i;
-            continue;
-        }
-        out += "&#" + Decimal(code) + ";";
-        i += length;
-    }
-    return out;
-}
-
-// An address for href: bytes outside ASCII percent-encoded as UTF-8, then escaped for the
-// attribute. Only addresses IsSafeLink accepts get here.
-std::string LinkText(const std::string& link) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char ch : link) {
-        if (ch >= 0x80) {
-            encoded += '%';
-            encoded += hex[ch >> 4];
-            encoded += hex[ch & 15];
-        } else {
-            encoded += static_cast<char>(ch);
-        }
-    }
-    return HtmlEscape(encoded);
-}
-
-// " alt=..." and " title=..." for an image; an empty alternative text stays alt="".
-std::string ImageTexts(const TOpis& o, bool asciiOnly) {
-    std::string out = " alt=\"" + AttributeText(o.Texts->AltText, asciiOnly) + "\"";
-    if (!o.Texts->Title.empty()) {
-        out += " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
-    }
-    return out;
-}
-
-std::string TitleAttribute(const TOpis& o, bool asciiOnly) {
-    return o.Texts->Title.empty() ? std::string()
-                                  : " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
-}
+// The shared pieces of page text, by their short names.
+constexpr auto Decimal = &PageText::Decimal;
+constexpr auto UrlEncode = &PageText::UrlEncode;
+constexpr auto HtmlEscape = &PageText::HtmlEscape;
+constexpr auto AttributeText = &PageText::AttributeText;
+constexpr auto LinkText = &PageText::LinkText;
+constexpr auto ImageTexts = &PageText::ImageTexts;
+constexpr auto TitleAttribute = &PageText::TitleAttribute;
+constexpr auto CssLength = &PageText::CssLength;
 
 // Where CSS puts left floats, one after another, in a container of the given width:
 // each as high as possible but not above an earlier float, then as far left as
@@ -170,44 +69,39 @@ bool FloatsKeepTheGrid(const std::vector<PageArea>& areas, int containerWidth, i
     return true;
 }
 
-// Whether every column of the grid is, in some row, an area one column wide.
-bool EveryColumnHasAnArea(const TTabela& grid, const std::vector<PageArea>& areas) {
-    TTabela::Axis<bool> single{};
-    for (const PageArea& area : areas) {
-        if (area.cells.c0 == area.cells.c1) {
-            single[area.cells.c0] = true;
-        }
-    }
-    for (int c = 2; c <= grid.CountX; ++c) {
-        if (!single[c]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Areas whose top lies this far below the page's top are outside a first screen.
 constexpr int FirstScreenHeight = 1080;
 
 // The HTML5 page of the grid layout: one CSS grid whose tracks are the picture's columns
 // and rows, every area placed by its grid lines, so merged blocks are spans and nothing
-// depends on floats or absolute positions.
+// depends on floats or absolute positions. A fluid grid takes the window's width up to
+// the picture's: its tracks are fractions in proportion to their pixels, its height
+// follows from the picture's aspect ratio, and every image fills its area's width.
 std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
                      const PageSettings& settings, const std::string& caption) {
-    auto tracks = [](const TTabela::Axis<int>& cuts, int count) {
+    const bool fluid = settings.fluid;
+    const bool half = settings.doubleDensity;
+    auto tracks = [&](const TTabela::Axis<int>& cuts, int count) {
         std::string out;
         for (int i = 2; i <= count; ++i) {
-            out += (i > 2 ? " " : "") + Decimal(cuts[i] - cuts[i - 1]) + "px";
+            const int size = cuts[i] - cuts[i - 1];
+            out += (i > 2 ? " " : "") +
+                   (fluid ? "minmax(0," + Decimal(size) + "fr)" : CssLength(size, half) + "px");
         }
         return out;
     };
     const int originY = grid.CutsY[1];
+    const int width = grid.CutsX[grid.CountX] - grid.CutsX[1];
+    const int height = grid.CutsY[grid.CountY] - originY;
     std::string page;
     auto line = [&page](const std::string& text) { page += text + CRLF; };
     line("<!DOCTYPE html>");
     line("<html lang=\"pl\">");
     line("<head>");
     line("  <meta charset=\"utf-8\">");
+    if (fluid) {
+        line("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    }
     line("  <meta name=\"generator\" content=\"" + HtmlEscape(caption) + "\">");
     line("  <title>[ #TITLE# ]</title>");
     line("  <style>");
@@ -218,13 +112,37 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
     line("   }");
     line("   .tavelin {");
     line("    display:grid;");
-    line("    width:" + Decimal(grid.CutsX[grid.CountX] - grid.CutsX[1]) + "px;");
+    if (fluid) {
+        line("    width:100%;");
+        line("    max-width:" + CssLength(width, half) + "px;");
+        line("    aspect-ratio:" + Decimal(width) + "/" + Decimal(height) + ";");
+    } else {
+        line("    width:" + CssLength(width, half) + "px;");
+    }
     line("    grid-template-columns:" + tracks(grid.CutsX, grid.CountX) + ";");
     line("    grid-template-rows:" + tracks(grid.CutsY, grid.CountY) + ";");
     line("   }");
-    line("   .tavelin > img {");
-    line("    display:block;");
-    line("   }");
+    if (fluid) {
+        // Height from the width and the width/height attributes, which reserve the space
+        // before the image arrives.
+        line("   .tavelin img {");
+        line("    display:block;");
+        line("    width:100%;");
+        line("    height:auto;");
+        line("   }");
+    } else if (half) {
+        // The 1x file is a little larger or smaller than the area's half of an odd size:
+        // every image takes its area's size, not its file's.
+        line("   .tavelin img {");
+        line("    display:block;");
+        line("    width:100%;");
+        line("    height:100%;");
+        line("   }");
+    } else {
+        line("   .tavelin > img {");
+        line("    display:block;");
+        line("   }");
+    }
     line("  </style>");
     line("</head>");
     line("<body>");
@@ -247,11 +165,15 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
         std::string img = std::string(linked ? "  <a href=\"" + LinkText(o.Texts->Link) +
                                                    "\" style=\"" + place + "\"><img"
                                              : "  <img") +
-                          " src=\"" + UrlEncode(a.file) + "\"" + ImageTexts(o, false) +
-                          " width=\"" + Decimal(a.right - a.left) + "\" height=\"" +
-                          Decimal(a.bottom - a.top) + "\" style=\"" +
-                          (linked ? std::string("display:block") : place) + "\"";
-        if (a.top - originY >= FirstScreenHeight) {
+                          " src=\"" + UrlEncode(a.file) + "\"";
+        if (half) {
+            img += " srcset=\"" + UrlEncode(a.file) + " 1x, " + PageText::FileUrl(a.file, true) +
+                   " 2x\"";
+        }
+        img += ImageTexts(o, false) + " width=\"" + Decimal(half ? a.width1x : a.right - a.left) +
+               "\" height=\"" + Decimal(half ? a.height1x : a.bottom - a.top) + "\" style=\"" +
+               (linked ? std::string("display:block") : place) + "\"";
+        if ((a.top - originY) / (half ? 2 : 1) >= FirstScreenHeight) {
             img += " loading=\"lazy\"";
         }
         line(img + " decoding=\"async\">" + (linked ? "</a>" : ""));
@@ -391,11 +313,57 @@ void RefuseChosenNameClashes(const std::vector<PageArea>& areas) {
 
 } // namespace
 
+bool PageGenerator::IsImageBase(const std::string& base) {
+    // Every character is written into the page as it is: nothing that an attribute or an
+    // address would read otherwise, and no query or fragment, which would swallow the
+    // file name.
+    for (unsigned char ch : base) {
+        if (ch <= 0x20 || ch == 0x7F ||
+            std::string_view("\"'<>\\`?#").find(static_cast<char>(ch)) != std::string_view::npos) {
+            return false;
+        }
+    }
+    std::string lower = base;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::size_t host = 0;
+    if (lower.starts_with("https://")) {
+        host = 8;
+    } else if (lower.starts_with("http://")) {
+        host = 7;
+    } else {
+        return false;
+    }
+    return host < base.size() && base[host] != '/';
+}
+
+TavelinError PageGenerator::ImageBaseRefused(const std::string& base) {
+    return TavelinError("Adres obrazków „" + base +
+                        "” nie jest pełnym adresem http:// ani https://. Podaj adres folderu z "
+                        "obrazkami, np. https://example.com/obrazki/.");
+}
+
+std::string PageGenerator::ImageAddress(const std::string& base, const std::string& file,
+                                        bool fullSize) {
+    const std::string url = PageText::FileUrl(file, fullSize);
+    if (base.empty()) {
+        return url;
+    }
+    return LinkText(base) + (base.back() == '/' ? "" : "/") + url;
+}
+
 std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSettings& settings,
                                                int pictureWidth, int pictureHeight) {
     if (!grid.HasGrid()) {
         throw TavelinError("Nie ma linii cięcia: nie ma z czego wygenerować strony.");
     }
+    if (settings.layout == PageSettings::Layout::Email && !settings.imageBase.empty() &&
+        !IsImageBase(settings.imageBase)) {
+        throw ImageBaseRefused(settings.imageBase);
+    }
+    // Where a line falls in the half-size picture: halves round up, so that the 1x files
+    // of neighbouring areas share their edge.
+    auto halfAt = [](int offset) { return (offset + 1) / 2; };
     std::vector<PageArea> areas;
     grid.ForEachPageArea([&](const AreaCells& cells) {
         const int c = cells.c0;
@@ -437,11 +405,35 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         area.format = FormatOf(format);
         area.automatic = format == AutomaticFormat;
         area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
-        area.file = (given.empty() ? area.defaultName : given) + FormatExtension(format);
+        const std::string name = given.empty() ? area.defaultName : given;
+        area.file = name + FormatExtension(format);
+        if (settings.doubleDensity) {
+            area.file2x = name + "@2x" + FormatExtension(format);
+            const int x0 = grid.CutsX[1];
+            const int y0 = grid.CutsY[1];
+            area.width1x = std::max(1, halfAt(area.right - x0) - halfAt(area.left - x0));
+            area.height1x = std::max(1, halfAt(area.bottom - y0) - halfAt(area.top - y0));
+        }
         areas.push_back(std::move(area));
         return true;
     });
     RefuseChosenNameClashes(areas);
+    if (settings.doubleDensity) {
+        // A name given as "x@2x" would be overwritten by the full-size file of an area "x".
+        std::map<std::string, const PageArea*> fullSize;
+        for (const PageArea& a : areas) {
+            fullSize.emplace(a.file2x, &a);
+        }
+        for (const PageArea& a : areas) {
+            const auto clash = fullSize.find(a.file);
+            if (clash != fullSize.end()) {
+                throw TavelinError("Plik " + a.file + " obszaru " + a.defaultName +
+                                   " byłby zastąpiony rysunkiem w podwójnej rozdzielczości "
+                                   "obszaru " +
+                                   clash->second->defaultName + ". Zmień nazwę pliku.");
+            }
+        }
+    }
     return areas;
 }
 
@@ -450,6 +442,13 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     if (settings.layout == PageSettings::Layout::Grid) {
         return GridPage(grid, areas, settings, caption);
     }
+    if (settings.layout == PageSettings::Layout::Email) {
+        return EmailPage::Build(grid, areas, settings, caption);
+    }
+    // A picture drawn for density 2 states every length at half, odd ones with their half
+    // pixel, so the areas keep their exact shares and tile the page without gaps.
+    const bool half = settings.doubleDensity;
+    auto css = [half](int pixels) { return CssLength(pixels, half); };
     const bool table = settings.layout == PageSettings::Layout::Table;
     const int originX = grid.CutsX[1];
     const int originY = grid.CutsY[1];
@@ -462,24 +461,23 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     std::string body;
     std::string style;
     if (table) {
-        body += "<table width=\"" + Decimal(width) +
+        body += "<table width=\"" + css(width) +
                 "\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\">" + CRLF;
         // A column that is no area of its own has its width only in the spans across it,
         // and browsers share a span's width out among its columns by their own rules, not
         // by the grid: such a table gets the width of every column up front.
-        if (!EveryColumnHasAnArea(grid, areas)) {
+        if (!PageText::EveryColumnHasAnArea(grid, areas)) {
             body += std::string("<colgroup>") + CRLF;
             for (int c = 2; c <= grid.CountX; ++c) {
-                body +=
-                    "  <col width=\"" + Decimal(grid.CutsX[c] - grid.CutsX[c - 1]) + "\" />" + CRLF;
+                body += "  <col width=\"" + css(grid.CutsX[c] - grid.CutsX[c - 1]) + "\" />" + CRLF;
             }
             body += std::string("</colgroup>") + CRLF;
         }
     } else if (floats) {
-        body += "<div style=\"width:" + Decimal(width) + "px;\">" + CRLF;
+        body += "<div style=\"width:" + css(width) + "px;\">" + CRLF;
     } else {
-        body += "<div style=\"position:relative;width:" + Decimal(width) +
-                "px;height:" + Decimal(height) + "px;\">" + CRLF;
+        body += "<div style=\"position:relative;width:" + css(width) + "px;height:" + css(height) +
+                "px;\">" + CRLF;
     }
 
     std::size_t next = 0;
@@ -490,9 +488,10 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
         for (; next < areas.size() && areas[next].cells.r0 == r; ++next) {
             const PageArea& a = areas[next];
             const TOpis& o = *a.options;
-            const std::string w = Decimal(a.right - a.left);
-            const std::string h = Decimal(a.bottom - a.top);
+            const std::string w = css(a.right - a.left);
+            const std::string h = css(a.bottom - a.top);
             const std::string url = UrlEncode(a.file);
+            const std::string url2x = PageText::FileUrl(a.file, true);
             if (table) {
                 const int colspan = a.cells.c1 - a.cells.c0 + 1;
                 const int rowspan = a.cells.r1 - a.cells.r0 + 1;
@@ -520,8 +519,14 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     if (!o.Texts->Link.empty()) {
                         body += "<a href=\"" + LinkText(o.Texts->Link) + "\">";
                     }
-                    body += "<img src=\"" + url + "\"" + ImageTexts(o, true);
-                    if (settings.imgWidth) {
+                    body += "<img src=\"" + url + "\"";
+                    if (half) {
+                        body += " srcset=\"" + url + " 1x, " + url2x + " 2x\"";
+                    }
+                    body += ImageTexts(o, true);
+                    // A 1x file of an odd length is not the area's size: the image is
+                    // given its size whatever the option says.
+                    if (settings.imgWidth || half) {
                         body += " width=\"" + w + "\" height=\"" + h + "\"";
                     }
                     body += " />";
@@ -548,13 +553,18 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     style += "    background:" + ColorToHtml(o.FillColor) + ";" + CRLF;
                 } else {
                     style += "    background:url(" + url + ") no-repeat;" + CRLF;
+                    if (half) {
+                        style += "    background-image:image-set(url(" + url + ") 1x, url(" +
+                                 url2x + ") 2x);" + CRLF;
+                        style += std::string("    background-size:100% 100%;") + CRLF;
+                    }
                 }
                 if (floats) {
                     style += std::string("    float:left;") + CRLF;
                 } else {
                     style += std::string("    position:absolute;") + CRLF;
-                    style += "    left:" + Decimal(a.left - originX) + "px;" + CRLF;
-                    style += "    top:" + Decimal(a.top - originY) + "px;" + CRLF;
+                    style += "    left:" + css(a.left - originX) + "px;" + CRLF;
+                    style += "    top:" + css(a.top - originY) + "px;" + CRLF;
                 }
                 style += "    width:" + w + "px;" + CRLF;
                 style += "    height:" + h + "px;" + CRLF;
@@ -678,8 +688,12 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
         AtomicFile::SyncFileSystem(folder);
     }
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size(),
+    return PageResult{static_cast<int>(areas.size()), FilesOf(total, settings), bytes + page.size(),
                       SliceEncoder::LowestSsim(areas, jobs, outcomes)};
+}
+
+int PageGenerator::FilesOf(int writtenAreas, const PageSettings& settings) {
+    return settings.doubleDensity ? 2 * writtenAreas : writtenAreas;
 }
 
 } // namespace tavelin

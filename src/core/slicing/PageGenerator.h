@@ -10,6 +10,7 @@
 #include "pixels/Bitmap.h"
 #include "slicing/PageSettings.h"
 #include "slicing/TTabela.h"
+#include "util/TavelinError.h"
 
 namespace tavelin {
 
@@ -20,6 +21,8 @@ struct PageArea {
     std::string id;                               // d_<last column>_<first row>
     std::string defaultName;                      // <last column - 1>-<first row - 1>
     std::string file;                             // file name written, with extension
+    std::string file2x;            // density 2: the full-size file; the file above is half size
+    int width1x = 0, height1x = 0; // density 2: the half-size file's pixels
     PictureFormat format = PictureFormat::Jpeg;
     int quality = 100;      // JPEG or WebP quality
     bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
@@ -58,6 +61,19 @@ public:
     // The page text for planned areas.
     static std::string BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                  const PageSettings& settings, const std::string& caption);
+
+    // The files written for so many areas' slices.
+    static int FilesOf(int writtenAreas, const PageSettings& settings);
+
+    // Whether an e-mail page's image address is an absolute http:// or https:// address
+    // that can stand before a file name; and the refusal of one that is not.
+    static bool IsImageBase(const std::string& base);
+    static TavelinError ImageBaseRefused(const std::string& base);
+    // A slice's address in src: its file name (fullSize: its density-2 file's), after the
+    // image address when there is one, with a "/" between them unless the address ends
+    // with one.
+    static std::string ImageAddress(const std::string& base, const std::string& file,
+                                    bool fullSize = false);
 
     // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
     static std::string ColorToHtml(std::uint32_t color);

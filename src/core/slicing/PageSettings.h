@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tavelin {
 
 // The page-wide choices of the "Dokument" page; the project file keeps all but the layout.
 struct PageSettings {
-    enum class Layout { Div, Table, Grid };
+    enum class Layout { Div, Table, Grid, Email };
 
     Layout layout = Layout::Div;
     int pageFormat = 0;           // format index used by areas whose Format is -1
@@ -16,6 +17,9 @@ struct PageSettings {
     std::uint32_t background = 0; // page background, 00BBGGRR
     int quality = 0;              // JPEG and WebP quality 1..100; 0: JPEG 100, WebP 90
     double targetSsim = 0.985;    // the look "Automatyczny" keeps: SSIM 0.90..1.0
+    bool fluid = false;           // GRID: tracks in fractions, the page scales with the window
+    bool doubleDensity = false;   // the picture is drawn for screens of density 2
+    std::string imageBase;        // e-mail: absolute http(s) address before each slice's name
 
     bool operator==(const PageSettings&) const = default;
 };

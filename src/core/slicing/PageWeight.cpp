@@ -71,7 +71,7 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
     const std::string page = PageGenerator::BuildPage(grid, areas, settings, caption);
     PageWeightResult result;
     result.bytes = page.size();
-    result.files = static_cast<int>(jobs.size());
+    result.files = PageGenerator::FilesOf(static_cast<int>(jobs.size()), settings);
     std::map<std::string, std::size_t> writer; // file -> the area that writes it
     for (std::size_t i : jobs) {
         result.bytes += outcomes[i].bytes;

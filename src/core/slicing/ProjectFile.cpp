@@ -278,6 +278,16 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
     if (settings.page.targetSsim != PageSettings{}.targetSsim) {
         key("Podobienstwo", Fraction(settings.page.targetSsim));
     }
+    // The screen options only when chosen: other projects keep the bytes they had.
+    if (settings.page.fluid) {
+        key("Plynna", "1");
+    }
+    if (settings.page.doubleDensity) {
+        key("Podwojna", "1");
+    }
+    if (!settings.page.imageBase.empty()) {
+        key("AdresObrazkow", OneLine(settings.page.imageBase));
+    }
     return out;
 }
 
@@ -386,6 +396,9 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
             project.targetSsim_ = FormatChooser::ClampTarget(value);
         }
     }
+    project.fluid_ = ini.Boolean("Options", "Plynna").value_or(false);
+    project.doubleDensity_ = ini.Boolean("Options", "Podwojna").value_or(false);
+    project.imageBase_ = StoredText(ini.Text("Options", "AdresObrazkow"));
     return project;
 }
 
@@ -443,6 +456,9 @@ void ProjectFile::ApplySettings(ProjectSettings& settings) const {
     settings.page.imgWidth = imgWidth_.value_or(settings.page.imgWidth);
     settings.page.quality = quality_.value_or(settings.page.quality);
     settings.page.targetSsim = targetSsim_.value_or(settings.page.targetSsim);
+    settings.page.fluid = fluid_;
+    settings.page.doubleDensity = doubleDensity_;
+    settings.page.imageBase = imageBase_;
 }
 
 } // namespace tavelin

@@ -49,7 +49,9 @@ public:
     void CheckFits(int pictureWidth, int pictureHeight) const;
     // Counts, positions, codes and area records; everything else of the grid is cleared.
     void ApplyGrid(TTabela& grid) const;
-    // Page file, colours and page options; what the file lacks keeps its current value.
+    // Page file, colours and page options; what the file lacks keeps its current value,
+    // but for the screen options (fluid, double density, image address), which a project
+    // without them does not have.
     void ApplySettings(ProjectSettings& settings) const;
 
     const std::string& StoredPicture() const { return storedPicture_; }
@@ -68,6 +70,9 @@ private:
     std::optional<bool> cellWidth_, cellVAlign_, imgWidth_;
     std::optional<int> quality_;
     std::optional<double> targetSsim_;
+    // Written only when set, so a project without them is read as without them.
+    bool fluid_ = false, doubleDensity_ = false;
+    std::string imageBase_;
 };
 
 } // namespace tavelin

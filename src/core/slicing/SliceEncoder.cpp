@@ -1,5 +1,6 @@
 #include "slicing/SliceEncoder.h"
 
+#include "resample/LanczosResampler.h"
 #include "slicing/FormatChooser.h"
 #include "slicing/PageGenerator.h"
 #include "util/AtomicFile.h"
@@ -26,30 +27,69 @@ std::string SliceEncoder::ChosenFile(const PageArea& area, PictureFormat chosen)
     return area.file + PageGenerator::FormatExtension(static_cast<int>(chosen));
 }
 
+namespace {
+
+std::uint64_t SizeOf(const std::filesystem::path& file) {
+    std::error_code ignored;
+    const auto size = std::filesystem::file_size(file, ignored);
+    return ignored ? 0 : size;
+}
+
+// The pixels of the half-size file of an area drawn for density 2 (Lanczos-3). The file
+// takes the format and quality of the full-size one, which "Automatyczny" chose once.
+Bitmap HalfSize(const PixelView& pixels, const PageArea& area) {
+    // The caller's threads share the areas out already: one thread per resampling.
+    return LanczosResampler::resample(pixels, area.width1x, area.height1x, 1);
+}
+
+} // namespace
+
 SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, double targetSsim,
                                  const std::filesystem::path& folder) {
+    const bool twoFiles = !area.file2x.empty();
+    SliceOutcome outcome;
     if (area.automatic) {
         const FormatChoice choice = FormatChooser::Choose(pixels, targetSsim);
-        AtomicFile::writeAll(folder / ChosenFile(area, choice.format), choice.bytes);
-        return Chosen(choice, choice.singleColour);
+        const std::string full =
+            twoFiles ? area.file2x + PageGenerator::FormatExtension(static_cast<int>(choice.format))
+                     : ChosenFile(area, choice.format);
+        AtomicFile::writeAll(folder / full, choice.bytes);
+        outcome = Chosen(choice, choice.singleColour);
+    } else {
+        const std::filesystem::path target = folder / (twoFiles ? area.file2x : area.file);
+        PictureWriter::write(pixels, target, area.format, area.quality, area.quality);
+        outcome = SliceOutcome{area.format, IsLossy(area.format) ? area.quality : 0, SizeOf(target),
+                               1.0, FormatChooser::IsSingleColour(pixels)};
     }
-    const std::filesystem::path target = folder / area.file;
-    PictureWriter::write(pixels, target, area.format, area.quality, area.quality);
-    std::error_code ignored;
-    const auto size = std::filesystem::file_size(target, ignored);
-    return SliceOutcome{area.format, IsLossy(area.format) ? area.quality : 0, ignored ? 0 : size,
-                        1.0, FormatChooser::IsSingleColour(pixels)};
+    if (twoFiles) {
+        const int quality = IsLossy(outcome.format) ? outcome.quality : area.quality;
+        const std::filesystem::path target =
+            folder / (area.automatic ? ChosenFile(area, outcome.format) : area.file);
+        PictureWriter::write(HalfSize(pixels, area).view(), target, outcome.format, quality,
+                             quality);
+        outcome.bytes += SizeOf(target);
+    }
+    return outcome;
 }
 
 SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area, double targetSsim,
                                    const std::atomic<bool>* cancel) {
+    SliceOutcome outcome;
     if (area.automatic) {
         const FormatChoice choice = FormatChooser::Choose(pixels, targetSsim, cancel);
-        return Chosen(choice, choice.singleColour);
+        outcome = Chosen(choice, choice.singleColour);
+    } else {
+        outcome = SliceOutcome{
+            area.format, IsLossy(area.format) ? area.quality : 0,
+            PictureWriter::encodedSize(pixels, area.format, area.quality, area.quality), 1.0,
+            FormatChooser::IsSingleColour(pixels)};
     }
-    return SliceOutcome{area.format, IsLossy(area.format) ? area.quality : 0,
-                        PictureWriter::encodedSize(pixels, area.format, area.quality, area.quality),
-                        1.0, FormatChooser::IsSingleColour(pixels)};
+    if (!area.file2x.empty() && !(cancel && cancel->load())) {
+        const int quality = IsLossy(outcome.format) ? outcome.quality : area.quality;
+        outcome.bytes += PictureWriter::encodedSize(HalfSize(pixels, area).view(), outcome.format,
+                                                    quality, quality);
+    }
+    return outcome;
 }
 
 void SliceEncoder::NameChosenFiles(std::vector<PageArea>& areas,
@@ -63,7 +103,11 @@ void SliceEncoder::NameChosenFiles(std::vector<PageArea>& areas,
     }
     for (PageArea& area : areas) {
         if (area.automatic) {
-            area.file = chosen.at(area.file);
+            const std::string planned = area.file;
+            area.file = chosen.at(planned);
+            if (!area.file2x.empty()) {
+                area.file2x += area.file.substr(planned.size()); // the same extension
+            }
         }
     }
 }

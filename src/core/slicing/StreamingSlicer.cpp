@@ -379,8 +379,8 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
         AtomicFile::SyncFileSystem(folder);
     }
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), total, bytes + page.size(),
-                      SliceEncoder::LowestSsim(areas, jobs, outcomes)};
+    return PageResult{static_cast<int>(areas.size()), PageGenerator::FilesOf(total, settings),
+                      bytes + page.size(), SliceEncoder::LowestSsim(areas, jobs, outcomes)};
 }
 
 } // namespace tavelin

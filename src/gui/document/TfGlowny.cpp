@@ -373,8 +373,9 @@ void TfGlowny::acUsunCieciaUpdate() {
     action("acPonow")->setEnabled(open && document_->canRedo());
     action("acPodziel")->setEnabled(cut && open);
     // One page generation at a time.
-    action("acGenerujStrone")
-        ->setEnabled(cut && Grid.CountX > 0 && !(slicing_ && slicing_->pageCommand().isRunning()));
+    const bool generating = slicing_ && slicing_->pageCommand().isRunning();
+    action("acGenerujStrone")->setEnabled(cut && Grid.CountX > 0 && !generating);
+    action("acPodgladStrony")->setEnabled(cut && Grid.CountX > 0 && !generating);
     action("acUsunLinie")->setEnabled(cut && Grid.CanRemoveLine());
     action("acPrzywrocLinie")->setEnabled(cut && Grid.CanRestoreLine());
     for (QAction* a :

@@ -1,8 +1,10 @@
 #include "online/WebPageView.h"
 
 #include "online/TfInformacja.h"
+#include "slicing/TfPodglad.h"
 
 #include <QCoreApplication>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -27,6 +29,16 @@ void WebPageView::install() {
         view->load(address);
         return view;
     });
+    TfPodglad::setPageView([](QWidget* parent) { return new QWebEngineView(parent); },
+                           [](QWidget* view, const QUrl& address, bool reload) {
+                               auto* web = static_cast<QWebEngineView*>(view);
+                               if (reload && web->url() == address) {
+                                   // The slices were written again under the same names.
+                                   web->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+                               } else {
+                                   web->load(address);
+                               }
+                           });
 }
 
 } // namespace tavelin

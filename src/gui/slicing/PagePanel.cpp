@@ -70,7 +70,13 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     btnGeneruj->setText(QStringLiteral("Generuj stronę"));
     btnGeneruj->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnGeneruj->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    plikLayout->addWidget(btnGeneruj);
+    btnPodglad = new QToolButton(plik);
+    btnPodglad->setObjectName(QStringLiteral("btnPodglad"));
+    btnPodglad->setText(QStringLiteral("Podgląd strony"));
+    auto* generateRow = new QHBoxLayout;
+    generateRow->addWidget(btnGeneruj);
+    generateRow->addWidget(btnPodglad);
+    plikLayout->addLayout(generateRow);
     pbGeneruj = new QProgressBar(plik);
     pbGeneruj->setObjectName(QStringLiteral("pbGeneruj"));
     pbGeneruj->setFormat(QStringLiteral("%v / %m"));
@@ -91,20 +97,37 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     gbTABLE->setObjectName(QStringLiteral("gbTABLE"));
     gbGRID = new QRadioButton(QStringLiteral("Tryb <GRID>"), ustawienia);
     gbGRID->setObjectName(QStringLiteral("gbGRID"));
+    gbEMAIL = new QRadioButton(QStringLiteral("Tryb e-mail"), ustawienia);
+    gbEMAIL->setObjectName(QStringLiteral("gbEMAIL"));
     auto* layoutGroup = new QButtonGroup(this);
     layoutGroup->addButton(gbDIV);
     layoutGroup->addButton(gbTABLE);
     layoutGroup->addButton(gbGRID);
+    layoutGroup->addButton(gbEMAIL);
     gbDIV->setChecked(true);
     ustLayout->addWidget(gbDIV);
     ustLayout->addWidget(gbTABLE);
     ustLayout->addWidget(gbGRID);
+    ustLayout->addWidget(gbEMAIL);
     cbSzerokosc = tickedBox("Zapisz szerokość komórek", "cbSzerokosc", ustawienia);
     cbWyrownanie = tickedBox("Wyrównuj komórki do góry", "cbWyrownanie", ustawienia);
     cbWymiary = tickedBox("Zapisuj wymiary rysunków", "cbWymiary", ustawienia);
     ustLayout->addWidget(cbSzerokosc);
     ustLayout->addWidget(cbWyrownanie);
     ustLayout->addWidget(cbWymiary);
+    cbPlynna = tickedBox("Dopasuj do ekranu", "cbPlynna", ustawienia);
+    cbPlynna->setChecked(false);
+    cbPodwojna = tickedBox("Rysunek w podwójnej rozdzielczości", "cbPodwojna", ustawienia);
+    cbPodwojna->setChecked(false);
+    ustLayout->addWidget(cbPlynna);
+    ustLayout->addWidget(cbPodwojna);
+    auto* lAdresObrazkow = new QLabel(QStringLiteral("Adres obrazków:"), ustawienia);
+    ustLayout->addWidget(lAdresObrazkow);
+    eAdresObrazkow = new QLineEdit(ustawienia);
+    eAdresObrazkow->setObjectName(QStringLiteral("eAdresObrazkow"));
+    eAdresObrazkow->setPlaceholderText(QStringLiteral("https://"));
+    lAdresObrazkow->setBuddy(eAdresObrazkow);
+    ustLayout->addWidget(eAdresObrazkow);
     column->addWidget(ustawienia);
 
     auto* kolory = new QGroupBox(QStringLiteral(" Kolory "), this);
@@ -133,13 +156,21 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     connect(gbDIV, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
     connect(gbTABLE, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
     connect(gbGRID, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
+    connect(gbEMAIL, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
     connect(cbFormat, &QComboBox::currentIndexChanged, this, [this](int format) {
         if (!setting_) {
             emit pageFormatChanged(format);
             edited();
         }
     });
-    for (QCheckBox* box : {cbSzerokosc, cbWyrownanie, cbWymiary}) {
+    // The address is one edit when the user leaves the field, not one per key.
+    connect(eAdresObrazkow, &QLineEdit::editingFinished, this, [this] {
+        if (eAdresObrazkow->isModified()) {
+            eAdresObrazkow->setModified(false);
+            edited();
+        }
+    });
+    for (QCheckBox* box : {cbSzerokosc, cbWyrownanie, cbWymiary, cbPlynna, cbPodwojna}) {
         connect(box, &QCheckBox::clicked, this, &PagePanel::edited);
     }
     connect(clKolorTla, &ColorButton::colorPicked, this, &PagePanel::edited);
@@ -173,17 +204,25 @@ void PagePanel::setGenerateAction(QAction* action) {
     btnGeneruj->setDefaultAction(action);
 }
 
-PageSettings PagePanel::settings() const {
-    PageSettings s;
-    s.layout = gbTABLE->isChecked()  ? PageSettings::Layout::Table
-               : gbGRID->isChecked() ? PageSettings::Layout::Grid
-                                     : PageSettings::Layout::Div;
+void PagePanel::setPreviewAction(QAction* action) {
+    btnPodglad->setDefaultAction(action);
+}
+
+PageSettings PagePanel::settings(PageSettings base) const {
+    PageSettings& s = base;
+    s.layout = gbTABLE->isChecked()   ? PageSettings::Layout::Table
+               : gbGRID->isChecked()  ? PageSettings::Layout::Grid
+               : gbEMAIL->isChecked() ? PageSettings::Layout::Email
+                                      : PageSettings::Layout::Div;
     s.pageFormat = std::max(cbFormat->currentIndex(), 0);
     s.cellWidth = cbSzerokosc->isChecked();
     s.cellVAlign = cbWyrownanie->isChecked();
     s.imgWidth = cbWymiary->isChecked();
     s.background = clKolorTla->color();
-    return s;
+    s.fluid = cbPlynna->isChecked();
+    s.doubleDensity = cbPodwojna->isChecked();
+    s.imageBase = eAdresObrazkow->text().trimmed().toStdString();
+    return base;
 }
 
 void PagePanel::setPageSettings(const PageSettings& settings) {
@@ -195,9 +234,14 @@ void PagePanel::setPageSettings(const PageSettings& settings) {
     cbWyrownanie->setChecked(settings.cellVAlign);
     cbWymiary->setChecked(settings.imgWidth);
     clKolorTla->setColor(settings.background);
-    QRadioButton* layout = settings.layout == PageSettings::Layout::Table  ? gbTABLE
-                           : settings.layout == PageSettings::Layout::Grid ? gbGRID
-                                                                           : gbDIV;
+    cbPlynna->setChecked(settings.fluid);
+    cbPodwojna->setChecked(settings.doubleDensity);
+    eAdresObrazkow->setText(QString::fromStdString(settings.imageBase));
+    eAdresObrazkow->setModified(false);
+    QRadioButton* layout = settings.layout == PageSettings::Layout::Table   ? gbTABLE
+                           : settings.layout == PageSettings::Layout::Grid  ? gbGRID
+                           : settings.layout == PageSettings::Layout::Email ? gbEMAIL
+                                                                            : gbDIV;
     layout->setChecked(true);
     gbTABLEClick(false);
     setting_ = false;
@@ -219,13 +263,16 @@ void PagePanel::showProgress(int done, int total) {
     pbGeneruj->setValue(std::clamp(done, 0, std::max(total, 1)));
 }
 
-// Enables the three TABLE options exactly in TABLE mode; they keep their ticks while
-// disabled. A click of the user's marks the project changed.
+// Enables the three TABLE options exactly in TABLE mode, "Dopasuj do ekranu" in GRID mode
+// and the image address in e-mail mode; they keep their values while disabled. A click
+// of the user's marks the project changed.
 void PagePanel::gbTABLEClick(bool fromUser) {
     const bool table = gbTABLE->isChecked();
     cbSzerokosc->setEnabled(table);
     cbWyrownanie->setEnabled(table);
     cbWymiary->setEnabled(table);
+    cbPlynna->setEnabled(gbGRID->isChecked());
+    eAdresObrazkow->setEnabled(gbEMAIL->isChecked());
     if (fromUser) {
         edited();
     }

@@ -35,8 +35,12 @@ public:
 
     // The button under the page file runs this command ("Generuj stronę").
     void setGenerateAction(QAction* action);
+    // The button beside it runs this one ("Podgląd strony").
+    void setPreviewAction(QAction* action);
 
-    PageSettings settings() const;
+    // The page settings shown, over base: what the panel has no control for (the
+    // qualities, the target of "Automatyczny") is kept as base has it.
+    PageSettings settings(PageSettings base = {}) const;
     // All the page settings at once, the layout too, without telling of an edit.
     void setPageSettings(const PageSettings& settings);
     // Sets eNazwa without reporting; the window sets its page file itself.
@@ -57,15 +61,20 @@ public:
     QLineEdit* eNazwa;
     QToolButton* btnNazwa; // browse: asks for the page file
     QToolButton* btnGeneruj;
+    QToolButton* btnPodglad;
     QProgressBar* pbGeneruj;
     // " Ustawienia "
     QComboBox* cbFormat;
     QRadioButton* gbDIV;
     QRadioButton* gbTABLE;
     QRadioButton* gbGRID;
+    QRadioButton* gbEMAIL;
     QCheckBox* cbSzerokosc;
     QCheckBox* cbWyrownanie;
     QCheckBox* cbWymiary;
+    QCheckBox* cbPlynna;       // "Dopasuj do ekranu": GRID only
+    QCheckBox* cbPodwojna;     // "Rysunek w podwójnej rozdzielczości"
+    QLineEdit* eAdresObrazkow; // "Adres obrazków:": e-mail only
     // " Kolory "
     ColorButton* clKolorTla;
     // " Obszar "

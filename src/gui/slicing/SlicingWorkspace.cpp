@@ -16,6 +16,7 @@
 #include "slicing/PagePanel.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
+#include "slicing/TfPodglad.h"
 
 namespace tavelin {
 
@@ -28,6 +29,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel_);
     panel_->setGenerateAction(window.action(QStringLiteral("acGenerujStrone")));
+    panel_->setPreviewAction(window.action(QStringLiteral("acPodgladStrony")));
     panel_->pictureFolder = [this] {
         const QFileInfo picture(document_.PictureFileName());
         return picture.isAbsolute() ? picture.absolutePath() : QString();
@@ -37,6 +39,24 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     cutTool_ = new CutTool(document, window);
     pageCommand_ = new PageCommand(document, window, *panel_, this);
     projectCommands_ = new ProjectCommands(document, window, *panel_, *pageCommand_);
+    // The preview shows the page once it is written, and follows every later writing.
+    connect(pageCommand_, &PageCommand::finished, this, [this](const QString& error) {
+        const bool wanted = previewWanted_;
+        previewWanted_ = false;
+        if (!error.isEmpty() || (!wanted && !(preview_ && preview_->isVisible()))) {
+            return;
+        }
+        if (!preview_) {
+            preview_ = new TfPodglad(panel_->window());
+        }
+        const TTabela& grid = document_.Grid;
+        int width =
+            grid.HasGrid() ? grid.CutsX[grid.CountX] - grid.CutsX[1] : document_.WorkBitmap.width();
+        if (document_.pageSettings().doubleDensity) {
+            width = (width + 1) / 2;
+        }
+        preview_->showPage(document_.PageFileName(), width);
+    });
 
     // The document starts with what the panel and the toolbar show.
     document_.setPageSettings(panel_->settings());
@@ -101,7 +121,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         pageCommand_->pageChosen();
     });
     connect(panel_, &PagePanel::settingsEdited, this,
-            [this] { document_.editPageSettings(panel_->settings()); });
+            [this] { document_.editPageSettings(panel_->settings(document_.pageSettings())); });
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
 
@@ -188,6 +208,14 @@ void SlicingWorkspace::documentClosed() {
     panel_->gbObszar->hide();
     panel_->gbLinia->hide();
     area_.reset();
+}
+
+void SlicingWorkspace::acPodgladStronyExecute() {
+    previewWanted_ = true;
+    pageCommand_->acGenerujStroneExecute();
+    if (!pageCommand_->isRunning()) {
+        previewWanted_ = false; // the page file dialog was cancelled
+    }
 }
 
 } // namespace tavelin

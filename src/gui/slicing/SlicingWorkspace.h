@@ -21,6 +21,7 @@ class CutTool;
 class Document;
 class OverlayColors;
 class PageCommand;
+class TfPodglad;
 class PagePanel;
 class PictureView;
 class ProjectCommands;
@@ -56,6 +57,12 @@ public:
     PageCommand& pageCommand() const { return *pageCommand_; }
     ProjectCommands& projectCommands() const { return *projectCommands_; }
 
+    // "Podgląd strony": writes the page as "Generuj stronę" does, then shows it in the
+    // preview window, which reloads whenever the page is written again.
+    void acPodgladStronyExecute();
+    // The preview window once it was opened, else null.
+    TfPodglad* preview() const { return preview_; }
+
 private:
     // Draws the grid over a block of the view in the cut tool.
     void drawGrid(std::uint8_t* target, std::size_t stride, const SampleMap& map) const;
@@ -74,6 +81,8 @@ private:
     CutTool* cutTool_;
     PageCommand* pageCommand_;
     ProjectCommands* projectCommands_;
+    TfPodglad* preview_ = nullptr;
+    bool previewWanted_ = false; // the running generation was started for the preview
     std::optional<AreaRect> area_;
     QPointer<PictureView> image_;
 };

@@ -164,26 +164,42 @@ TEST(PageGeneratorAutomatic, ChoosesPerAreaAndNamesTheChosenFilesOnAnyThreadCoun
     EXPECT_EQ(weight->areas[3].outcome.quality, 100);
 }
 
+// Every format, and "Automatyczny" also on pictures drawn for density 2, whose areas
+// write a half-size file beside the full-size one in the format chosen for the latter.
 TEST(PageWeight, EqualsTheBytesWrittenForEveryFormat) {
     const Bitmap picture = Mixed();
-    for (int format = 0; format <= 5; ++format) {
-        SCOPED_TRACE(format);
-        TempDir dir;
-        PageSettings settings;
-        settings.pageFormat = format;
-        settings.layout = PageSettings::Layout::Table;
-        settings.quality = format == 0 ? 0 : 75;
-        const PageResult written =
-            PageGenerator::GeneratePage(Grid(), dir / "p.htm", picture, settings, "T");
-        std::atomic<bool> cancel{false};
-        const auto weight = PageWeight::Compute(Grid(), picture, settings, "T", cancel, 2);
-        ASSERT_TRUE(weight);
-        EXPECT_EQ(weight->bytes, written.bytes);
-        std::uint64_t onDisk = 0;
-        for (const auto& [name, bytes] : Files(dir.path())) {
-            onDisk += bytes.size();
+    for (const bool doubleDensity : {false, true}) {
+        for (int format = doubleDensity ? PageGenerator::AutomaticFormat : 0;
+             format <= PageGenerator::AutomaticFormat; ++format) {
+            SCOPED_TRACE(testing::Message() << format << (doubleDensity ? " @2x" : ""));
+            TempDir dir;
+            PageSettings settings;
+            settings.pageFormat = format;
+            settings.layout = PageSettings::Layout::Table;
+            settings.quality = format == 0 ? 0 : 75;
+            settings.doubleDensity = doubleDensity;
+            const PageResult written =
+                PageGenerator::GeneratePage(Grid(), dir / "p.htm", picture, settings, "T");
+            std::atomic<bool> cancel{false};
+            const auto weight = PageWeight::Compute(Grid(), picture, settings, "T", cancel, 2);
+            ASSERT_TRUE(weight);
+            EXPECT_EQ(weight->bytes, written.bytes);
+            EXPECT_EQ(weight->files, written.files);
+            std::uint64_t onDisk = 0;
+            int files = 0;
+            const auto writtenFiles = Files(dir.path());
+            const std::string& page = writtenFiles.at("p.htm");
+            for (const auto& [name, bytes] : writtenFiles) {
+                onDisk += bytes.size();
+                files += name != "p.htm";
+                // The page names every file written, the chosen extensions included.
+                EXPECT_TRUE(name == "p.htm" || page.find("\"" + name) != std::string::npos ||
+                            page.find(" " + name) != std::string::npos)
+                    << name;
+            }
+            EXPECT_EQ(weight->bytes, onDisk);
+            EXPECT_EQ(weight->files, files);
         }
-        EXPECT_EQ(weight->bytes, onDisk);
     }
 }
 

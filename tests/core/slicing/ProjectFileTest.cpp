@@ -324,3 +324,29 @@ TEST(ProjectFile, QualitiesAndTargetOutsideTheirRangesAreMended) {
         EXPECT_DOUBLE_EQ(settings.page.targetSsim, c.ssim);
     }
 }
+
+// The screen options are written only when chosen, so other projects keep their bytes,
+// and a project without them turns them off rather than keeping the last project's.
+TEST(ProjectFile, ScreenOptionsAreWrittenOnlyWhenChosen) {
+    TempDir dir;
+    auto job = SmallJob("/p.jpg");
+    const std::string plain =
+        ProjectFile::Format(dir / "a.cbc", job->grid, job->settings, "T", "1");
+    EXPECT_TRUE(plain.ends_with("ImgWidth=1\r\n")) << plain;
+
+    job->settings.page.fluid = true;
+    job->settings.page.doubleDensity = true;
+    job->settings.page.imageBase = "https://cdn.example.com/mail/";
+    ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
+    EXPECT_TRUE(TempDir::Read(dir / "a.cbc")
+                    .ends_with("ImgWidth=1\r\nPlynna=1\r\nPodwojna=1\r\n"
+                               "AdresObrazkow=https://cdn.example.com/mail/\r\n"));
+    ProjectSettings loaded;
+    ProjectFile::Read(dir / "a.cbc").ApplySettings(loaded);
+    EXPECT_EQ(loaded.page, job->settings.page);
+
+    ProjectFile::Parse(plain).ApplySettings(loaded);
+    EXPECT_FALSE(loaded.page.fluid);
+    EXPECT_FALSE(loaded.page.doubleDensity);
+    EXPECT_EQ(loaded.page.imageBase, "");
+}

@@ -137,6 +137,7 @@ TEST(StreamingSlicer, WritesTheFilesOfTheWholePicturePath) {
                 }
                 settings.layout =
                     format % 2 ? PageSettings::Layout::Table : PageSettings::Layout::Div;
+                settings.doubleDensity = run % 3 == 2; // two files per area, one resampled
                 const std::string tag = std::to_string(run++);
                 const std::filesystem::path whole = dir / ("whole" + tag) / "index.htm";
                 const std::filesystem::path streamed = dir / ("streamed" + tag) / "index.htm";

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "slicing/PageSettings.h"
+
+namespace tavelin {
+
+// --fluid, --double and --image-base: page options given on the command line over the
+// ones the project stores. A flag turns its option on; an image address given replaces
+// the stored one.
+struct ScreenOptions {
+    bool fluid = false;
+    bool doubleDensity = false;
+    std::optional<std::string> imageBase;
+
+    void ApplyTo(PageSettings& settings) const {
+        settings.fluid = settings.fluid || fluid;
+        settings.doubleDensity = settings.doubleDensity || doubleDensity;
+        if (imageBase) {
+            settings.imageBase = *imageBase;
+        }
+    }
+};
+
+} // namespace tavelin
