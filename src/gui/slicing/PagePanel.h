@@ -10,9 +10,13 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
@@ -42,6 +46,11 @@ public:
     // Sets eNazwa without reporting; the window sets its page file itself.
     void setPageFileName(const QString& path);
 
+    // Shows the page's weight (text) with its details as the tooltip.
+    void showWeight(const QString& text, const QString& details);
+    // Enables "Docelowe podobieństwo:" while some area's format is "Automatyczny".
+    void setTargetEnabled(bool enabled);
+
     // Shows the progress of a generation: done of total slices; total -1 while the count
     // is not known yet, 0 hides the bar.
     void showProgress(int done, int total);
@@ -58,6 +67,7 @@ public:
     QToolButton* btnNazwa; // browse: asks for the page file
     QToolButton* btnGeneruj;
     QProgressBar* pbGeneruj;
+    QLabel* lWagaStrony; // "Waga strony: 123 KB w 10 plikach"
     // " Ustawienia "
     QComboBox* cbFormat;
     QRadioButton* gbDIV;
@@ -66,6 +76,8 @@ public:
     QCheckBox* cbSzerokosc;
     QCheckBox* cbWyrownanie;
     QCheckBox* cbWymiary;
+    QSpinBox* seJakosc;             // 1..100; unset shows the page format's default
+    QDoubleSpinBox* sePodobienstwo; // the target of "Automatyczny"
     // " Kolory "
     ColorButton* clKolorTla;
     // " Obszar "
@@ -91,8 +103,13 @@ private:
     void eNazwaChange();
     void browsePageFile();
     void edited();
+    // The quality and the target: their rows in layout, their connections.
+    void addQualityControls(QGridLayout* layout, QWidget* group);
+    void showQuality();
 
     bool setting_ = false;
+    // The settings last shown: what the controls do not show passes through settings().
+    PageSettings shown_;
 };
 
 } // namespace tavelin

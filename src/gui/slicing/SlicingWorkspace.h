@@ -22,6 +22,7 @@ class Document;
 class OverlayColors;
 class PageCommand;
 class PagePanel;
+class PageWeightWatcher;
 class PictureView;
 class ProjectCommands;
 class WindowServices;
@@ -55,12 +56,17 @@ public:
     CutTool& cutTool() const { return *cutTool_; }
     PageCommand& pageCommand() const { return *pageCommand_; }
     ProjectCommands& projectCommands() const { return *projectCommands_; }
+    PageWeightWatcher& weight() const { return *weight_; }
 
 private:
     // Draws the grid over a block of the view in the cut tool.
     void drawGrid(std::uint8_t* target, std::size_t stride, const SampleMap& map) const;
     void fillAreaPanel();
     void fillLinePanel();
+    // The page's and the selected area's weight, or the busy hint while it is computed.
+    void showWeight();
+    // "Docelowe podobieństwo:" matters while the page or an area is "Automatyczny".
+    void enableTarget();
     // The selected line's position typed or stepped in the panel.
     void linePositionEdited(int position);
     TOpis* selectedRecord() const;
@@ -74,6 +80,7 @@ private:
     CutTool* cutTool_;
     PageCommand* pageCommand_;
     ProjectCommands* projectCommands_;
+    PageWeightWatcher* weight_;
     std::optional<AreaRect> area_;
     QPointer<PictureView> image_;
 };
