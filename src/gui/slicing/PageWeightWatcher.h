@@ -42,6 +42,8 @@ public:
     ~PageWeightWatcher() override;
 
     State state() const { return state_; }
+    // Whether a computation runs on the worker thread (maybe cancelled, not yet ended).
+    bool isRunning() const { return running_; }
     const PageWeightResult* result() const { return state_ == State::Ready ? &*result_ : nullptr; }
     const QString& error() const { return error_; }
     // The weight of the area with the top-left cell (c0, r0), when it is known.
