@@ -636,6 +636,26 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 120000);
         QCOMPARE(figures, 1);
         QCOMPARE(weight.result()->files, 9);
+
+        // An effect waits for the computation before it changes the picture, and none
+        // starts while its dialog is open, however long the edit has settled.
+        click(900, 700, Qt::RightButton);
+        QTRY_VERIFY_WITH_TIMEOUT(weight.isRunning(), 10000);
+        bool ranInDialog = true;
+        ModalAnswerer answer([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TfEfekty*>(modal)) {
+                QTest::qWait(2 * PageWeightWatcher::SettleMs);
+                ranInDialog = weight.isRunning();
+                dialog->TBXButton1->click();
+            }
+        });
+        w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
+        QCOMPARE(answer.seen, QStringList{"Negatyw|"});
+        QVERIFY(!ranInDialog);
+        figures = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 120000);
+        QCOMPARE(figures, 1);
+        QCOMPARE(weight.result()->files, 16);
     }
 
     // Quality, target and the formats 5 and 6 of a project stay when the user edits other
