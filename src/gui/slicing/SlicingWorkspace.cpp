@@ -170,7 +170,7 @@ void SlicingWorkspace::showWeight() {
                 .arg(PageWeightWatcher::sizeText(page->bytes))
                 .arg(page->files)
                 .arg(page->files == 1 ? QStringLiteral("pliku") : QStringLiteral("plikach")),
-            QString::fromUtf8("%1 bajtów: pliki rysunków i strona").arg(page->bytes));
+            QString::fromUtf8("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
     }
 
     AreaPanel* panel = panel_->gbObszar;
