@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include "app/TavelinApplication.h"
 #include "document/ActionTable.h"
 #include "document/Document.h"
+#include "document/FileNames.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
@@ -39,7 +42,9 @@
 #include "slicing/OverlayColors.h"
 #include "slicing/PageCommand.h"
 #include "slicing/PagePanel.h"
+#include "slicing/PageWeightWatcher.h"
 #include "slicing/ProjectCommands.h"
+#include "slicing/ProjectFile.h"
 #include "slicing/SlicingWorkspace.h"
 #include "slicing/TfPodglad.h"
 #include "slicing/WinColor.h"
@@ -647,6 +652,167 @@ private slots:
             for (int x = 0; x < original.width(); ++x)
                 negative.setPixel(x, y, ~original.pixel(x, y));
         QVERIFY(samePixels(w.document().WorkBitmap, negative));
+    }
+
+    // The weight the panels show is what "Generuj stronę" then writes, the slices and the
+    // page, with an area of its own format and quality and the others "Automatyczny".
+    void theWeightShownIsWhatThePageWrites() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        const PageWeightWatcher& weight = w.slicing()->weight();
+        Bitmap picture = lightPicture(200, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                picture.setPixel(x, y, 0x00336699); // the left half is one colour
+        QVERIFY(w.OtworzPlik(writePng(dir_->filePath("half.png"), picture), true, true));
+        click(100, 50, Qt::RightButton);
+        QVERIFY(!page.sePodobienstwo->isEnabled());
+        page.cbFormat->setCurrentIndex(6);
+        QVERIFY(page.sePodobienstwo->isEnabled());
+        click(150, 20, Qt::LeftButton);
+        area.cbFormatPlik->setCurrentIndex(0);
+        area.seJakoscPlik->setValue(70);
+        QCOMPARE(w.document().Grid.AreaOptions[3][1].Quality, 70);
+        QCOMPARE(page.lWagaStrony->text(), QString("Waga strony: liczę…"));
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 30000);
+        const AreaWeight* jpeg = weight.area(3, 2); // top-left cell (3, 2): key 3, 1
+        QVERIFY(jpeg);
+        QCOMPARE(area.lWagaObszaru->text(),
+                 QString("Waga obszaru: %1 (JPEG 70)")
+                     .arg(PageWeightWatcher::sizeText(jpeg->outcome.bytes)));
+        QVERIFY(area.lJedenKolor->isHidden());
+        click(30, 20, Qt::LeftButton);
+        QVERIFY(area.lWagaObszaru->text().endsWith("(PNG z paletą)"));
+        QVERIFY(area.lJedenKolor->isVisible());
+
+        const QString folder = dir_->filePath("out");
+        QDir().mkpath(folder);
+        w.document().setPageFileName(folder + "/page.htm");
+        QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+        w.action("acGenerujStrone")->trigger();
+        QVERIFY(done.wait(30000));
+        QCOMPARE(done.at(0).at(0).toString(), QString());
+        qint64 bytes = 0;
+        int slices = 0;
+        for (QDirIterator it(folder, QDir::Files); it.hasNext();) {
+            bytes += it.nextFileInfo().size();
+            slices += it.fileInfo().suffix() != "htm";
+        }
+        QCOMPARE(weight.state(), PageWeightWatcher::State::Ready);
+        QCOMPARE(weight.result()->bytes, std::uint64_t(bytes));
+        QCOMPARE(weight.result()->files, slices);
+        QCOMPARE(page.lWagaStrony->text(), QString("Waga strony: %1 w %2 plikach")
+                                               .arg(PageWeightWatcher::sizeText(bytes))
+                                               .arg(slices));
+    }
+
+    // An edit while the weight is computed cancels it: the window takes the edit at once,
+    // and one figure comes, for the grid as it is after the edit.
+    void anEditWhileTheWeightIsComputedCancelsIt() {
+        TfGlowny& w = *window_;
+        const TTabela& g = w.document().Grid;
+        PagePanel& page = *w.slicing()->panel();
+        const PageWeightWatcher& weight = w.slicing()->weight();
+        QVERIFY(w.OtworzPlik(writePng(dir_->filePath("noise.png"), noisePicture(1200, 900)), true,
+                             true));
+        page.cbFormat->setCurrentIndex(6); // the chooser takes long on noise
+        int figures = 0;
+        connect(&weight, &PageWeightWatcher::changed, this,
+                [&] { figures += weight.state() == PageWeightWatcher::State::Ready; });
+        click(600, 450, Qt::RightButton);
+        QTRY_VERIFY_WITH_TIMEOUT(weight.isRunning(), 10000);
+        click(300, 200, Qt::RightButton);
+        QCOMPARE(axis(g.CutsX, g.CountX), QList<int>({0, 300, 600, 1199}));
+        QCOMPARE(weight.state(), PageWeightWatcher::State::Computing);
+        QCOMPARE(page.lWagaStrony->text(), QString("Waga strony: liczę…"));
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 120000);
+        QCOMPARE(figures, 1);
+        QCOMPARE(weight.result()->files, 9);
+
+        // An effect waits for the computation before it changes the picture, and none
+        // starts while its dialog is open, however long the edit has settled.
+        click(900, 700, Qt::RightButton);
+        QTRY_VERIFY_WITH_TIMEOUT(weight.isRunning(), 10000);
+        bool ranInDialog = true;
+        ModalAnswerer answer([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<TfEfekty*>(modal)) {
+                QTest::qWait(2 * PageWeightWatcher::SettleMs);
+                ranInDialog = weight.isRunning();
+                dialog->TBXButton1->click();
+            }
+        });
+        w.findChild<QAction*>("mnEfekt4")->trigger(); // "Negatyw"
+        QCOMPARE(answer.seen, QStringList{"Negatyw|"});
+        QVERIFY(!ranInDialog);
+        figures = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 120000);
+        QCOMPARE(figures, 1);
+        QCOMPARE(weight.result()->files, 16);
+    }
+
+    // Quality, target and the formats 5 and 6 of a project stay when the user edits other
+    // page options in the window and saves; an area's quality goes through its field.
+    void qualityTargetAndNewFormatsGoThroughTheWindow() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        const TTabela& g = w.document().Grid;
+        click(100, 50, Qt::RightButton);
+        const QString path = dir_->filePath("light.cbc");
+        w.slicing()->projectCommands().SaveProject(path);
+        QByteArray text = readAll(path);
+        QVERIFY(text.contains("Format=0\r\n"));
+        text.replace("Format=0\r\n", "Format=6\r\nJakosc=70\r\nPodobienstwo=0.9375\r\n");
+        text.replace("[PPX]", "[PPW]\r\nO3_1=5\r\nQ2_1=40\r\n[PPX]");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        QVERIFY(w.slicing()->projectCommands().LoadProject(path, false));
+        QCOMPARE(page.cbFormat->currentIndex(), 6);
+        QCOMPARE(page.seJakosc->value(), 70);
+        QVERIFY(page.sePodobienstwo->isEnabled());
+        QCOMPARE(page.sePodobienstwo->value(), 0.938);
+        click(30, 20, Qt::LeftButton); // key 2, 1
+        QCOMPARE(area.seJakoscPlik->value(), 40);
+        QVERIFY(!area.seJakoscPlik->isEnabled()); // "Automatyczny" finds its own quality
+        area.cbFormatPlik->setCurrentIndex(4);
+        QVERIFY(area.seJakoscPlik->isEnabled());
+        area.seJakoscPlik->setValue(0);
+        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona"));
+        QCOMPARE(g.AreaOptions[2][1].Quality, 0);
+        click(150, 20, Qt::LeftButton); // key 3, 1
+        QCOMPARE(area.cbFormatPlik->currentIndex(), 5);
+        area.seJakoscPlik->setValue(55);
+        QCOMPARE(g.AreaOptions[3][1].Quality, 55);
+        QTest::mouseClick(page.gbTABLE, Qt::LeftButton, {}, QPoint(8, page.gbTABLE->height() / 2));
+        w.slicing()->projectCommands().SaveProject(path);
+
+        const ProjectFile saved = ProjectFile::Read(FileNames::toPath(path));
+        ProjectSettings settings;
+        saved.ApplySettings(settings);
+        QCOMPARE(settings.page.pageFormat, 6);
+        QCOMPARE(settings.page.quality, 70);
+        QCOMPARE(settings.page.targetSsim, 0.9375);
+        TTabela grid;
+        grid.PictureWidth = 200;
+        grid.PictureHeight = 100;
+        saved.ApplyGrid(grid);
+        QCOMPARE(grid.AreaOptions[2][1].Quality, 0);
+        QCOMPARE(grid.AreaOptions[3][1].Quality, 55);
+        QCOMPARE(grid.AreaOptions[3][1].Format, 5);
+
+        // An unset page quality shows the default of the page format.
+        PageSettings unset = w.document().pageSettings();
+        unset.quality = 0;
+        unset.pageFormat = 4;
+        w.document().setPageSettings(unset);
+        QCOMPARE(page.seJakosc->value(), 90);
+        page.cbFormat->setCurrentIndex(0);
+        QCOMPARE(page.seJakosc->value(), 100);
+        QCOMPARE(w.document().pageSettings().quality, 0);
     }
 
     // Save, close with the question answered, reopen the picture: the grid is back.

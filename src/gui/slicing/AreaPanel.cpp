@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include "slicing/ColorButton.h"
 #include "slicing/FormatList.h"
@@ -70,6 +71,7 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     grid->addWidget(eAlt, 10, 0, 1, 2);
     grid->addWidget(lTytul, 11, 0, 1, 2);
     grid->addWidget(eTytul, 12, 0, 1, 2);
+    addQualityAndWeight(grid, 13);
 
     connect(cbNieGeneruj, &QCheckBox::clicked, this, &AreaPanel::cbNieGenerujClick);
     connect(cbFormatPlik, &QComboBox::currentIndexChanged, this, &AreaPanel::ZmianaOpcjiFormat);
@@ -86,6 +88,8 @@ void AreaPanel::fill(const TOpis& record, int pageFormat, int width, int height)
     filling_ = true;
     eNazwaPliku->setText(QString::fromStdString(record.FileName));
     cbFormatPlik->setCurrentIndex(record.Format >= 0 ? record.Format : pageFormat);
+    seJakoscPlik->setValue(record.Quality);
+    enableQuality();
     cbKolorWypelnienia->setColor(record.FillColor);
     cbNieGeneruj->setChecked(record.NoImage);
     eOdnosnik->setText(QString::fromStdString(record.Texts->Link));
@@ -96,6 +100,46 @@ void AreaPanel::fill(const TOpis& record, int pageFormat, int width, int height)
     eWidth->setText(QString::number(width) + QStringLiteral(" px"));
     eHeight->setText(QString::number(height) + QStringLiteral(" px"));
     filling_ = false;
+}
+
+void AreaPanel::addQualityAndWeight(QGridLayout* grid, int row) {
+    lJakoscPlik = new QLabel(QString::fromUtf8("Jakość JPEG/WebP:"), this);
+    seJakoscPlik = new QSpinBox(this);
+    seJakoscPlik->setObjectName(QStringLiteral("seJakoscPlik"));
+    seJakoscPlik->setRange(0, 100);
+    seJakoscPlik->setSpecialValueText(QStringLiteral("jak strona"));
+    seJakoscPlik->setKeyboardTracking(false);
+    lJakoscPlik->setBuddy(seJakoscPlik);
+    lWagaObszaru = new QLabel(this);
+    lWagaObszaru->setObjectName(QStringLiteral("lWagaObszaru"));
+    lWagaObszaru->setWordWrap(true);
+    lJedenKolor =
+        new QLabel(QString::fromUtf8("Obszar ma jeden kolor: z „Nie generuj rysunku” będzie "
+                                     "kolorowym polem bez pliku."),
+                   this);
+    lJedenKolor->setObjectName(QStringLiteral("lJedenKolor"));
+    lJedenKolor->setWordWrap(true);
+    lJedenKolor->hide();
+    grid->addWidget(lJakoscPlik, row, 0);
+    grid->addWidget(seJakoscPlik, row, 1);
+    grid->addWidget(lWagaObszaru, row + 1, 0, 1, 2);
+    grid->addWidget(lJedenKolor, row + 2, 0, 1, 2);
+    connect(seJakoscPlik, &QSpinBox::valueChanged, this, [this](int quality) {
+        if (!filling_) {
+            emit qualityChosen(quality);
+        }
+    });
+    connect(cbFormatPlik, &QComboBox::currentIndexChanged, this, &AreaPanel::enableQuality);
+}
+
+void AreaPanel::enableQuality() {
+    seJakoscPlik->setEnabled(FormatList::takesQuality(cbFormatPlik->currentIndex()));
+}
+
+void AreaPanel::showWeight(const QString& text, bool singleColour) {
+    lWagaObszaru->setText(text);
+    lWagaObszaru->setVisible(!text.isEmpty());
+    lJedenKolor->setVisible(singleColour && !cbNieGeneruj->isChecked());
 }
 
 void AreaPanel::applyVisibility() {
@@ -110,6 +154,11 @@ void AreaPanel::applyVisibility() {
     eOdnosnik->setVisible(!noImage);
     lAlt->setVisible(!noImage);
     eAlt->setVisible(!noImage);
+    lJakoscPlik->setVisible(!noImage);
+    seJakoscPlik->setVisible(!noImage);
+    if (noImage) {
+        lJedenKolor->hide();
+    }
 }
 
 void AreaPanel::cbNieGenerujClick() {

@@ -8,8 +8,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 
 namespace tavelin {
 
@@ -27,6 +29,9 @@ public:
     // Shows record for an area of width × height pixels; a record without its own
     // format shows pageFormat.
     void fill(const TOpis& record, int pageFormat, int width, int height);
+    // Shows the area's weight (empty: none), and with singleColour the hint that a
+    // coloured box would show it without a file.
+    void showWeight(const QString& text, bool singleColour);
 
     QLabel* lNPlik;
     QLineEdit* eNazwaPliku;
@@ -41,10 +46,16 @@ public:
     QLabel* lAlt;
     QLineEdit* eAlt;
     QLineEdit* eTytul;
+    QLabel* lJakoscPlik;
+    QSpinBox* seJakoscPlik; // 0 "jak strona": the page's quality
+    QLabel* lWagaObszaru;   // "Waga obszaru: 12 KB (JPEG 83)"
+    QLabel* lJedenKolor;    // the hint for an area of one colour
 
 signals:
     void noImageClicked(bool noImage);
     void formatChosen(int format);
+    // The quality typed or stepped; 0: the page's.
+    void qualityChosen(int quality);
     // The file name edit or the fill colour changed: both values at once.
     void nameOrColorEdited(const QString& fileName, std::uint32_t fillColor);
     // The address, the alternative text or the title changed: all three at once.
@@ -57,6 +68,10 @@ private:
     void ZmianaTekstow();
     // Shows the name and format controls, or the colour in their place.
     void applyVisibility();
+    // The quality override and the weight: their rows from row on, their connection.
+    void addQualityAndWeight(QGridLayout* grid, int row);
+    // The quality field is enabled for the formats that take one.
+    void enableQuality();
 
     bool filling_ = false;
 };

@@ -4,14 +4,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -82,6 +85,11 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     pbGeneruj->setFormat(QStringLiteral("%v / %m"));
     pbGeneruj->hide();
     plikLayout->addWidget(pbGeneruj);
+    lWagaStrony = new QLabel(plik);
+    lWagaStrony->setObjectName(QStringLiteral("lWagaStrony"));
+    lWagaStrony->setWordWrap(true);
+    lWagaStrony->hide();
+    plikLayout->addWidget(lWagaStrony);
     column->addWidget(plik);
 
     auto* ustawienia = new QGroupBox(QStringLiteral(" Ustawienia "), this);
@@ -128,6 +136,9 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     eAdresObrazkow->setPlaceholderText(QStringLiteral("https://"));
     lAdresObrazkow->setBuddy(eAdresObrazkow);
     ustLayout->addWidget(eAdresObrazkow);
+    auto* qualityLayout = new QGridLayout;
+    addQualityControls(qualityLayout, ustawienia);
+    ustLayout->addLayout(qualityLayout);
     column->addWidget(ustawienia);
 
     auto* kolory = new QGroupBox(QStringLiteral(" Kolory "), this);
@@ -159,6 +170,7 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     connect(gbEMAIL, &QRadioButton::clicked, this, [this] { gbTABLEClick(true); });
     connect(cbFormat, &QComboBox::currentIndexChanged, this, [this](int format) {
         if (!setting_) {
+            showQuality();
             emit pageFormatChanged(format);
             edited();
         }
@@ -208,8 +220,70 @@ void PagePanel::setPreviewAction(QAction* action) {
     btnPodglad->setDefaultAction(action);
 }
 
-PageSettings PagePanel::settings(PageSettings base) const {
-    PageSettings& s = base;
+void PagePanel::addQualityControls(QGridLayout* layout, QWidget* group) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    seJakosc = new QSpinBox(group);
+    seJakosc->setObjectName(QStringLiteral("seJakosc"));
+    seJakosc->setRange(1, 100);
+    seJakosc->setKeyboardTracking(false); // a typed number is one edit, not one per digit
+    seJakosc->setToolTip(QString::fromUtf8("Jakość plików JPEG i WebP, o ile obszar nie ma "
+                                           "własnej; bez zmian: JPEG 100, WebP 90."));
+    sePodobienstwo = new QDoubleSpinBox(group);
+    sePodobienstwo->setObjectName(QStringLiteral("sePodobienstwo"));
+    sePodobienstwo->setDecimals(3);
+    sePodobienstwo->setRange(0.9, 1.0);
+    sePodobienstwo->setSingleStep(0.005);
+    sePodobienstwo->setKeyboardTracking(false);
+    sePodobienstwo->setToolTip(QString::fromUtf8(
+        "Format „Automatyczny” wybiera najmniejszy plik, którego podobieństwo (SSIM) do "
+        "obszaru jest co najmniej takie."));
+    auto* lJakosc = new QLabel(QString::fromUtf8("Jakość JPEG/WebP:"), group);
+    lJakosc->setBuddy(seJakosc);
+    auto* lPodobienstwo = new QLabel(QString::fromUtf8("Docelowe podobieństwo:"), group);
+    lPodobienstwo->setBuddy(sePodobienstwo);
+    layout->addWidget(lJakosc, 0, 0);
+    layout->addWidget(seJakosc, 0, 1);
+    layout->addWidget(lPodobienstwo, 1, 0);
+    layout->addWidget(sePodobienstwo, 1, 1);
+    showQuality();
+    setTargetEnabled(false);
+
+    connect(seJakosc, &QSpinBox::valueChanged, this, [this](int quality) {
+        if (!setting_) {
+            shown_.quality = quality;
+            edited();
+        }
+    });
+    connect(sePodobienstwo, &QDoubleSpinBox::valueChanged, this, [this](double target) {
+        if (!setting_) {
+            shown_.targetSsim = target;
+            edited();
+        }
+    });
+}
+
+// An unset quality shows the default of the page format.
+void PagePanel::showQuality() {
+    const bool was = setting_;
+    setting_ = true;
+    seJakosc->setValue(shown_.quality > 0 ? shown_.quality
+                                          : FormatList::defaultQuality(cbFormat->currentIndex()));
+    sePodobienstwo->setValue(shown_.targetSsim);
+    setting_ = was;
+}
+
+void PagePanel::setTargetEnabled(bool enabled) {
+    sePodobienstwo->setEnabled(enabled);
+}
+
+void PagePanel::showWeight(const QString& text, const QString& details) {
+    lWagaStrony->setText(text);
+    lWagaStrony->setToolTip(details);
+    lWagaStrony->setVisible(!text.isEmpty());
+}
+
+PageSettings PagePanel::settings() const {
+    PageSettings s = shown_;
     s.layout = gbTABLE->isChecked()   ? PageSettings::Layout::Table
                : gbGRID->isChecked()  ? PageSettings::Layout::Grid
                : gbEMAIL->isChecked() ? PageSettings::Layout::Email
@@ -222,11 +296,12 @@ PageSettings PagePanel::settings(PageSettings base) const {
     s.fluid = cbPlynna->isChecked();
     s.doubleDensity = cbPodwojna->isChecked();
     s.imageBase = eAdresObrazkow->text().trimmed().toStdString();
-    return base;
+    return s;
 }
 
 void PagePanel::setPageSettings(const PageSettings& settings) {
     setting_ = true;
+    shown_ = settings;
     if (settings.pageFormat >= 0 && settings.pageFormat < cbFormat->count()) {
         cbFormat->setCurrentIndex(settings.pageFormat);
     }
@@ -244,6 +319,7 @@ void PagePanel::setPageSettings(const PageSettings& settings) {
                                                                             : gbDIV;
     layout->setChecked(true);
     gbTABLEClick(false);
+    showQuality();
     setting_ = false;
 }
 

@@ -10,9 +10,13 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
@@ -38,13 +42,16 @@ public:
     // The button beside it runs this one ("Podgląd strony").
     void setPreviewAction(QAction* action);
 
-    // The page settings shown, over base: what the panel has no control for (the
-    // qualities, the target of "Automatyczny") is kept as base has it.
-    PageSettings settings(PageSettings base = {}) const;
+    PageSettings settings() const;
     // All the page settings at once, the layout too, without telling of an edit.
     void setPageSettings(const PageSettings& settings);
     // Sets eNazwa without reporting; the window sets its page file itself.
     void setPageFileName(const QString& path);
+
+    // Shows the page's weight (text) with its details as the tooltip.
+    void showWeight(const QString& text, const QString& details);
+    // Enables "Docelowe podobieństwo:" while some area's format is "Automatyczny".
+    void setTargetEnabled(bool enabled);
 
     // Shows the progress of a generation: done of total slices; total -1 while the count
     // is not known yet, 0 hides the bar.
@@ -63,6 +70,7 @@ public:
     QToolButton* btnGeneruj;
     QToolButton* btnPodglad;
     QProgressBar* pbGeneruj;
+    QLabel* lWagaStrony; // "Waga strony: 123 KB w 10 plikach"
     // " Ustawienia "
     QComboBox* cbFormat;
     QRadioButton* gbDIV;
@@ -72,9 +80,11 @@ public:
     QCheckBox* cbSzerokosc;
     QCheckBox* cbWyrownanie;
     QCheckBox* cbWymiary;
-    QCheckBox* cbPlynna;       // "Dopasuj do ekranu": GRID only
-    QCheckBox* cbPodwojna;     // "Rysunek w podwójnej rozdzielczości"
-    QLineEdit* eAdresObrazkow; // "Adres obrazków:": e-mail only
+    QCheckBox* cbPlynna;            // "Dopasuj do ekranu": GRID only
+    QCheckBox* cbPodwojna;          // "Rysunek w podwójnej rozdzielczości"
+    QLineEdit* eAdresObrazkow;      // "Adres obrazków:": e-mail only
+    QSpinBox* seJakosc;             // 1..100; unset shows the page format's default
+    QDoubleSpinBox* sePodobienstwo; // the target of "Automatyczny"
     // " Kolory "
     ColorButton* clKolorTla;
     // " Obszar "
@@ -100,8 +110,13 @@ private:
     void eNazwaChange();
     void browsePageFile();
     void edited();
+    // The quality and the target: their rows in layout, their connections.
+    void addQualityControls(QGridLayout* layout, QWidget* group);
+    void showQuality();
 
     bool setting_ = false;
+    // The settings last shown: what the controls do not show passes through settings().
+    PageSettings shown_;
 };
 
 } // namespace tavelin

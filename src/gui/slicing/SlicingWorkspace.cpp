@@ -10,10 +10,12 @@
 #include "document/WindowServices.h"
 #include "slicing/AreaPanel.h"
 #include "slicing/CutTool.h"
+#include "slicing/FormatList.h"
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
 #include "slicing/PageCommand.h"
 #include "slicing/PagePanel.h"
+#include "slicing/PageWeightWatcher.h"
 #include "slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
 #include "slicing/TfPodglad.h"
@@ -57,6 +59,8 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         }
         preview_->showPage(document_.PageFileName(), width);
     });
+    weight_ = new PageWeightWatcher(document, window, this);
+    connect(weight_, &PageWeightWatcher::changed, this, &SlicingWorkspace::showWeight);
 
     // The document starts with what the panel and the toolbar show.
     document_.setPageSettings(panel_->settings());
@@ -77,6 +81,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     connect(&document_, &Document::pageSettingsChanged, this, [this] {
         panel_->setPageSettings(document_.pageSettings());
         fillAreaPanel();
+        enableTarget();
     });
     connect(&document_, &Document::closed, this, &SlicingWorkspace::documentClosed);
 
@@ -85,12 +90,24 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         if (TOpis* record = selectedRecord()) {
             document_.MarkModified();
             record->NoImage = noImage;
+            weight_->areaEdited();
         }
     });
     connect(area, &AreaPanel::formatChosen, this, [this](int format) {
         if (TOpis* record = selectedRecord()) {
             document_.MarkModified();
             record->Format = format;
+            weight_->areaEdited();
+            enableTarget();
+        }
+    });
+    connect(area, &AreaPanel::qualityChosen, this, [this](int quality) {
+        if (TOpis* record = selectedRecord()) {
+            // Stepping one area's quality is one step.
+            document_.joinNext("quality", document_.Grid.HitCol, document_.Grid.HitRow);
+            document_.MarkModified();
+            record->Quality = quality;
+            weight_->areaEdited();
         }
     });
     connect(area, &AreaPanel::nameOrColorEdited, this,
@@ -101,6 +118,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
                     document_.MarkModified();
                     record->FileName = name.toStdString();
                     record->FillColor = color;
+                    weight_->areaEdited();
                 }
             });
     connect(area, &AreaPanel::textsEdited, this,
@@ -112,6 +130,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
                     record->Texts->Link = link.toStdString();
                     record->Texts->AltText = altText.toStdString();
                     record->Texts->Title = title.toStdString();
+                    weight_->areaEdited();
                 }
             });
     connect(panel_->gbLinia, &LinePanel::positionEdited, this,
@@ -121,7 +140,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         pageCommand_->pageChosen();
     });
     connect(panel_, &PagePanel::settingsEdited, this,
-            [this] { document_.editPageSettings(panel_->settings(document_.pageSettings())); });
+            [this] { document_.editPageSettings(panel_->settings()); });
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
 
@@ -153,6 +172,58 @@ void SlicingWorkspace::fillAreaPanel() {
     }
     panel_->gbObszar->fill(*record, document_.pageSettings().pageFormat, area_->width,
                            area_->height);
+    showWeight();
+}
+
+void SlicingWorkspace::showWeight() {
+    const PageWeightWatcher::State state = weight_->state();
+    const PageWeightResult* page = weight_->result();
+    if (state == PageWeightWatcher::State::None) {
+        panel_->showWeight(QString(), QString());
+    } else if (state == PageWeightWatcher::State::Computing) {
+        panel_->showWeight(QString::fromUtf8("Waga strony: liczę…"), QString());
+    } else if (state == PageWeightWatcher::State::Failed) {
+        panel_->showWeight(QStringLiteral("Waga strony: nieznana"), weight_->error());
+    } else {
+        panel_->showWeight(
+            QStringLiteral("Waga strony: %1 w %2 %3")
+                .arg(PageWeightWatcher::sizeText(page->bytes))
+                .arg(page->files)
+                .arg(page->files == 1 ? QStringLiteral("pliku") : QStringLiteral("plikach")),
+            QString::fromUtf8("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
+    }
+
+    AreaPanel* panel = panel_->gbObszar;
+    const TTabela& g = document_.Grid;
+    if (panel->isHidden() || !area_) {
+        return;
+    }
+    const AreaCells cells = g.PageAreaFrom(g.HitCol, g.HitRow + 1);
+    const AreaWeight* area = weight_->area(cells.c0, cells.r0);
+    const TOpis* record = selectedRecord();
+    if (record && record->NoImage) {
+        panel->showWeight(QString(), false);
+    } else if (state == PageWeightWatcher::State::Computing) {
+        panel->showWeight(QString::fromUtf8("Waga obszaru: liczę…"), false);
+    } else if (area) {
+        panel->showWeight(QStringLiteral("Waga obszaru: %1 (%2)")
+                              .arg(PageWeightWatcher::sizeText(area->outcome.bytes),
+                                   PageWeightWatcher::formatText(area->outcome)),
+                          area->outcome.singleColour);
+    } else {
+        panel->showWeight(QString(), false);
+    }
+}
+
+void SlicingWorkspace::enableTarget() {
+    const TTabela& g = document_.Grid;
+    bool automatic = document_.pageSettings().pageFormat == FormatList::Automatic;
+    g.ForEachPageArea([&](const AreaCells& cells) {
+        automatic =
+            automatic || g.AreaOptions[cells.c0][cells.r0 - 1].Format == FormatList::Automatic;
+        return !automatic;
+    });
+    panel_->setTargetEnabled(automatic);
 }
 
 void SlicingWorkspace::fillLinePanel() {
@@ -189,6 +260,7 @@ bool SlicingWorkspace::editingLinePosition() const {
 void SlicingWorkspace::RedrawGrid() {
     fillAreaPanel();
     fillLinePanel();
+    enableTarget();
     window_.view().update();
     window_.acUsunCieciaUpdate();
 }

@@ -23,6 +23,7 @@ class OverlayColors;
 class PageCommand;
 class TfPodglad;
 class PagePanel;
+class PageWeightWatcher;
 class PictureView;
 class ProjectCommands;
 class WindowServices;
@@ -56,6 +57,7 @@ public:
     CutTool& cutTool() const { return *cutTool_; }
     PageCommand& pageCommand() const { return *pageCommand_; }
     ProjectCommands& projectCommands() const { return *projectCommands_; }
+    PageWeightWatcher& weight() const { return *weight_; }
 
     // "Podgląd strony": writes the page as "Generuj stronę" does, then shows it in the
     // preview window, which reloads whenever the page is written again.
@@ -68,6 +70,10 @@ private:
     void drawGrid(std::uint8_t* target, std::size_t stride, const SampleMap& map) const;
     void fillAreaPanel();
     void fillLinePanel();
+    // The page's and the selected area's weight, or the busy hint while it is computed.
+    void showWeight();
+    // "Docelowe podobieństwo:" matters while the page or an area is "Automatyczny".
+    void enableTarget();
     // The selected line's position typed or stepped in the panel.
     void linePositionEdited(int position);
     TOpis* selectedRecord() const;
@@ -83,6 +89,7 @@ private:
     ProjectCommands* projectCommands_;
     TfPodglad* preview_ = nullptr;
     bool previewWanted_ = false; // the running generation was started for the preview
+    PageWeightWatcher* weight_;
     std::optional<AreaRect> area_;
     QPointer<PictureView> image_;
 };
