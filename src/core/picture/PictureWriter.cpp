@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <gif_lib.h>
@@ -113,33 +114,15 @@ struct IndexedPicture {
 
 // The exact palette when the picture has at most 256 colours.
 bool exactPalette(const PixelView& pixels, IndexedPicture& out) {
-    std::unordered_map<std::uint32_t, GifByteType> seen;
-    out.indices.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
-    std::uint32_t last = 0xFFFFFFFFu;
-    GifByteType lastIndex = 0;
-    std::size_t k = 0;
-    for (int y = 0; y < pixels.height; ++y) {
-        const std::uint8_t* p = pixels.row(y);
-        for (int x = 0; x < pixels.width; ++x, p += 4, ++k) {
-            const std::uint32_t rgb = static_cast<std::uint32_t>(p[2]) << 16 |
-                                      static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-            if (rgb != last) {
-                auto it = seen.find(rgb);
-                if (it == seen.end()) {
-                    if (seen.size() == 256) {
-                        return false;
-                    }
-                    it = seen.emplace(rgb, static_cast<GifByteType>(seen.size())).first;
-                    out.palette.push_back({static_cast<GifByteType>(rgb >> 16),
-                                           static_cast<GifByteType>(rgb >> 8),
-                                           static_cast<GifByteType>(rgb)});
-                }
-                last = rgb;
-                lastIndex = it->second;
-            }
-            out.indices[k] = lastIndex;
-        }
+    std::optional<PalettePicture> exact = PalettePng::Exact(pixels);
+    if (!exact) {
+        return false;
     }
+    for (std::uint32_t rgb : exact->palette) {
+        out.palette.push_back({static_cast<GifByteType>(rgb >> 16),
+                               static_cast<GifByteType>(rgb >> 8), static_cast<GifByteType>(rgb)});
+    }
+    out.indices = std::move(exact->indices);
     return true;
 }
 

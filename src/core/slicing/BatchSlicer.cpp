@@ -4,6 +4,7 @@
 #include "picture/PictureRowReader.h"
 #include "slicing/StreamingSlicer.h"
 #include "util/AtomicFile.h"
+#include "util/ParallelJobs.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -171,18 +171,7 @@ int BatchSlicer::Run(const std::vector<BatchPicture>& pictures, int threads, con
             }
         }
     };
-    std::vector<std::thread> pool;
-    try {
-        for (int k = 1; k < pictureThreads; ++k) {
-            pool.emplace_back(worker);
-        }
-    } catch (const std::system_error&) {
-        // No thread to spare: the threads there are share the pictures.
-    }
-    worker();
-    for (std::thread& t : pool) {
-        t.join();
-    }
+    RunOnThreads(pictureThreads, worker);
     return failed;
 }
 

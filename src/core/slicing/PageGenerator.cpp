@@ -4,6 +4,7 @@
 #include "slicing/PageText.h"
 #include "slicing/SliceEncoder.h"
 #include "util/AtomicFile.h"
+#include "util/ParallelJobs.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace tavelin {
 
@@ -626,60 +625,23 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     const std::vector<std::size_t> jobs = WrittenAreas(areas);
 
     const int total = static_cast<int>(jobs.size());
-    std::atomic<std::size_t> nextJob{0};
-    std::atomic<bool> failed{false};
     std::atomic<std::uint64_t> bytes{0};
     std::mutex reportLock;
     int done = 0;
-    std::size_t failedArea = areas.size();
-    std::string failure;
     std::vector<SliceOutcome> outcomes(areas.size());
-
-    auto worker = [&] {
+    // The jobs go in output order, so the first failing job is the first failing area.
+    RunJobs(jobs.size(), threads, [&](std::size_t k) {
         const AtomicFile::FlushLater scope(flushLater);
-        for (;;) {
-            const std::size_t k = nextJob.fetch_add(1);
-            if (k >= jobs.size() || failed.load()) {
-                return;
-            }
-            const PageArea& a = areas[jobs[k]];
-            try {
-                outcomes[jobs[k]] = SliceEncoder::Write(
-                    picture.view(a.left, a.top, a.right, a.bottom), a, settings.targetSsim, folder);
-                bytes += outcomes[jobs[k]].bytes;
-                std::lock_guard lock(reportLock);
-                ++done;
-                if (progress) {
-                    progress(done, total);
-                }
-            } catch (const std::exception& e) {
-                std::lock_guard lock(reportLock);
-                if (jobs[k] < failedArea) { // report the first failing area in output order
-                    failedArea = jobs[k];
-                    failure = e.what();
-                }
-                failed = true;
-            }
+        const PageArea& a = areas[jobs[k]];
+        outcomes[jobs[k]] = SliceEncoder::Write(picture.view(a.left, a.top, a.right, a.bottom), a,
+                                                settings.targetSsim, folder);
+        bytes += outcomes[jobs[k]].bytes;
+        std::lock_guard lock(reportLock);
+        ++done;
+        if (progress) {
+            progress(done, total);
         }
-    };
-
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    count = std::clamp(count, 1, std::max(1, total));
-    std::vector<std::thread> pool;
-    try {
-        for (int i = 1; i < count; ++i) {
-            pool.emplace_back(worker);
-        }
-    } catch (const std::system_error&) {
-        // No thread to spare: the threads there are share the slices.
-    }
-    worker();
-    for (std::thread& t : pool) {
-        t.join();
-    }
-    if (failed) {
-        throw TavelinError(failure);
-    }
+    });
 
     SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
     const std::string page = BuildPage(grid, areas, settings, caption);

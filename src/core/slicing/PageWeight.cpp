@@ -1,13 +1,8 @@
 #include "slicing/PageWeight.h"
 
-#include "util/TavelinError.h"
+#include "util/ParallelJobs.h"
 
-#include <algorithm>
-#include <exception>
 #include <map>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace tavelin {
 
@@ -20,49 +15,15 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
     const std::vector<std::size_t> jobs = PageGenerator::WrittenAreas(areas);
     std::vector<SliceOutcome> outcomes(areas.size());
 
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex lock;
-    std::size_t failedArea = areas.size();
-    std::string failure;
-    auto worker = [&] {
-        for (;;) {
-            const std::size_t k = next.fetch_add(1);
-            if (k >= jobs.size() || failed.load() || cancel.load()) {
-                return;
-            }
+    // The jobs go in output order, so the first failing job is the first failing area.
+    RunJobs(
+        jobs.size(), threads,
+        [&](std::size_t k) {
             const PageArea& a = areas[jobs[k]];
-            try {
-                outcomes[jobs[k]] =
-                    SliceEncoder::Measure(picture.view(a.left, a.top, a.right, a.bottom), a,
-                                          settings.targetSsim, &cancel);
-            } catch (const std::exception& e) {
-                std::lock_guard held(lock);
-                if (jobs[k] < failedArea) { // the first failing area in output order
-                    failedArea = jobs[k];
-                    failure = e.what();
-                }
-                failed = true;
-            }
-        }
-    };
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    count = std::clamp(count, 1, std::max(1, static_cast<int>(jobs.size())));
-    std::vector<std::thread> pool;
-    try {
-        for (int i = 1; i < count; ++i) {
-            pool.emplace_back(worker);
-        }
-    } catch (const std::system_error&) {
-        // No thread to spare: the threads there are share the slices.
-    }
-    worker();
-    for (std::thread& t : pool) {
-        t.join();
-    }
-    if (failed) {
-        throw TavelinError(failure);
-    }
+            outcomes[jobs[k]] = SliceEncoder::Measure(
+                picture.view(a.left, a.top, a.right, a.bottom), a, settings.targetSsim, &cancel);
+        },
+        [&] { return cancel.load(); });
     if (cancel.load()) {
         return std::nullopt;
     }

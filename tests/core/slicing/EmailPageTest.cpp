@@ -1,6 +1,7 @@
 #include "slicing/EmailPage.h"
 
 #include "slicing/PageGenerator.h"
+#include "support/PageFixtures.h"
 #include "support/TempDir.h"
 #include "util/TavelinError.h"
 
@@ -10,29 +11,10 @@ using namespace tavelin;
 
 namespace {
 
-std::string Crlf(std::string text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\n') {
-            out += '\r';
-        }
-        out += ch;
-    }
-    return out;
-}
-
-// 300 × 200 with lines x 0, 100, 200, 299 and y 0, 50, 120, 199: a merged block over two
-// columns, one over two rows with a link, and a coloured box with a title.
+// The worked example: a merged block over two columns, one over two rows with a link,
+// and a coloured box with a title.
 TTabela Job() {
-    TTabela grid;
-    grid.PictureWidth = 300;
-    grid.PictureHeight = 200;
-    grid.CountX = 4;
-    grid.CountY = 4;
-    grid.CutsX = {0, 0, 100, 200, 299};
-    grid.CutsY = {0, 0, 50, 120, 199};
-    grid.SegmentState[2][2] = 1;
-    grid.SegmentState[4][2] = 2;
+    TTabela grid = WorkedExample();
     grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699, {}};
     grid.AreaOptions[2][2].Texts->Title = "Pudełko";
     grid.AreaOptions[4][1].Texts->Link = "https://example.com/?a=1&b=2";

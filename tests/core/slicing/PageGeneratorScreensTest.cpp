@@ -3,6 +3,7 @@
 
 #include "picture/PictureReader.h"
 #include "resample/LanczosResampler.h"
+#include "support/PageFixtures.h"
 #include "support/TempDir.h"
 #include "util/TavelinError.h"
 
@@ -12,30 +13,9 @@ using namespace tavelin;
 
 namespace {
 
-std::string Crlf(std::string text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\n') {
-            out += '\r';
-        }
-        out += ch;
-    }
-    return out;
-}
-
-// 300 × 200; lines x 0, 100, 200, 299 and y 0, 50, 120, 199 (odd lengths at the right
-// and the bottom); the first two columns of the first row merged, the third column
-// merged over the first two rows, and the area 1-2 a coloured box.
-TTabela WorkedExample() {
-    TTabela grid;
-    grid.PictureWidth = 300;
-    grid.PictureHeight = 200;
-    grid.CountX = 4;
-    grid.CountY = 4;
-    grid.CutsX = {0, 0, 100, 200, 299};
-    grid.CutsY = {0, 0, 50, 120, 199};
-    grid.SegmentState[2][2] = 1;
-    grid.SegmentState[4][2] = 2;
+// The worked example with the area 1-2 a coloured box.
+TTabela BoxedExample() {
+    TTabela grid = WorkedExample();
     grid.AreaOptions[2][2] = TOpis{"", -1, true, 0x00336699, {}};
     return grid;
 }
@@ -107,7 +87,7 @@ TEST(PageGeneratorScreens, FluidGridScalesItsTracksAndImages) {
 </body>
 </html>
 )");
-    EXPECT_EQ(Page(WorkedExample(), settings), expected);
+    EXPECT_EQ(Page(BoxedExample(), settings), expected);
 }
 
 // Lengths are halved with their half pixels, so 299 px becomes 149.5 CSS px and the areas
@@ -151,11 +131,11 @@ TEST(PageGeneratorScreens, DoubleDensityGridStatesHalfLengthsAndBothFiles) {
 </body>
 </html>
 )");
-    EXPECT_EQ(Page(WorkedExample(), settings), expected);
+    EXPECT_EQ(Page(BoxedExample(), settings), expected);
 
     // Fluid and double together: the page is at most half the picture's width.
     settings.fluid = true;
-    const std::string both = Page(WorkedExample(), settings);
+    const std::string both = Page(BoxedExample(), settings);
     EXPECT_NE(both.find("    max-width:149.5px;\r\n    aspect-ratio:299/199;\r\n"),
               std::string::npos);
     EXPECT_NE(both.find("   .tavelin img {\r\n    display:block;\r\n    width:100%;\r\n"
@@ -164,7 +144,7 @@ TEST(PageGeneratorScreens, DoubleDensityGridStatesHalfLengthsAndBothFiles) {
 }
 
 TEST(PageGeneratorScreens, DoubleDensityTableAndDivGiveHalfLengthsAndTheFullSizeFile) {
-    TTabela grid = WorkedExample();
+    TTabela grid = BoxedExample();
     grid.AreaOptions[4][1].Texts->Link = "a.htm";
     PageSettings settings;
     settings.doubleDensity = true;
@@ -245,7 +225,7 @@ TEST(PageGeneratorScreens, DoubleDensityWritesTheHalfSizeAndTheFullSizeFile) {
     settings.doubleDensity = true;
     settings.pageFormat = 1;
     const PageResult result =
-        PageGenerator::GeneratePage(WorkedExample(), dir / "index.htm", picture, settings, "T");
+        PageGenerator::GeneratePage(BoxedExample(), dir / "index.htm", picture, settings, "T");
     EXPECT_EQ(result.areas, 7);
     EXPECT_EQ(result.files, 14);
     const Bitmap full = PictureReader::readFile(dir / "3-1@2x.png");
@@ -264,7 +244,7 @@ TEST(PageGeneratorScreens, DoubleDensityWritesTheHalfSizeAndTheFullSizeFile) {
 
 TEST(PageGeneratorScreens, AGivenNameThatIsAnotherAreasFullSizeFileIsRefused) {
     TempDir dir;
-    TTabela grid = WorkedExample();
+    TTabela grid = BoxedExample();
     grid.AreaOptions[2][1].FileName = "top";
     grid.AreaOptions[3][2].FileName = "top@2x";
     PageSettings settings;

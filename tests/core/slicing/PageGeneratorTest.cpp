@@ -1,5 +1,6 @@
 #include "slicing/PageGenerator.h"
 
+#include "support/PageFixtures.h"
 #include "support/TempDir.h"
 #include "util/TavelinError.h"
 
@@ -16,32 +17,6 @@
 using namespace tavelin;
 
 namespace {
-
-std::string Crlf(std::string text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\n') {
-            out += '\r';
-        }
-        out += ch;
-    }
-    return out;
-}
-
-// 300 × 200; lines x 0, 100, 200, 299 and y 0, 50, 120, 199; the first two columns of
-// the first row merged, and the third column merged over the first two rows.
-TTabela WorkedExample() {
-    TTabela grid;
-    grid.PictureWidth = 300;
-    grid.PictureHeight = 200;
-    grid.CountX = 4;
-    grid.CountY = 4;
-    grid.CutsX = {0, 0, 100, 200, 299};
-    grid.CutsY = {0, 0, 50, 120, 199};
-    grid.SegmentState[2][2] = 1;
-    grid.SegmentState[4][2] = 2;
-    return grid;
-}
 
 Bitmap Gradient(int w, int h) {
     Bitmap b(w, h);

@@ -1,6 +1,7 @@
 #include "slicing/PageWeight.h"
 
 #include "picture/PictureWriter.h"
+#include "support/PageFixtures.h"
 #include "support/TempDir.h"
 #include "util/TavelinError.h"
 
@@ -13,20 +14,6 @@
 using namespace tavelin;
 
 namespace {
-
-// 300 × 200 in a 3 × 3 grid (lines x 0, 100, 200, 299 and y 0, 50, 120, 199), the first
-// two columns of the first row merged.
-TTabela Grid() {
-    TTabela grid;
-    grid.PictureWidth = 300;
-    grid.PictureHeight = 200;
-    grid.CountX = 4;
-    grid.CountY = 4;
-    grid.CutsX = {0, 0, 100, 200, 299};
-    grid.CutsY = {0, 0, 50, 120, 199};
-    grid.SegmentState[2][2] = 1;
-    return grid;
-}
 
 // A flat panel over the top rows and the left column, a single colour at the bottom
 // right, a photograph-like texture elsewhere.
@@ -55,14 +42,6 @@ Bitmap Mixed() {
     return b;
 }
 
-std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = TempDir::Read(entry.path());
-    }
-    return files;
-}
-
 } // namespace
 
 TEST(PageGeneratorQuality, AreaOverPageOverTheFormatsDefault) {
@@ -84,7 +63,7 @@ TEST(PageGeneratorQuality, AreaOverPageOverTheFormatsDefault) {
 
 TEST(PageGeneratorQuality, SlicesAreWrittenAtTheirQuality) {
     TempDir dir;
-    TTabela grid = Grid();
+    TTabela grid = SmallGrid();
     grid.AreaOptions[2][2].Quality = 30; // 1-2: JPEG at 30
     grid.AreaOptions[3][2].Format = 4;   // 2-2: WebP at the page's 60
     grid.AreaOptions[4][2].Format = 5;   // 3-2: palette PNG
@@ -111,7 +90,7 @@ TEST(PageGeneratorQuality, SlicesAreWrittenAtTheirQuality) {
 }
 
 TEST(PageGeneratorAutomatic, ChoosesPerAreaAndNamesTheChosenFilesOnAnyThreadCount) {
-    TTabela grid = Grid();
+    TTabela grid = SmallGrid();
     grid.AreaOptions[2][3].FileName = "shared"; // 1-3 and 3-3 share a file: the later wins
     grid.AreaOptions[4][3].FileName = "shared";
     grid.AreaOptions[3][2].Format = 0; // 2-2 stays JPEG
@@ -179,9 +158,9 @@ TEST(PageWeight, EqualsTheBytesWrittenForEveryFormat) {
             settings.quality = format == 0 ? 0 : 75;
             settings.doubleDensity = doubleDensity;
             const PageResult written =
-                PageGenerator::GeneratePage(Grid(), dir / "p.htm", picture, settings, "T");
+                PageGenerator::GeneratePage(SmallGrid(), dir / "p.htm", picture, settings, "T");
             std::atomic<bool> cancel{false};
-            const auto weight = PageWeight::Compute(Grid(), picture, settings, "T", cancel, 2);
+            const auto weight = PageWeight::Compute(SmallGrid(), picture, settings, "T", cancel, 2);
             ASSERT_TRUE(weight);
             EXPECT_EQ(weight->bytes, written.bytes);
             EXPECT_EQ(weight->files, written.files);
@@ -207,9 +186,9 @@ TEST(PageWeight, CancelledGivesNothingAndRefusalsAreThrown) {
     std::atomic<bool> cancel{true};
     PageSettings settings;
     settings.pageFormat = PageGenerator::AutomaticFormat;
-    EXPECT_FALSE(PageWeight::Compute(Grid(), Mixed(), settings, "T", cancel));
+    EXPECT_FALSE(PageWeight::Compute(SmallGrid(), Mixed(), settings, "T", cancel));
     cancel = false;
-    TTabela grid = Grid();
+    TTabela grid = SmallGrid();
     grid.AreaOptions[2][2].FileName = "logo";
     grid.AreaOptions[3][2].FileName = "logo";
     grid.AreaOptions[3][2].Format = 0; // logo.jpg: which "logo" is chosen could be JPEG

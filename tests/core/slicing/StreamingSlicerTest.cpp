@@ -2,6 +2,7 @@
 
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
+#include "support/PageFixtures.h"
 #include "support/TempDir.h"
 #include "util/TavelinError.h"
 
@@ -97,16 +98,6 @@ const GridCase Grids[] = {
          return g;
      }},
 };
-
-std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files[entry.path().filename().string()] = TempDir::Read(entry.path());
-        }
-    }
-    return files;
-}
 
 } // namespace
 
