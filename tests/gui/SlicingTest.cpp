@@ -751,6 +751,30 @@ private slots:
         QCOMPARE(weight.result()->files, 16);
     }
 
+    // The weight is shown in the cut tool only, so no other tool spends the cores on it
+    // (the browser opens one picture after another): an edit made elsewhere is weighed
+    // once the cut tool is chosen again.
+    void theWeightIsTakenInTheCutToolOnly() {
+        TfGlowny& w = *window_;
+        const PageWeightWatcher& weight = w.slicing()->weight();
+        QVERIFY(w.OtworzPlik(writePng(dir_->filePath("tools.png"), lightPicture(200, 100)), true,
+                             true));
+        click(100, 50, Qt::RightButton);
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 30000);
+
+        w.action("acNarzedzieKadrowanie")->trigger();
+        PageSettings settings = w.document().pageSettings();
+        settings.pageFormat = 1;
+        w.document().editPageSettings(settings);
+        QTest::qWait(3 * PageWeightWatcher::SettleMs);
+        QVERIFY(!weight.isRunning());
+        QCOMPARE(weight.state(), PageWeightWatcher::State::Computing);
+
+        w.action("acNarzedzieCiecie")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 30000);
+        QCOMPARE(weight.area(2, 2)->outcome.format, PictureFormat::Png);
+    }
+
     // Quality, target and the formats 5 and 6 of a project stay when the user edits other
     // page options in the window and saves; an area's quality goes through its field.
     void qualityTargetAndNewFormatsGoThroughTheWindow() {

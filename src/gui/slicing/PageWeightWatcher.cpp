@@ -112,6 +112,11 @@ void PageWeightWatcher::start() {
     if (state_ != State::Computing || !grid_) {
         return;
     }
+    // The figures are shown in the cut tool only: in the others (the browser steps through
+    // a folder's pictures) none is taken until the cut tool is chosen and calls wake().
+    if (window_.ToolMode() != WindowServices::ToolCut) {
+        return;
+    }
     // A dialog open or busy work may be changing the picture in place: later.
     if (window_.isBusy() || QApplication::activeModalWidget()) {
         settle_.start();
@@ -138,6 +143,12 @@ void PageWeightWatcher::start() {
         }
         return outcome;
     }));
+}
+
+void PageWeightWatcher::wake() {
+    if (state_ == State::Computing && !running_ && !settle_.isActive()) {
+        settle_.start();
+    }
 }
 
 void PageWeightWatcher::done() {

@@ -51,6 +51,8 @@ public:
 
     // An area's options were changed in place, which the document tells no one.
     void areaEdited() { documentChanged(false); }
+    // Takes a figure still owed once the cut tool is in use; cheap when none is owed.
+    void wake();
 
     // "123 KB": bytes in kilobytes of 1024 bytes, rounded; below 1 KB in bytes.
     static QString sizeText(std::uint64_t bytes);

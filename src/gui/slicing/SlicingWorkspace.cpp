@@ -258,6 +258,9 @@ bool SlicingWorkspace::editingLinePosition() const {
 }
 
 void SlicingWorkspace::RedrawGrid() {
+    if (window_.ToolMode() == WindowServices::ToolCut) {
+        weight_->wake();
+    }
     fillAreaPanel();
     fillLinePanel();
     enableTarget();
