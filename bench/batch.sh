@@ -6,7 +6,12 @@
 #    processes (xargs -P 2);
 #  - libvips' tiler, `vips dzsave` at Q=100 with no overlap and depth one, per picture over
 #    two processes. Its tiles are square: 480 × 480 tiles cut every pixel once, as the
-#    4 × 4 grid's 480 × 270 slices do, in 4 × 3 tiles.
+#    4 × 4 grid's 480 × 270 slices do, in 4 × 3 tiles;
+#  - the floor: bench/slice_floor per picture over two processes, nothing but libjpeg-turbo
+#    decoding each picture and encoding its 16 slices (the least work any slicer writing
+#    these JPEG files from the decoded picture does), and the same with the rows left in
+#    YCbCr, without the two colour conversions. ImageMagick's time over the floor's is the
+#    most any such slicer can be faster than ImageMagick here.
 # Every one writes the same kind of JPEG as we do: baseline, 4:2:0 (both peers would keep
 # full-resolution colour at quality 100 unless told), the standard Huffman tables
 # (ImageMagick would compute its own), quality 100; bench/jpeg_kind.py checks one slice
@@ -25,6 +30,7 @@ trap 'rm -rf "$work"' EXIT
 # The real ImageMagick binary: a wrapper script in front of it would be timed too.
 im=$(command -v convert-im6.q16 || command -v convert)
 slice=$build/src/cli/tavelin-slice
+floor=$build/bench/slice_floor
 
 if [ "$(ls "$pictures" 2>/dev/null | wc -l)" -ne $count ]; then
     echo "making $count pictures of 1920 × 1080 in $pictures (once)..."
@@ -68,7 +74,7 @@ ratio() {
     awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
         'BEGIN{printf "%.2f × (CPU %.2f ×)", a/b, c/d}'
 }
-export im work
+export im work floor
 
 echo "$count pictures of 1920 × 1080 into 4 × 4 JPEG slices at quality 100 ($(nproc) cores)"
 run tavelin "$slice" "$work/batch.cbc" --batch "$work/out" "$pictures"
@@ -81,7 +87,15 @@ run imagemagick sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
 run vips sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
     '\''n=${1##*/}; vips dzsave "$1" "$work/out/${n%.jpg}" --tile-size 480 --overlap 0 \
         --depth one --suffix "$vipssuffix"'\'' _' _ "$pictures"
+run floor sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+    '\''n=${1##*/}; mkdir "$work/out/$n" && "$floor" "$1" "$work/out/$n" 4 4 2>/dev/null'\'' _' \
+    _ "$pictures"
+run floor-ycc sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+    '\''n=${1##*/}; mkdir "$work/out/$n" && "$floor" "$1" "$work/out/$n" 4 4 ycc 2>/dev/null'\'' _' \
+    _ "$pictures"
 echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin) (target ≥ 4)"
+echo "  ImageMagick / floor:   $(ratio imagemagick floor); without colour conversions: $(ratio imagemagick floor-ycc)"
+echo "  tavelin / floor:       $(ratio tavelin floor)"
 echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 2)"
 echo "  tavelin CPU use:       $(awk -v c="${cpu[tavelin]}" -v t="${seconds[tavelin]}" \
     'BEGIN{printf "%.0f %%", 100*c/t}') of one core (target > 180 %)"
@@ -90,8 +104,9 @@ mkdir -p "$work/kind"
 "$slice" "$work/batch.cbc" --batch "$work/kind" "$pictures/$first" >/dev/null 2>&1
 # shellcheck disable=SC2086
 "$im" "$pictures/$first" -crop 4x4@ +repage $imoptions "$work/kind/im_%d.jpg"
+mkdir "$work/kind/floor" && "$floor" "$pictures/$first" "$work/kind/floor" 4 4 2>/dev/null
 vips dzsave "$pictures/$first" "$work/kind/vips" --tile-size 480 --overlap 0 --depth one \
     --suffix "$vipssuffix"
 echo "  the JPEG each writes (Huffman and quantization tables compared with ours):"
 python3 bench/jpeg_kind.py "$work/kind/${first%.jpg}/1-1.jpg" "$work/kind/im_0.jpg" \
-    "$work/kind/vips_files/0/0_0.jpg" | sed "s|$work/kind/|    |"
+    "$work/kind/vips_files/0/0_0.jpg" "$work/kind/floor/1-1.jpg" | sed "s|$work/kind/|    |"
