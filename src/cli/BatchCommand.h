@@ -20,7 +20,7 @@ struct BatchOptions {
     PageOverrides pageOptions;
     ScreenOptions screen;
     PictureLimits limits;
-    int threads = 0; // 0: every core
+    int threads = 0; // 0: one more than the cores
 };
 
 // tavelin-slice --batch: the project's grid over many pictures of its picture's size, each

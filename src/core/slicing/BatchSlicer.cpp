@@ -129,12 +129,15 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
 int BatchSlicer::Run(const std::vector<BatchPicture>& pictures, int threads, const Report& report,
                      const std::atomic<bool>* stop) const {
     const int total = static_cast<int>(pictures.size());
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    count = std::max(1, count);
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     // One picture per thread while there are enough of them; the threads left over slice
-    // within the pictures. A picture holds at most its decoded rows at a time.
+    // within the pictures. A picture holds at most its decoded rows at a time. By default
+    // one picture more is under way than there are cores: every picture ends waiting for
+    // the disk (its slices flushed, then its page), and meanwhile the extra one keeps the
+    // core busy.
+    const int count = threads > 0 ? threads : cores + 1;
     const int pictureThreads = std::clamp(total, 1, count);
-    const int sliceThreads = std::max(1, count / pictureThreads);
+    const int sliceThreads = std::max(1, (threads > 0 ? count : cores) / pictureThreads);
 
     std::mutex lock;
     std::size_t next = 0;

@@ -58,8 +58,9 @@ public:
     PageResult SliceOne(const std::filesystem::path& picture, const std::filesystem::path& folder,
                         int threads) const;
 
-    // Slices every planned picture on threads threads (0: every core) and returns how many
-    // failed or were refused. Once stop is set no further picture is begun.
+    // Slices every planned picture on threads threads (0: one more than the cores, as each
+    // picture ends waiting for the disk) and returns how many failed or were refused. Once
+    // stop is set no further picture is begun.
     int Run(const std::vector<BatchPicture>& pictures, int threads, const Report& report,
             const std::atomic<bool>* stop = nullptr) const;
 
