@@ -25,6 +25,7 @@
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
+#include "slicing/ColorPalette.h"
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
@@ -399,6 +400,46 @@ private slots:
         QCOMPARE(answers.seen, QStringList());
         if (savedFirst)
             QCOMPARE(readAll(project), savedBytes);
+    }
+
+    // The page file and the grid's colours are kept in the project: choosing them counts
+    // as a change of the project, so closing asks before they are lost.
+    void choicesKeptInTheProjectAskBeforeClosing_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("page file typed") << "page";
+        QTest::newRow("line colour") << "line";
+        QTest::newRow("selection colour") << "selection";
+    }
+    void choicesKeptInTheProjectAskBeforeClosing() {
+        QFETCH(QString, choice);
+        TfGlowny& w = *window_;
+        w.action("acNarzedzieCiecie")->trigger();
+        QVERIFY(!w.document().Modified());
+        PagePanel& page = *w.slicing()->panel();
+        OverlayColors& colors = *w.slicing()->colors();
+        const std::uint32_t green = WinColor::fromRgb(0, 128, 0);
+        if (choice == "page") {
+            page.eNazwa->setFocus();
+            QTest::keyClicks(page.eNazwa, folder_.filePath("index.htm"));
+            QCOMPARE(w.document().PageFileName(), folder_.filePath("index.htm"));
+        } else if (choice == "line") {
+            colors.clLinia->setColor(green);
+            QCOMPARE(w.document().lineColor(), green);
+        } else {
+            colors.clLiniaSel->setColor(green);
+            QCOMPARE(w.document().selectionColor(), green);
+        }
+        QVERIFY(w.document().Modified());
+
+        ModalAnswerer answers([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->button(QMessageBox::Cancel)->click();
+            } else {
+                modal->close();
+            }
+        });
+        QVERIFY(!w.close());
+        QCOMPARE(answers.seen, QStringList{QString::fromUtf8(projectQuestion)});
     }
 
     // "Tak" to the picture question saves the picture alone, in the cut tool too; the

@@ -462,7 +462,8 @@ private slots:
                  QColor(Qt::yellow));
         QCOMPARE(w.commands().mnKolor2()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
                  QColor(Qt::red));
-        QVERIFY(!w.document().Modified());
+        // The colours are kept in the project: a pick of the user's is a change of it.
+        QVERIFY(w.document().Modified());
     }
 
     // Generating from the window writes the same page, byte for byte, as tavelin-slice
