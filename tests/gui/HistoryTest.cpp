@@ -402,6 +402,38 @@ private slots:
             QCOMPARE(readAll(project), savedBytes);
     }
 
+    // "Zapisz" in the cut tool saves the project, and the picture only when it changed:
+    // an unchanged JPEG is not encoded again, so it loses nothing of its look.
+    void saveInTheCutToolWritesTheJpegOnlyWhenItChanged() {
+        TfGlowny& w = *window_;
+        const QString jpeg = folder_.filePath("photo.jpg");
+        PictureWriter::writeJpeg(original_.view(), QFile::encodeName(jpeg).toStdString(), 100);
+        const QByteArray bytes = readAll(jpeg);
+        QVERIFY(w.OtworzPlik(jpeg, true, true));
+        w.action("acNarzedzieCiecie")->trigger();
+        const QString project = folder_.filePath("photo.cbc");
+        w.slicing()->projectCommands().SaveProject(project);
+        w.document().Grid.AddCut(20, 20);
+        QVERIFY(w.document().Modified());
+        {
+            ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+            w.action("acZapisz")->trigger();
+            QCOMPARE(answers.seen, QStringList());
+        }
+        QVERIFY(!w.document().Modified());
+        QVERIFY(readAll(project).contains("Count=3"));
+        QCOMPARE(readAll(jpeg), bytes);
+
+        cropTo(QRect(10, 5, 30, 20));
+        w.action("acNarzedzieCiecie")->trigger();
+        ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+        w.action("acZapisz")->trigger();
+        QCOMPARE(answers.count, 1); // the JPEG quality
+        QVERIFY(!w.document().pictureModified());
+        QVERIFY(readAll(jpeg) != bytes);
+        QFile::remove(project);
+    }
+
     // The page file and the grid's colours are kept in the project: choosing them counts
     // as a change of the project, so closing asks before they are lost.
     void choicesKeptInTheProjectAskBeforeClosing_data() {
