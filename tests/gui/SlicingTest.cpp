@@ -301,6 +301,10 @@ private slots:
         pressKey(&w, Qt::Key_Right);
         QCOMPARE(g.CutsX[2], 101);
         QCOMPARE(across->value(), scrolled);
+        // Tab leaves the picture where it is too.
+        pressKey(&w, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(w.Image()));
+        QCOMPARE(across->value(), scrolled);
     }
 
     // Filling the panel stores nothing and marks nothing; edits store under the area key.

@@ -19,6 +19,23 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
 }
 
+// Tab passes the focus on without the scroll box around the view, which would scroll the
+// picture to show the view that had the focus.
+bool PictureView::focusNextPrevChild(bool next) {
+    QWidget* candidate = this;
+    for (;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == nullptr || candidate == this) {
+            return false;
+        }
+        if (candidate->window() == window() && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 // The window sees every key first (the grid's nudges); the view keeps the arrows and
 // the page keys from the scroll box around it, which would scroll the picture under a
 // nudged line.
