@@ -262,6 +262,28 @@ private slots:
         QCOMPARE((typeWidth ? dialog.eH : dialog.eW)->value(), other);
     }
 
+    // From the keyboard: Enter in a field applies what was typed, Escape cancels.
+    void enterInAFieldAppliesTheResize_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("tag");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 1;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0;
+    }
+    void enterInAFieldAppliesTheResize() {
+        QFETCH(int, key);
+        QFETCH(int, tag);
+        TfWielkosc dialog(300, 200);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.eW->setFocus();
+        dialog.eW->selectAll();
+        QTest::keyClicks(dialog.eW, "150");
+        QTest::keyClick(dialog.eW, Qt::Key(key));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.Tag, tag);
+        QCOMPARE(dialog.eH->value(), 100);
+    }
+
     void resizeAppliesTheFieldsAndABmpSaveHasTwentyFourBits_data() {
         QTest::addColumn<bool>("linked");
         QTest::addColumn<QSize>("expected");

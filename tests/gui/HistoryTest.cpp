@@ -25,6 +25,7 @@
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
+#include "slicing/ColorPalette.h"
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
 #include "slicing/PagePanel.h"
@@ -399,6 +400,78 @@ private slots:
         QCOMPARE(answers.seen, QStringList());
         if (savedFirst)
             QCOMPARE(readAll(project), savedBytes);
+    }
+
+    // "Zapisz" in the cut tool saves the project, and the picture only when it changed:
+    // an unchanged JPEG is not encoded again, so it loses nothing of its look.
+    void saveInTheCutToolWritesTheJpegOnlyWhenItChanged() {
+        TfGlowny& w = *window_;
+        const QString jpeg = folder_.filePath("photo.jpg");
+        PictureWriter::writeJpeg(original_.view(), QFile::encodeName(jpeg).toStdString(), 100);
+        const QByteArray bytes = readAll(jpeg);
+        QVERIFY(w.OtworzPlik(jpeg, true, true));
+        w.action("acNarzedzieCiecie")->trigger();
+        const QString project = folder_.filePath("photo.cbc");
+        w.slicing()->projectCommands().SaveProject(project);
+        w.document().Grid.AddCut(20, 20);
+        QVERIFY(w.document().Modified());
+        {
+            ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+            w.action("acZapisz")->trigger();
+            QCOMPARE(answers.seen, QStringList());
+        }
+        QVERIFY(!w.document().Modified());
+        QVERIFY(readAll(project).contains("Count=3"));
+        QCOMPARE(readAll(jpeg), bytes);
+
+        cropTo(QRect(10, 5, 30, 20));
+        w.action("acNarzedzieCiecie")->trigger();
+        ModalAnswerer answers([](QWidget* modal) { modal->close(); });
+        w.action("acZapisz")->trigger();
+        QCOMPARE(answers.count, 1); // the JPEG quality
+        QVERIFY(!w.document().pictureModified());
+        QVERIFY(readAll(jpeg) != bytes);
+        QFile::remove(project);
+    }
+
+    // The page file and the grid's colours are kept in the project: choosing them counts
+    // as a change of the project, so closing asks before they are lost.
+    void choicesKeptInTheProjectAskBeforeClosing_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("page file typed") << "page";
+        QTest::newRow("line colour") << "line";
+        QTest::newRow("selection colour") << "selection";
+    }
+    void choicesKeptInTheProjectAskBeforeClosing() {
+        QFETCH(QString, choice);
+        TfGlowny& w = *window_;
+        w.action("acNarzedzieCiecie")->trigger();
+        QVERIFY(!w.document().Modified());
+        PagePanel& page = *w.slicing()->panel();
+        OverlayColors& colors = *w.slicing()->colors();
+        const std::uint32_t green = WinColor::fromRgb(0, 128, 0);
+        if (choice == "page") {
+            page.eNazwa->setFocus();
+            QTest::keyClicks(page.eNazwa, folder_.filePath("index.htm"));
+            QCOMPARE(w.document().PageFileName(), folder_.filePath("index.htm"));
+        } else if (choice == "line") {
+            colors.clLinia->setColor(green);
+            QCOMPARE(w.document().lineColor(), green);
+        } else {
+            colors.clLiniaSel->setColor(green);
+            QCOMPARE(w.document().selectionColor(), green);
+        }
+        QVERIFY(w.document().Modified());
+
+        ModalAnswerer answers([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->button(QMessageBox::Cancel)->click();
+            } else {
+                modal->close();
+            }
+        });
+        QVERIFY(!w.close());
+        QCOMPARE(answers.seen, QStringList{QString::fromUtf8(projectQuestion)});
     }
 
     // "Tak" to the picture question saves the picture alone, in the cut tool too; the

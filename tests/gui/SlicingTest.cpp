@@ -2,6 +2,7 @@
 // view, keys to the focused widget (the window's key preview sees them first), commands
 // through their actions, dialogs answered as a user would.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -271,6 +274,39 @@ private slots:
         QCOMPARE(g.HitKind, int(HitHorizontal));
     }
 
+    // A click on the picture takes the focus from the panel's field last typed into: the
+    // window's Ctrl+Z then undoes the grid, not the field's text, and the arrows nudge
+    // the selected line without scrolling the picture.
+    void aClickOnThePictureTakesTheKeysFromThePanel() {
+        TfGlowny& w = *window_;
+        const TTabela& g = w.document().Grid;
+        QSpinBox* quality = w.slicing()->panel()->seJakosc;
+        quality->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        click(100, 50, Qt::RightButton);
+        QCOMPARE(g.CountX, 3);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Image()));
+        pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(g.CountX, 0);
+        pressKey(&w, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(g.CountX, 3);
+
+        for (int step = 0; step < 8; ++step)
+            w.action("acPowieksz")->trigger();
+        click(100, 20, Qt::LeftButton);
+        QCOMPARE(g.HitKind, int(HitVertical));
+        QScrollBar* across = w.findChild<QScrollArea*>("Panel")->horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        const int scrolled = across->value();
+        pressKey(&w, Qt::Key_Right);
+        QCOMPARE(g.CutsX[2], 101);
+        QCOMPARE(across->value(), scrolled);
+        // Tab leaves the picture where it is too.
+        pressKey(&w, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != static_cast<QWidget*>(w.Image()));
+        QCOMPARE(across->value(), scrolled);
+    }
+
     // Filling the panel stores nothing and marks nothing; edits store under the area key.
     void areaOptionsFollowTheSelection() {
         TfGlowny& w = *window_;
@@ -328,6 +364,47 @@ private slots:
     }
 
     // Link and alternative text belong to image areas; the title to every area.
+    // Assistive technology reads what each field of the panel is for, and the colour
+    // buttons say their colour by name, not only the "#rrggbb" they paint.
+    void panelFieldsAreNamedForAssistiveTechnology() {
+        TfGlowny& w = *window_;
+        TTabela& g = w.document().Grid;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        click(100, 50, Qt::RightButton);
+        g.AreaOptions[3][2] = TOpis{"", -1, true, 0x0000FF, {}};
+        page.clKolorTla->setColor(0x000000);
+        // A list's name is its item here; its label comes as the label relation.
+        const auto name = [](QWidget* widget) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+            if (!face)
+                return QString();
+            if (qobject_cast<QComboBox*>(widget)) {
+                const auto labels = face->relations(QAccessible::Label);
+                return labels.isEmpty() ? QString() : labels[0].first->text(QAccessible::Name);
+            }
+            return face->text(QAccessible::Name);
+        };
+
+        click(30, 20, Qt::LeftButton);
+        const struct {
+            QWidget* widget;
+            QString name;
+        } named[] = {{page.eNazwa, "Nazwa pliku:"},
+                     {page.cbFormat, QString::fromUtf8("Format plików:")},
+                     {page.clKolorTla, QString::fromUtf8("Kolor tła: Czarny")},
+                     {area.eNazwaPliku, "Nazwa pliku:"},
+                     {area.cbFormatPlik, "Format pliku:"},
+                     {area.eWidth, QString::fromUtf8("Szerokość:")},
+                     {area.eHeight, QString::fromUtf8("Wysokość:")}};
+        for (const auto& n : named)
+            QCOMPARE(name(n.widget), n.name);
+
+        click(150, 70, Qt::LeftButton); // a coloured box
+        QVERIFY(!area.cbKolorWypelnienia->isHidden());
+        QCOMPARE(name(area.cbKolorWypelnienia), QString("Kolor: Czerwony"));
+    }
+
     void areaTextsAreStoredUnderTheAreaKey() {
         TfGlowny& w = *window_;
         TTabela& g = w.document().Grid;
@@ -462,7 +539,8 @@ private slots:
                  QColor(Qt::yellow));
         QCOMPARE(w.commands().mnKolor2()->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
                  QColor(Qt::red));
-        QVERIFY(!w.document().Modified());
+        // The colours are kept in the project: a pick of the user's is a change of it.
+        QVERIFY(w.document().Modified());
     }
 
     // Generating from the window writes the same page, byte for byte, as tavelin-slice
@@ -845,6 +923,9 @@ private slots:
         click(100, 50, Qt::RightButton);
         click(100, 20, Qt::LeftButton);
         w.action("acUsunLinie")->trigger();
+        // The page's layout and file come back with the grid.
+        w.slicing()->panel()->gbTABLE->click();
+        w.slicing()->panel()->eNazwa->setText(dir_->filePath("page.htm"));
         const QString project = dir_->filePath("picture.cbc");
         {
             ModalAnswerer answer(answerWith(project));
@@ -869,6 +950,9 @@ private slots:
         QCOMPARE(axis(w.document().Grid.CutsX, w.document().Grid.CountX),
                  QList<int>({0, 100, 199}));
         QCOMPARE(w.document().Grid.SegmentState[2][2], 1);
+        QVERIFY(w.slicing()->panel()->gbTABLE->isChecked());
+        QVERIFY(w.slicing()->panel()->cbSzerokosc->isEnabled());
+        QCOMPARE(w.slicing()->panel()->eNazwa->text(), dir_->filePath("page.htm"));
         QCOMPARE(w.document().ProjectFileName(), project);
         QVERIFY(!w.document().Modified());
         QVERIFY(w.statusText(3).endsWith(" [picture.cbc]"));

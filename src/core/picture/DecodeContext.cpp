@@ -1,5 +1,6 @@
 #include "picture/DecodeContext.h"
 
+#include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
 
 #include <cerrno>
@@ -43,13 +44,13 @@ DecodeContext::DecodeContext(std::filesystem::path path, const PictureLimits& li
     // The flag changes nothing for the regular files read here.
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        fail(std::strerror(errno));
+        fail(SystemErrorText(errno));
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         ::close(fd);
-        fail(std::strerror(error ? error : EINVAL));
+        fail(SystemErrorText(error ? error : EINVAL));
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxFileBytes) {
         ::close(fd);
@@ -66,7 +67,7 @@ DecodeContext::DecodeContext(std::filesystem::path path, const PictureLimits& li
         if (got < 0) {
             const int error = errno;
             ::close(fd);
-            fail(std::strerror(error));
+            fail(SystemErrorText(error));
         }
         if (got == 0) {
             break; // the file shrank while being read

@@ -3,6 +3,7 @@
 #include "picture/PalettePng.h"
 #include "picture/PngSliceEncoder.h"
 #include "util/AtomicFile.h"
+#include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ struct JpegErrorManager {
 // The system's reason when the stream failed (disk full), else the encoder's own text.
 void describeFailure(std::FILE* out, int systemError, char* message, std::size_t size) {
     if (std::ferror(out) && systemError != 0) {
-        std::snprintf(message, size, "%s", std::strerror(systemError));
+        std::snprintf(message, size, "%s", SystemErrorText(systemError).c_str());
     }
 }
 
@@ -231,7 +232,7 @@ void gifToStream(const PixelView& pixels, std::FILE* out, const std::filesystem:
 void putBytes(std::FILE* out, const void* data, std::size_t size,
               const std::filesystem::path& path) {
     if (std::fwrite(data, 1, size, out) != size) {
-        encoderFailure(path, std::strerror(errno));
+        encoderFailure(path, SystemErrorText(errno));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "picture/PngSliceEncoder.h"
+#include "util/SystemErrorText.h"
 
 #include <algorithm>
 #include <array>
@@ -179,7 +180,7 @@ void describe(char* message, const char* text) {
 }
 
 bool writeFailed(char* message) {
-    describe(message, std::strerror(errno ? errno : EIO));
+    describe(message, SystemErrorText(errno ? errno : EIO).c_str());
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "slicing/StreamingSlicer.h"
 #include "util/AtomicFile.h"
 #include "util/ParallelJobs.h"
+#include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
     std::filesystem::create_directories(folder, error);
     if (error) {
         throw TavelinError("Nie można utworzyć folderu " + folder.string() + ": " +
-                           error.message());
+                           SystemErrorText(error.value()));
     }
     const std::filesystem::path page = folder / pageName_;
     // The slices are flushed together, once, before the page that names them is written.
@@ -116,7 +117,8 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
     // otherwise name slices of this run that never reached the disk.
     if (std::filesystem::exists(std::filesystem::symlink_status(page, error))) {
         if (!std::filesystem::remove(page, error) || error) {
-            throw TavelinError("Nie można usunąć pliku " + page.string() + ": " + error.message());
+            throw TavelinError("Nie można usunąć pliku " + page.string() + ": " +
+                               SystemErrorText(error.value()));
         }
         AtomicFile::SyncFileSystem(folder);
     }

@@ -5,9 +5,10 @@
 
 namespace tavelin {
 
-// The page-wide choices of the "Dokument" page; the project file keeps all but the layout.
+// The page-wide choices of the "Dokument" page; the project file keeps them all.
 struct PageSettings {
-    enum class Layout { Div, Table, Grid, Email };
+    // The numbers are the project file's (key Tryb).
+    enum class Layout { Div = 0, Table = 1, Grid = 2, Email = 3 };
 
     Layout layout = Layout::Div;
     int pageFormat = 0;           // format index used by areas whose Format is -1

@@ -288,6 +288,10 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
     if (!settings.page.imageBase.empty()) {
         key("AdresObrazkow", OneLine(settings.page.imageBase));
     }
+    // The layout when it is not DIV, the one a project without the key means.
+    if (settings.page.layout != PageSettings::Layout::Div) {
+        key("Tryb", std::to_string(static_cast<int>(settings.page.layout)));
+    }
     return out;
 }
 
@@ -399,6 +403,11 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
     project.fluid_ = ini.Boolean("Options", "Plynna").value_or(false);
     project.doubleDensity_ = ini.Boolean("Options", "Podwojna").value_or(false);
     project.imageBase_ = StoredText(ini.Text("Options", "AdresObrazkow"));
+    const int layout = ini.Integer("Options", "Tryb", 0);
+    if (layout >= static_cast<int>(PageSettings::Layout::Div) &&
+        layout <= static_cast<int>(PageSettings::Layout::Email)) {
+        project.layout_ = static_cast<PageSettings::Layout>(layout);
+    }
     return project;
 }
 
@@ -459,6 +468,7 @@ void ProjectFile::ApplySettings(ProjectSettings& settings) const {
     settings.page.fluid = fluid_;
     settings.page.doubleDensity = doubleDensity_;
     settings.page.imageBase = imageBase_;
+    settings.page.layout = layout_;
 }
 
 } // namespace tavelin

@@ -73,6 +73,7 @@ private:
     // Written only when set, so a project without them is read as without them.
     bool fluid_ = false, doubleDensity_ = false;
     std::string imageBase_;
+    PageSettings::Layout layout_ = PageSettings::Layout::Div;
 };
 
 } // namespace tavelin

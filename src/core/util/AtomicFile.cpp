@@ -1,5 +1,6 @@
 #include "util/AtomicFile.h"
 
+#include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 thread_local AtomicFile::Deferred deferred = AtomicFile::Deferred::None;
 
 std::string systemText(int errorNumber) {
-    return std::strerror(errorNumber);
+    return SystemErrorText(errorNumber);
 }
 
 // Creates a new file beside the target under a name no other writer has, ".NAME.xxxxxx",

@@ -50,8 +50,10 @@ TfWielkosc::TfWielkosc(int pictureWidth, int pictureHeight, QWidget* parent)
 
     TBXButton2 = new QPushButton(QString::fromUtf8("Anuluj"), this);
     TBXButton1 = new QPushButton(QString::fromUtf8("Zastosuj"), this);
-    TBXButton2->setAutoDefault(false);
-    TBXButton1->setAutoDefault(false);
+    // Enter in a field applies the size typed; on a focused button Enter presses it.
+    TBXButton2->setAutoDefault(true);
+    TBXButton1->setAutoDefault(true);
+    TBXButton1->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(TBXButton2);

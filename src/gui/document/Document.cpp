@@ -52,6 +52,14 @@ void Document::setPageFileName(const QString& name) {
     emit fileNamesChanged();
 }
 
+void Document::editPageFileName(const QString& name) {
+    if (name == pageFileName_)
+        return;
+    setPageFileName(name);
+    if (isOpen())
+        setModified(true);
+}
+
 void Document::editPageSettings(const PageSettings& settings) {
     // A click that changes nothing (the layout already chosen, the same colour picked
     // again) still marks the project, but is no step: the steps to redo stay.
@@ -78,6 +86,14 @@ void Document::setOverlayColors(std::uint32_t line, std::uint32_t selection) {
     lineColor_ = line;
     selectionColor_ = selection;
     emit overlayColorsChanged();
+}
+
+void Document::editOverlayColors(std::uint32_t line, std::uint32_t selection) {
+    if (line == lineColor_ && selection == selectionColor_)
+        return;
+    setOverlayColors(line, selection);
+    if (isOpen())
+        setModified(true);
 }
 
 void Document::chooseAutoColors() {

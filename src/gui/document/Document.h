@@ -69,6 +69,9 @@ public:
     void setPictureFileName(const QString& name);
     void setProjectFileName(const QString& name);
     void setPageFileName(const QString& name);
+    // The user chose the page file (typed, browsed or asked for by the page command): it
+    // is kept in the project, so the project counts as changed; no undo step.
+    void editPageFileName(const QString& name);
 
     bool Modified() const { return modified_; }
     // true: the project counts as changed, with no undo step; false: the project as it is
@@ -87,6 +90,9 @@ public:
     std::uint32_t lineColor() const { return lineColor_; }
     std::uint32_t selectionColor() const { return selectionColor_; }
     void setOverlayColors(std::uint32_t line, std::uint32_t selection);
+    // The user picked a line or selection colour: kept in the project, so the project
+    // counts as changed; no undo step.
+    void editOverlayColors(std::uint32_t line, std::uint32_t selection);
     // Colours for the grid that stand out on this picture, and the page background of its
     // edges; the background is no undo step of its own.
     void chooseAutoColors();

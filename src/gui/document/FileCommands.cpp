@@ -151,8 +151,13 @@ void FileCommands::DropFilesDropFiles(const QStringList& paths) {
 // ---- Saving -----------------------------------------------------------------------
 
 void FileCommands::acZapiszExecute() {
-    if (window_.ToolMode() == WindowServices::ToolCut)
+    if (window_.ToolMode() == WindowServices::ToolCut) {
         projects_.acZapiszProjektExecute();
+        // The picture only when it changed: written again, an unchanged JPEG would lose
+        // a little more of its look with every save of the project.
+        if (!document_.pictureModified())
+            return;
+    }
     savePicture();
 }
 

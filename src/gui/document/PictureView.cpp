@@ -1,5 +1,6 @@
 #include "document/PictureView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,47 @@ namespace tavelin {
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click on the picture takes the focus from a field of the side panel, so that the
+    // window's keys (Ctrl+Z, Ctrl+C, the arrows) act on the picture again, not on the
+    // field last typed into. Tab passes the view by.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+// Tab passes the focus on without the scroll box around the view, which would scroll the
+// picture to show the view that had the focus.
+bool PictureView::focusNextPrevChild(bool next) {
+    QWidget* candidate = this;
+    for (;;) {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == nullptr || candidate == this) {
+            return false;
+        }
+        if (candidate->window() == window() && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+// The window sees every key first (the grid's nudges); the view keeps the arrows and
+// the page keys from the scroll box around it, which would scroll the picture under a
+// nudged line.
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void PictureView::setPicture(const Bitmap* picture) {

@@ -35,12 +35,20 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     cbFormatPlik->addItems(FormatList::items());
     cbKolorWypelnienia = new ColorButton(clNone, this);
     cbKolorWypelnienia->setObjectName(QStringLiteral("cbKolorWypelnienia"));
+    cbKolorWypelnienia->setCaption(QStringLiteral("Kolor"));
     cbNieGeneruj = new QCheckBox(QStringLiteral("Nie generuj rysunku"), this);
     cbNieGeneruj->setObjectName(QStringLiteral("cbNieGeneruj"));
     eWidth = sizeBox(this);
     eWidth->setObjectName(QStringLiteral("eWidth"));
     eHeight = sizeBox(this);
     eHeight->setObjectName(QStringLiteral("eHeight"));
+    // The labels name their fields for assistive technology.
+    lNPlik->setBuddy(eNazwaPliku);
+    lFormat->setBuddy(cbFormatPlik);
+    auto* lWidth = new QLabel(QString::fromUtf8("Szerokość:"), this);
+    lWidth->setBuddy(eWidth);
+    auto* lHeight = new QLabel(QString::fromUtf8("Wysokość:"), this);
+    lHeight->setBuddy(eHeight);
     lOdnosnik = new QLabel(QStringLiteral("Odnośnik"), this);
     eOdnosnik = new QLineEdit(this);
     eOdnosnik->setObjectName(QStringLiteral("eOdnosnik"));
@@ -61,8 +69,8 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     grid->addWidget(cbFormatPlik, 3, 0, 1, 2);
     grid->addWidget(cbKolorWypelnienia, 3, 0, 1, 2); // shares the format's place
     grid->addWidget(cbNieGeneruj, 4, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Szerokość:"), this), 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Wysokość:"), this), 5, 1);
+    grid->addWidget(lWidth, 5, 0);
+    grid->addWidget(lHeight, 5, 1);
     grid->addWidget(eWidth, 6, 0);
     grid->addWidget(eHeight, 6, 1);
     grid->addWidget(lOdnosnik, 7, 0, 1, 2);
@@ -148,6 +156,7 @@ void AreaPanel::applyVisibility() {
     lNPlik->setVisible(!noImage);
     eNazwaPliku->setVisible(!noImage);
     lFormat->setText(noImage ? QStringLiteral("Kolor:") : QStringLiteral("Format pliku:"));
+    lFormat->setBuddy(noImage ? static_cast<QWidget*>(cbKolorWypelnienia) : cbFormatPlik);
     cbKolorWypelnienia->setVisible(noImage);
     // A coloured box has no image to link or describe; its title still shows.
     lOdnosnik->setVisible(!noImage);

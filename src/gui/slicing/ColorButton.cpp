@@ -35,11 +35,19 @@ void ColorButton::setColor(std::uint32_t color) {
     showColor();
 }
 
+void ColorButton::setCaption(const QString& caption) {
+    caption_ = caption;
+    showColor();
+}
+
 void ColorButton::showColor() {
     const std::uint32_t c = palette_->color();
     setIcon(ColorPalette::swatch(c));
     setText(c == clNone ? QStringLiteral("Brak")
                         : QString::fromStdString(PageGenerator::ColorToHtml(c)));
+    if (!caption_.isEmpty()) {
+        setAccessibleName(caption_ + QStringLiteral(": ") + ColorPalette::colorName(c));
+    }
 }
 
 } // namespace tavelin

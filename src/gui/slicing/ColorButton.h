@@ -20,6 +20,9 @@ public:
     // Sets the colour without emitting colorPicked.
     void setColor(std::uint32_t color);
     ColorPalette* colorPalette() const { return palette_; }
+    // What the colour is for, as its label says ("Kolor tła"): assistive technology reads
+    // it with the colour's name ("Kolor tła: Czarny"), not the bare "#000000" shown.
+    void setCaption(const QString& caption);
 
 signals:
     // The user picked a colour.
@@ -29,6 +32,7 @@ private:
     void showColor();
 
     ColorPalette* palette_;
+    QString caption_;
     bool setting_ = false;
 };
 

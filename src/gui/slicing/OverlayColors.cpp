@@ -17,6 +17,8 @@ OverlayColors::OverlayColors(QMenu* lineMenu, QAction* lineAction, QMenu* select
     for (ColorPalette* palette : {clLinia, clLiniaSel}) {
         connect(palette, &ColorPalette::colorChanged, this, [this] {
             if (!setting_) {
+                // The document takes the pick first, as an edit of the project.
+                emit picked();
                 clLiniaChange();
             }
         });

@@ -36,6 +36,8 @@ public:
 signals:
     // The icons were rebuilt; the crop frame and the picture follow the new colours.
     void changed();
+    // The user picked a colour in one of the palettes (not setColors).
+    void picked();
 
 private:
     void clLiniaChange();

@@ -47,7 +47,7 @@ void PageCommand::acGenerujStroneExecute() {
         if (path.isEmpty()) {
             return;
         }
-        document_.setPageFileName(path);
+        document_.editPageFileName(path);
         storedPage_ = PagePath::Check::Usable;
     }
     panel_.setPageFileName(document_.PageFileName());

@@ -58,10 +58,12 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
 
     auto* plik = new QGroupBox(QStringLiteral(" Plik "), this);
     auto* plikLayout = new QVBoxLayout(plik);
-    plikLayout->addWidget(new QLabel(QStringLiteral("Nazwa pliku:"), plik));
+    auto* lNazwa = new QLabel(QStringLiteral("Nazwa pliku:"), plik);
+    plikLayout->addWidget(lNazwa);
     auto* nameRow = new QHBoxLayout;
     eNazwa = new QLineEdit(plik);
     eNazwa->setObjectName(QStringLiteral("eNazwa"));
+    lNazwa->setBuddy(eNazwa);
     btnNazwa = new QToolButton(plik);
     btnNazwa->setObjectName(QStringLiteral("btnNazwa"));
     btnNazwa->setText(QStringLiteral("..."));
@@ -94,9 +96,11 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
 
     auto* ustawienia = new QGroupBox(QStringLiteral(" Ustawienia "), this);
     auto* ustLayout = new QVBoxLayout(ustawienia);
-    ustLayout->addWidget(new QLabel(QStringLiteral("Format plików:"), ustawienia));
+    auto* lFormatPlikow = new QLabel(QStringLiteral("Format plików:"), ustawienia);
+    ustLayout->addWidget(lFormatPlikow);
     cbFormat = new QComboBox(ustawienia);
     cbFormat->setObjectName(QStringLiteral("cbFormat"));
+    lFormatPlikow->setBuddy(cbFormat);
     cbFormat->addItems(FormatList::items());
     ustLayout->addWidget(cbFormat);
     gbDIV = new QRadioButton(QStringLiteral("Tryb <DIV>"), ustawienia);
@@ -146,6 +150,7 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     kolLayout->addWidget(new QLabel(QStringLiteral("Kolor tła:"), kolory));
     clKolorTla = new ColorButton(WinColor::Black, kolory);
     clKolorTla->setObjectName(QStringLiteral("clKolorTla"));
+    clKolorTla->setCaption(QString::fromUtf8("Kolor tła"));
     kolLayout->addWidget(clKolorTla);
     column->addWidget(kolory);
 

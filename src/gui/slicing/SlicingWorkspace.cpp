@@ -73,6 +73,8 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     // The user picks a colour in the toolbar; the document's colours show there.
     connect(colors_, &OverlayColors::changed, this,
             [this] { document_.setOverlayColors(colors_->line(), colors_->selection()); });
+    connect(colors_, &OverlayColors::picked, this,
+            [this] { document_.editOverlayColors(colors_->line(), colors_->selection()); });
     connect(&document_, &Document::overlayColorsChanged, this, [this] {
         colors_->setColors(document_.lineColor(), document_.selectionColor());
         image_->update();
@@ -136,7 +138,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     connect(panel_->gbLinia, &LinePanel::positionEdited, this,
             &SlicingWorkspace::linePositionEdited);
     connect(panel_, &PagePanel::pageFileNameChanged, this, [this](const QString& path) {
-        document_.setPageFileName(path);
+        document_.editPageFileName(path);
         pageCommand_->pageChosen();
     });
     connect(panel_, &PagePanel::settingsEdited, this,

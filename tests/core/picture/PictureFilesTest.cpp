@@ -144,7 +144,7 @@ TEST(PictureFiles, FailedWriteLeavesTheOldFileAndSaysWhy) {
         std::signal(SIGXFSZ, previous);
 
         EXPECT_NE(message.find(target.string()), std::string::npos) << message;
-        EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+        EXPECT_NE(message.find(": za duży plik"), std::string::npos) << message; // EFBIG
         EXPECT_EQ(TempDir::Read(target), "old contents");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

@@ -350,3 +350,37 @@ TEST(ProjectFile, ScreenOptionsAreWrittenOnlyWhenChosen) {
     EXPECT_FALSE(loaded.page.doubleDensity);
     EXPECT_EQ(loaded.page.imageBase, "");
 }
+
+// The layout is kept as the number of its button, written only when it is not DIV; a
+// project without it, or with a number of no layout, is a DIV page.
+TEST(ProjectFile, TheLayoutComesBackAndDivIsNotWritten) {
+    TempDir dir;
+    auto job = SmallJob("/p.jpg");
+    const struct {
+        PageSettings::Layout layout;
+        const char* line;
+    } layouts[] = {{PageSettings::Layout::Div, nullptr},
+                   {PageSettings::Layout::Table, "Tryb=1\r\n"},
+                   {PageSettings::Layout::Grid, "Tryb=2\r\n"},
+                   {PageSettings::Layout::Email, "Tryb=3\r\n"}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(static_cast<int>(l.layout));
+        job->settings.page.layout = l.layout;
+        ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
+        const std::string text = TempDir::Read(dir / "a.cbc");
+        EXPECT_TRUE(l.line ? text.ends_with(std::string("ImgWidth=1\r\n") + l.line)
+                           : text.ends_with("ImgWidth=1\r\n"))
+            << text;
+        ProjectSettings loaded;
+        loaded.page.layout = PageSettings::Layout::Email; // the last project's
+        ProjectFile::Read(dir / "a.cbc").ApplySettings(loaded);
+        EXPECT_EQ(loaded.page.layout, l.layout);
+    }
+    for (const char* bad : {"4", "-1", "x", ""}) {
+        SCOPED_TRACE(bad);
+        ProjectSettings loaded;
+        loaded.page.layout = PageSettings::Layout::Table;
+        ProjectFile::Parse(std::string("[Options]\nTryb=") + bad + "\n").ApplySettings(loaded);
+        EXPECT_EQ(loaded.page.layout, PageSettings::Layout::Div);
+    }
+}

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,8 +12,12 @@
 
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
+#include "util/SystemErrorText.h"
+#include "util/TavelinError.h"
 
 using tavelin::AtomicFile;
+using tavelin::SystemErrorText;
+using tavelin::TavelinError;
 
 namespace {
 
@@ -140,4 +145,29 @@ TEST(AtomicFileTest, NamesUpToTheSystemsLongestAreWritten) {
         ++files;
     }
     EXPECT_EQ(files, std::size(cases)); // and no temporary file is left
+}
+
+// The reason a file cannot be written is told in the program's language, not in the C
+// library's English; a reason without words of its own keeps its number.
+TEST(AtomicFileTest, TheReasonOfAFailedWriteIsPolish) {
+    TempDir dir;
+    try {
+        AtomicFile::writeAll(dir / "missing" / "page.htm", "x");
+        FAIL() << "written into a missing folder";
+    } catch (const TavelinError& e) {
+        EXPECT_EQ(std::string(e.what()), "Nie można zapisać pliku " +
+                                             (dir / "missing" / "page.htm").string() +
+                                             ": nie ma takiego pliku ani folderu");
+    }
+    const struct {
+        int error;
+        const char* text;
+    } reasons[] = {{EACCES, "brak uprawnień"},
+                   {ENOSPC, "brak miejsca na dysku"},
+                   {EROFS, "system plików tylko do odczytu"},
+                   {EISDIR, "to jest folder"}};
+    for (const auto& r : reasons) {
+        EXPECT_EQ(SystemErrorText(r.error), r.text);
+    }
+    EXPECT_TRUE(SystemErrorText(EPROTO).starts_with("błąd systemu " + std::to_string(EPROTO)));
 }
