@@ -73,7 +73,8 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
 
         ProjectSettings settings;
         project.ApplySettings(settings);
-        settings.page.layout = options.layout;
+        settings.page.layout = options.layout.value_or(settings.page.layout);
+        options.screen.Check(settings.page.layout);
         options.pageOptions.ApplyTo(settings.page);
         options.screen.ApplyTo(settings.page);
         const std::filesystem::path page =

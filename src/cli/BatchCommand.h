@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct BatchOptions {
     std::filesystem::path outFolder;
     std::vector<std::filesystem::path> pictures; // files and folders, as given
     std::filesystem::path page;                  // only its file name is used
-    PageSettings::Layout layout = PageSettings::Layout::Div;
+    std::optional<PageSettings::Layout> layout;  // none: the project's
     PageOverrides pageOptions;
     ScreenOptions screen;
     PictureLimits limits;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "slicing/PageSettings.h"
+#include "util/TavelinError.h"
 
 namespace tavelin {
 
@@ -14,6 +15,16 @@ struct ScreenOptions {
     bool fluid = false;
     bool doubleDensity = false;
     std::optional<std::string> imageBase;
+
+    // The flags that belong to one layout need it: given or stored in the project.
+    void Check(PageSettings::Layout layout) const {
+        if (fluid && layout != PageSettings::Layout::Grid) {
+            throw TavelinError("--fluid goes with --layout grid");
+        }
+        if (imageBase && layout != PageSettings::Layout::Email) {
+            throw TavelinError("--image-base goes with --layout email");
+        }
+    }
 
     void ApplyTo(PageSettings& settings) const {
         settings.fluid = settings.fluid || fluid;

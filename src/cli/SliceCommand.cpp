@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -35,9 +36,9 @@ constexpr const char* Usage =
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
     "  --layout div|table|grid|email\n"
-    "                           floating boxes (the default), one table, one CSS grid in\n"
-    "                           an HTML5 page, or one table for HTML e-mail (every style\n"
-    "                           inline, no style block)\n"
+    "                           floating boxes, one table, one CSS grid in an HTML5\n"
+    "                           page, or one table for HTML e-mail (every style inline,\n"
+    "                           no style block); default: the project's, else div\n"
     "  --fluid                  grid: the page scales with the window up to the picture's\n"
     "                           width, with no sideways scrolling\n"
     "  --double                 the picture is drawn for screens of density 2: the page is\n"
@@ -83,7 +84,7 @@ struct Options {
     std::filesystem::path project;
     std::filesystem::path page;
     std::filesystem::path picture;
-    PageSettings::Layout layout = PageSettings::Layout::Div;
+    std::optional<PageSettings::Layout> layout; // none: the project's
     PageOverrides pageOptions;
     ScreenOptions screen;
     PictureLimits limits;
@@ -185,11 +186,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
     if (options.batch.empty() && options.threads > 0) {
         throw TavelinError("--threads goes with --batch");
     }
-    if (options.screen.fluid && options.layout != PageSettings::Layout::Grid) {
-        throw TavelinError("--fluid goes with --layout grid");
-    }
-    if (options.screen.imageBase && options.layout != PageSettings::Layout::Email) {
-        throw TavelinError("--image-base goes with --layout email");
+    if (options.layout) {
+        options.screen.Check(*options.layout);
     }
     return true;
 }
@@ -285,7 +283,8 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         grid->PictureHeight = height;
         project.ApplyGrid(*grid);
 
-        settings.page.layout = options.layout;
+        settings.page.layout = options.layout.value_or(settings.page.layout);
+        options.screen.Check(settings.page.layout);
         options.pageOptions.ApplyTo(settings.page);
         options.screen.ApplyTo(settings.page);
         // New slices are flushed together before the page; a slice that replaces one an

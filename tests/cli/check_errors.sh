@@ -138,6 +138,18 @@ else
     echo "FAIL stored screen options and --image-base"
     failed=$((failed + 1))
 fi
+# The layout chosen in the window and kept in the project is the default; --layout wins.
+printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nTryb=2\r\n" >"$work/layout.cbc"
+if "$slice" "$work/layout.cbc" --fluid --page "$work/out/index.htm" >/dev/null &&
+    grep -q 'grid-template-columns' "$work/out/index.htm" &&
+    "$slice" "$work/layout.cbc" --layout div --page "$work/out/index.htm" >/dev/null &&
+    ! grep -q 'grid-template-columns' "$work/out/index.htm"; then
+    echo "ok   the project's layout, and --layout over it"
+    passed=$((passed + 1))
+else
+    echo "FAIL the project's layout, and --layout over it"
+    failed=$((failed + 1))
+fi
 # The summary line is the report scripts read: one that cannot be written is a failure.
 if "$slice" "$work/ok.cbc" --page "$work/out/index.htm" >/dev/full 2>"$work/stderr"; then
     echo "FAIL a summary that cannot be written: exit status 0"

@@ -69,8 +69,8 @@ public:
     void setPictureFileName(const QString& name);
     void setProjectFileName(const QString& name);
     void setPageFileName(const QString& name);
-    // The user chose the page file (typed, browsed or asked for by the page command): it
-    // is kept in the project, so the project counts as changed; no undo step.
+    // The user chose the page file in the side panel (typed or browsed): it is kept in the
+    // project, so the project counts as changed; no undo step.
     void editPageFileName(const QString& name);
 
     bool Modified() const { return modified_; }

@@ -47,7 +47,9 @@ void PageCommand::acGenerujStroneExecute() {
         if (path.isEmpty()) {
             return;
         }
-        document_.editPageFileName(path);
+        // Generating changes nothing of the project: the file it asked for is kept for the
+        // next run and goes into the project with its next save.
+        document_.setPageFileName(path);
         storedPage_ = PagePath::Check::Usable;
     }
     panel_.setPageFileName(document_.PageFileName());
