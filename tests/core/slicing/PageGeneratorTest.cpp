@@ -92,7 +92,7 @@ TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
     for (const auto& b : boxes) {
         body += std::string("  <div id=\"") + b.id + "\"></div>\n";
         style += std::string("  #") + b.id + " {\n    background:url(" + b.file +
-                 ".jpg) no-repeat;\n    position:absolute;\n    left:" + std::to_string(b.left) +
+                 ".jpg) no-repeat;\n    background-repeat:round;\n    position:absolute;\n    left:" + std::to_string(b.left) +
                  "px;\n    top:" + std::to_string(b.top) + "px;\n    width:" + std::to_string(b.w) +
                  "px;\n    height:" + std::to_string(b.h) + "px;\n  }\n";
     }
@@ -189,6 +189,7 @@ TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
   }
   #d_4_2 {
     background:url(3-1.jpg) no-repeat;
+    background-repeat:round;
     float:left;
     width:99px;
     height:50px;
