@@ -9,7 +9,10 @@
 #   that width, within a mean difference of 3 levels;
 # - pages of a picture drawn for density 2, in every layout: at a device scale factor of 2
 #   the full-size picture pixel for pixel (Chromium: Firefox's screenshot is drawn at one
-#   pixel per CSS pixel, so there the picture at half size, within 3 levels).
+#   pixel per CSS pixel, so there the picture at half size, within 3 levels);
+# - no page background between slices where their edges fall between device pixels: a
+#   fluid grid with columns and rows of 1 to 3 pixels at widths that scale it, and DIV
+#   boxes at a device scale factor of 1.25, against the picture shown as one image.
 #   check_pages.sh TAVELIN_SLICE WORK_FOLDER
 set -euo pipefail
 slice=$1
@@ -271,5 +274,67 @@ for name in $fluid_names; do
         done
     done
 done
+# Seams: on a magenta page, a page and the same picture as one image in the same box, shot
+# alike, must show as many magenta pixels inside the picture (without its last row and
+# column, which the picture's own edge may leave half covered): one more is background
+# seen between two slices. Where edges fall between device pixels: a fluid grid with
+# columns and rows of 1 to 3 pixels, scaled down, and DIV boxes at a device scale factor
+# of 1.25 whose edges fall a quarter and a half pixel past a device pixel.
+project seamfluid "0 1 3 333 334 700 703 999" "0 2 3 151 152 402 405 699" \
+    "P4_4=1 P4_5=3 P5_5=1 P4_6=2 P8_3=2 P8_4=2" "" "[Colors] Background=16711935" "" wide.png
+project seamdiv "0 101 150 153 419" "0 101 150 153 299" "" "" "[Colors] Background=16711935"
+
+# magenta SHOT WIDTH HEIGHT: the pure magenta pixels in the top-left WIDTH × HEIGHT.
+magenta() {
+    convert "$1" -crop "${2}x${3}+0+0" +repage -fill black +opaque '#ff00ff' \
+        -fill white -opaque '#ff00ff' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# seams NAME ENGINE PAGE_FOLDER WIDTH HEIGHT SCALE IMAGE_CSS SHOWN_WIDTH SHOWN_HEIGHT LABEL:
+# WIDTH × HEIGHT is the window, SHOWN_WIDTH × SHOWN_HEIGHT the picture's size in CSS pixels.
+seams() {
+    local name=$1 engine=$2 out=$3 w=$4 h=$5 scale=$6 css=$7 label=${10} ref tag pw ph
+    tag=$engine-$w-$scale
+    ref=$out/ref-$tag.htm
+    pw=$(awk -v v="$8" -v s="$scale" 'BEGIN { print int(v * s) - 1 }')
+    ph=$(awk -v v="$9" -v s="$scale" 'BEGIN { print int(v * s) - 1 }')
+    cp "$work/$name-expected.png" "$out/expected.png"
+    printf '<!DOCTYPE html><html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1"><style>body{margin:0;background:#ff00ff}img{display:block;%s}</style></head><body><img src="expected.png"></body></html>' \
+        "$css" >"$ref"
+    shoot "$engine" "file://$ref" "$w" "$h" "$scale" "$out/ref-$tag.png"
+    shoot "$engine" "file://$out/shot.htm" "$w" "$h" "$scale" "$out/seams-$tag.png"
+    if [ ! -s "$out/ref-$tag.png" ] || [ ! -s "$out/seams-$tag.png" ]; then
+        fail "$label: no screenshot"
+        return
+    fi
+    local page_count ref_count
+    page_count=$(magenta "$out/seams-$tag.png" "$pw" "$ph")
+    ref_count=$(magenta "$out/ref-$tag.png" "$pw" "$ph")
+    if [ "$page_count" -le "$ref_count" ]; then
+        pass "$label (no background between slices)"
+    else
+        fail "$label: $((page_count - ref_count)) pixels of background between slices (see $out)"
+    fi
+}
+
+expected seamfluid
+out="$work/seamfluid-fluid"
+slice seamfluid grid "$out" --fluid
+# The widths at which each browser's rounding showed background under the thinnest images
+# when their height came from their width.
+for width in 600 768; do
+    seams seamfluid chromium "$out" $width 600 1 "width:100%;max-width:999px;height:auto" \
+        $width $((width * 699 / 999)) "seams fluid chromium at ${width}px"
+done
+if [ -n "$firefox" ]; then
+    seams seamfluid firefox "$out" 320 280 1 "width:100%;max-width:999px;height:auto" \
+        320 $((320 * 699 / 999)) "seams fluid firefox at 320px"
+fi
+expected seamdiv
+out="$work/seamdiv-div"
+slice seamdiv div "$out"
+seams seamdiv chromium "$out" 440 320 1.25 "width:419px;height:299px" 419 299 \
+    "seams div chromium at scale 1.25"
+
 echo "$passed passed, $failures failed"
 [ "$failures" -eq 0 ]

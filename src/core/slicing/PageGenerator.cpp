@@ -121,17 +121,13 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
     line("    grid-template-columns:" + tracks(grid.CutsX, grid.CountX) + ";");
     line("    grid-template-rows:" + tracks(grid.CutsY, grid.CountY) + ";");
     line("   }");
-    if (fluid) {
-        // Height from the width and the width/height attributes, which reserve the space
-        // before the image arrives.
-        line("   .tavelin img {");
-        line("    display:block;");
-        line("    width:100%;");
-        line("    height:auto;");
-        line("   }");
-    } else if (half) {
-        // The 1x file is a little larger or smaller than the area's half of an odd size:
-        // every image takes its area's size, not its file's.
+    if (fluid || half) {
+        // Every image takes its area's size, not one of its own. The 1x file of a double
+        // density page is a little larger or smaller than the area's half of an odd size;
+        // a fluid image's height from its width and its aspect ratio misses its row by as
+        // much as the width's rounding to the layout's units times that ratio, a whole
+        // pixel of background under an image one pixel wide. The space is reserved by the
+        // container's aspect ratio all the same.
         line("   .tavelin img {");
         line("    display:block;");
         line("    width:100%;");
@@ -552,6 +548,12 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     style += "    background:" + ColorToHtml(o.FillColor) + ";" + CRLF;
                 } else {
                     style += "    background:url(" + url + ") no-repeat;" + CRLF;
+                    // Where the box's edges fall between device pixels, a browser may round
+                    // the box and the image by different rules and leave a line of page
+                    // background beside it; an image repeated to fit a whole number of
+                    // times (once) fills the box as drawn. A browser that does not know the
+                    // value keeps the line above.
+                    style += std::string("    background-repeat:round;") + CRLF;
                     if (half) {
                         style += "    background-image:image-set(url(" + url + ") 1x, url(" +
                                  url2x + ") 2x);" + CRLF;

@@ -2,6 +2,8 @@
 
 #include "slicing/PageGenerator.h"
 
+#include <string_view>
+
 namespace tavelin {
 
 std::string PageText::Decimal(long long value) {
@@ -92,9 +94,17 @@ std::string PageText::AttributeText(const std::string& text, bool asciiOnly) {
 
 std::string PageText::LinkText(const std::string& link) {
     static const char* hex = "0123456789ABCDEF";
+    // Browsers drop the spaces around an address and send those inside it as %20; an
+    // address with a space is no valid URL, though, and mail programs that find links in
+    // the text end them at the space. The page gets the address the browser would use.
+    const std::size_t first = link.find_first_not_of(' ');
+    const std::size_t last = link.find_last_not_of(' ');
+    const std::string_view trimmed = first == std::string::npos
+                                         ? std::string_view()
+                                         : std::string_view(link).substr(first, last - first + 1);
     std::string encoded;
-    for (unsigned char ch : link) {
-        if (ch >= 0x80) {
+    for (unsigned char ch : trimmed) {
+        if (ch >= 0x80 || ch == ' ') {
             encoded += '%';
             encoded += hex[ch >> 4];
             encoded += hex[ch & 15];

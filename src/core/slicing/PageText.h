@@ -27,8 +27,9 @@ public:
     // character outside ASCII as a numeric reference, so no browser guesses it wrong;
     // malformed UTF-8 becomes U+FFFD there.
     static std::string AttributeText(const std::string& text, bool asciiOnly);
-    // An address for href: bytes outside ASCII percent-encoded as UTF-8, then escaped for
-    // the attribute. Only addresses PageGenerator::IsSafeLink accepts get here.
+    // An address for href: without the spaces around it, inner spaces and bytes outside
+    // ASCII percent-encoded (as UTF-8), then escaped for the attribute. Only addresses
+    // PageGenerator::IsSafeLink accepts get here.
     static std::string LinkText(const std::string& link);
     // " alt=..." and " title=..." for an image; an empty alternative text stays alt="".
     static std::string ImageTexts(const TOpis& o, bool asciiOnly);

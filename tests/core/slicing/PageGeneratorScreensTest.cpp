@@ -70,7 +70,7 @@ TEST(PageGeneratorScreens, FluidGridScalesItsTracksAndImages) {
    .tavelin img {
     display:block;
     width:100%;
-    height:auto;
+    height:100%;
    }
   </style>
 </head>
@@ -139,7 +139,7 @@ TEST(PageGeneratorScreens, DoubleDensityGridStatesHalfLengthsAndBothFiles) {
     EXPECT_NE(both.find("    max-width:149.5px;\r\n    aspect-ratio:299/199;\r\n"),
               std::string::npos);
     EXPECT_NE(both.find("   .tavelin img {\r\n    display:block;\r\n    width:100%;\r\n"
-                        "    height:auto;\r\n"),
+                        "    height:100%;\r\n"),
               std::string::npos);
 }
 
@@ -169,6 +169,7 @@ TEST(PageGeneratorScreens, DoubleDensityTableAndDivGiveHalfLengthsAndTheFullSize
         << div;
     EXPECT_NE(div.find(Crlf(R"(  #d_4_4 {
     background:url(3-3.jpg) no-repeat;
+    background-repeat:round;
     background-image:image-set(url(3-3.jpg) 1x, url(3-3@2x.jpg) 2x);
     background-size:100% 100%;
     position:absolute;

@@ -91,10 +91,12 @@ TEST(PageGenerator, WorkedExampleInDivLayoutPlacesBoxesWhereFloatsWouldNot) {
     std::string body;
     for (const auto& b : boxes) {
         body += std::string("  <div id=\"") + b.id + "\"></div>\n";
-        style += std::string("  #") + b.id + " {\n    background:url(" + b.file +
-                 ".jpg) no-repeat;\n    position:absolute;\n    left:" + std::to_string(b.left) +
-                 "px;\n    top:" + std::to_string(b.top) + "px;\n    width:" + std::to_string(b.w) +
-                 "px;\n    height:" + std::to_string(b.h) + "px;\n  }\n";
+        style +=
+            std::string("  #") + b.id + " {\n    background:url(" + b.file +
+            ".jpg) no-repeat;\n    background-repeat:round;\n    position:absolute;\n    left:" +
+            std::to_string(b.left) + "px;\n    top:" + std::to_string(b.top) +
+            "px;\n    width:" + std::to_string(b.w) + "px;\n    height:" + std::to_string(b.h) +
+            "px;\n  }\n";
     }
     const std::string expected =
         Crlf(Head + style + "\n  </style>\n</head>\n<body>\n" +
@@ -189,6 +191,7 @@ TEST(PageGenerator, DivLayoutKeepsFloatsWhenTheyReassembleThePicture) {
   }
   #d_4_2 {
     background:url(3-1.jpg) no-repeat;
+    background-repeat:round;
     float:left;
     width:99px;
     height:50px;
@@ -499,6 +502,32 @@ TEST(PageGenerator, LinksAltTextsAndTitlesAreEscapedForTheirPlace) {
         }
         EXPECT_EQ(page.find("javascript"), std::string::npos);
         EXPECT_EQ(page.find("unused"), std::string::npos);
+    }
+}
+
+// A space is not allowed in an address: tidy reports "illegal characters found in URI",
+// and mail programs that find links in text end them there. Browsers drop the spaces
+// around an address and send inner ones as %20, so the page gets that address.
+TEST(PageGenerator, SpacesInLinksAreWrittenAsBrowsersSendThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"strona ó.htm?a=1&b=x y#c d", "strona%20%C3%B3.htm?a=1&amp;b=x%20y#c%20d"},
+        {"  https://example.com/a b/  ", "https://example.com/a%20b/"},
+        {"mailto:ala@example.org?subject=Dzień dobry",
+         "mailto:ala@example.org?subject=Dzie%C5%84%20dobry"},
+    };
+    for (const auto& [link, href] : cases) {
+        SCOPED_TRACE(link);
+        TTabela grid = WorkedExample();
+        grid.AreaOptions[2][2].Texts->Link = link;
+        for (const auto layout : {PageSettings::Layout::Table, PageSettings::Layout::Div,
+                                  PageSettings::Layout::Grid, PageSettings::Layout::Email}) {
+            PageSettings settings;
+            settings.layout = layout;
+            const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
+            const std::string page = PageGenerator::BuildPage(grid, areas, settings, "T");
+            EXPECT_NE(page.find(std::string("<a href=\"") + href + "\""), std::string::npos)
+                << page;
+        }
     }
 }
 
