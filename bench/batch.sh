@@ -7,16 +7,17 @@
 #  - libvips' tiler, `vips dzsave` at Q=100 with no overlap and depth one, per picture over
 #    two processes. Its tiles are square: 480 × 480 tiles cut every pixel once, as the
 #    4 × 4 grid's 480 × 270 slices do, in 4 × 3 tiles;
-#  - the floor: bench/slice_floor per picture over two processes, nothing but libjpeg-turbo
-#    decoding each picture and encoding its 16 slices (the least work any slicer writing
-#    these JPEG files from the decoded picture does), and the same with the rows left in
-#    YCbCr, without the two colour conversions. ImageMagick's time over the floor's is the
-#    most any such slicer can be faster than ImageMagick here.
+#  - the floor: bench/batch_floor, nothing but libjpeg-turbo decoding each picture and
+#    encoding its 16 slices into memory, a picture per thread on two threads in one process
+#    (the least work any slicer writing these JPEG files from the decoded picture does),
+#    and the same with the rows left in YCbCr, without the two colour conversions.
+#    ImageMagick's time over the floor's is about the most any such slicer can be faster
+#    than ImageMagick here.
 # Every one writes the same kind of JPEG as we do: baseline, 4:2:0 (both peers would keep
 # full-resolution colour at quality 100 unless told), the standard Huffman tables
 # (ImageMagick would compute its own), quality 100; bench/jpeg_kind.py checks one slice
 # of each after the runs.
-# Prints wall time, CPU time and CPU use of each run (best of RUNS runs, default 1) and
+# Prints wall time, CPU time and CPU use of each run (best of RUNS rounds, default 1) and
 # the ratios. The pictures are made once and kept in /tmp, outside the repository.
 #   bench/batch.sh [BUILD_FOLDER]   (default: build)
 set -euo pipefail
@@ -30,7 +31,7 @@ trap 'rm -rf "$work"' EXIT
 # The real ImageMagick binary: a wrapper script in front of it would be timed too.
 im=$(command -v convert-im6.q16 || command -v convert)
 slice=$build/src/cli/tavelin-slice
-floor=$build/bench/slice_floor
+floor=$build/bench/batch_floor
 
 if [ "$(ls "$pictures" 2>/dev/null | wc -l)" -ne $count ]; then
     echo "making $count pictures of 1920 × 1080 in $pictures (once)..."
@@ -49,50 +50,49 @@ first=$(ls "$pictures" | head -1)
 } >"$work/batch.cbc"
 
 declare -A seconds cpu
-# run NAME COMMAND...: best wall time of the runs, with that run's CPU time and use.
-run() {
-    local name=$1 best="" bestcpu="" t u s i
+# once NAME COMMAND...: one run, kept when it is NAME's best wall time so far, with that
+# run's CPU time. The runs go round the commands (each command once per round), so a
+# machine whose speed drifts slows each command alike.
+once() {
+    local name=$1 t u s
     shift
-    for i in $(seq "$runs"); do
-        rm -rf "$work/out" && mkdir -p "$work/out"
-        /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
-            echo "$name failed:" && cat "$work/err" && exit 1
-        }
-        read -r t u s <"$work/time"
-        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then
-            best=$t
-            bestcpu=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
-        fi
-    done
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+        echo "$name failed:" && cat "$work/err" && exit 1
+    }
     rm -rf "$work/out"
-    seconds[$name]=$best
-    cpu[$name]=$bestcpu
-    printf '  %-12s %7.2f s  (CPU %7.2f s, %4.0f %% of one core)\n' "$name" "$best" "$bestcpu" \
-        "$(awk -v c="$bestcpu" -v t="$best" 'BEGIN{print 100*c/t}')"
+    read -r t u s <"$work/time"
+    if [ -z "${seconds[$name]:-}" ] || awk -v a="$t" -v b="${seconds[$name]}" 'BEGIN{exit !(a<b)}'; then
+        seconds[$name]=$t
+        cpu[$name]=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
+    fi
+}
+show() {
+    printf '  %-12s %7.2f s  (CPU %7.2f s, %4.0f %% of one core)\n' "$1" "${seconds[$1]}" \
+        "${cpu[$1]}" "$(awk -v c="${cpu[$1]}" -v t="${seconds[$1]}" 'BEGIN{print 100*c/t}')"
 }
 ratio() {
     awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
         'BEGIN{printf "%.2f × (CPU %.2f ×)", a/b, c/d}'
 }
-export im work floor
+export im work
 
 echo "$count pictures of 1920 × 1080 into 4 × 4 JPEG slices at quality 100 ($(nproc) cores)"
-run tavelin "$slice" "$work/batch.cbc" --batch "$work/out" "$pictures"
 imoptions='-quality 100 -sampling-factor 2x2 -define jpeg:optimize-coding=false'
 vipssuffix='.jpg[Q=100,subsample-mode=on,optimize-coding=false]'
 export imoptions vipssuffix
-run imagemagick sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
-    '\''n=${1##*/}; "$im" "$1" -crop 4x4@ +repage $imoptions "$work/out/${n%.jpg}_%d.jpg"'\'' _' \
-    _ "$pictures"
-run vips sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
-    '\''n=${1##*/}; vips dzsave "$1" "$work/out/${n%.jpg}" --tile-size 480 --overlap 0 \
-        --depth one --suffix "$vipssuffix"'\'' _' _ "$pictures"
-run floor sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
-    '\''n=${1##*/}; mkdir "$work/out/$n" && "$floor" "$1" "$work/out/$n" 4 4 2>/dev/null'\'' _' \
-    _ "$pictures"
-run floor-ycc sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
-    '\''n=${1##*/}; mkdir "$work/out/$n" && "$floor" "$1" "$work/out/$n" 4 4 ycc 2>/dev/null'\'' _' \
-    _ "$pictures"
+for round in $(seq "$runs"); do
+    once tavelin "$slice" "$work/batch.cbc" --batch "$work/out" "$pictures"
+    once imagemagick sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+        '\''n=${1##*/}; "$im" "$1" -crop 4x4@ +repage $imoptions "$work/out/${n%.jpg}_%d.jpg"'\'' _' \
+        _ "$pictures"
+    once vips sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+        '\''n=${1##*/}; vips dzsave "$1" "$work/out/${n%.jpg}" --tile-size 480 --overlap 0 \
+            --depth one --suffix "$vipssuffix"'\'' _' _ "$pictures"
+    once floor "$floor" 4 4 rgb "$pictures"/*.jpg
+    once floor-ycc "$floor" 4 4 ycc "$pictures"/*.jpg
+done
+for name in tavelin imagemagick vips floor floor-ycc; do show "$name"; done
 echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin) (target ≥ 4)"
 echo "  ImageMagick / floor:   $(ratio imagemagick floor); without colour conversions: $(ratio imagemagick floor-ycc)"
 echo "  tavelin / floor:       $(ratio tavelin floor)"
@@ -104,9 +104,8 @@ mkdir -p "$work/kind"
 "$slice" "$work/batch.cbc" --batch "$work/kind" "$pictures/$first" >/dev/null 2>&1
 # shellcheck disable=SC2086
 "$im" "$pictures/$first" -crop 4x4@ +repage $imoptions "$work/kind/im_%d.jpg"
-mkdir "$work/kind/floor" && "$floor" "$pictures/$first" "$work/kind/floor" 4 4 2>/dev/null
 vips dzsave "$pictures/$first" "$work/kind/vips" --tile-size 480 --overlap 0 --depth one \
     --suffix "$vipssuffix"
 echo "  the JPEG each writes (Huffman and quantization tables compared with ours):"
 python3 bench/jpeg_kind.py "$work/kind/${first%.jpg}/1-1.jpg" "$work/kind/im_0.jpg" \
-    "$work/kind/vips_files/0/0_0.jpg" "$work/kind/floor/1-1.jpg" | sed "s|$work/kind/|    |"
+    "$work/kind/vips_files/0/0_0.jpg" | sed "s|$work/kind/|    |"

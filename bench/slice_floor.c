@@ -2,14 +2,11 @@
  * picture once with libjpeg-turbo, then encode each tile at quality 100 straight from the
  * decoded rows, on two threads. It writes the tiles like tavelin-slice does, and prints the
  * wall time of the decode and of the encodes on stderr.
- * With "ycc" the decoded rows stay YCbCr and the tiles are encoded from them, leaving out both
- * colour conversions: less work than any slicer that holds the picture as colours does.
- *   slice_floor IN.jpg OUT_FOLDER COLUMNS ROWS [ycc] */
+ *   slice_floor IN.jpg OUT_FOLDER COLUMNS ROWS */
 #include <pthread.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <time.h>
 
 #include <jpeglib.h>
@@ -17,7 +14,6 @@
 static unsigned char* pixels;
 static int width, height, columns, rows;
 static const char* folder;
-static int ycc, bytes_per_pixel = 4;
 static int next_tile;
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -39,14 +35,13 @@ static void encode_tile(int index) {
     jpeg_stdio_dest(&info, out);
     info.image_width = (JDIMENSION)(x1 - x0);
     info.image_height = (JDIMENSION)(y1 - y0);
-    info.input_components = bytes_per_pixel;
-    info.in_color_space = ycc ? JCS_YCbCr : JCS_EXT_BGRX;
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row =
-            pixels + ((size_t)(y0 + (int)info.next_scanline) * width + x0) * bytes_per_pixel;
+        JSAMPROW row = pixels + ((size_t)(y0 + (int)info.next_scanline) * width + x0) * 4;
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -74,12 +69,10 @@ static void* worker(void* unused) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 5 && !(argc == 6 && strcmp(argv[5], "ycc") == 0)) {
-        fprintf(stderr, "usage: slice_floor IN.jpg OUT_FOLDER COLUMNS ROWS [ycc]\n");
+    if (argc != 5) {
+        fprintf(stderr, "usage: slice_floor IN.jpg OUT_FOLDER COLUMNS ROWS\n");
         return 1;
     }
-    ycc = argc == 6;
-    bytes_per_pixel = ycc ? 3 : 4;
     folder = argv[2];
     columns = atoi(argv[3]);
     rows = atoi(argv[4]);
@@ -95,13 +88,13 @@ int main(int argc, char** argv) {
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, in);
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = ycc ? JCS_YCbCr : JCS_EXT_BGRX;
+    info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
     width = (int)info.output_width;
     height = (int)info.output_height;
-    pixels = malloc((size_t)width * height * bytes_per_pixel);
+    pixels = malloc((size_t)width * height * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + (size_t)info.output_scanline * width * bytes_per_pixel;
+        JSAMPROW row = pixels + (size_t)info.output_scanline * width * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
