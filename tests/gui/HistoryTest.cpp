@@ -284,6 +284,29 @@ private slots:
         QVERIFY(w.document().Modified());
     }
 
+    // A run of arrow steps of the page's quality is one step; any other edit ends the run.
+    void aRunOfStepsOfThePageQualityIsOneStep() {
+        TfGlowny& w = *window_;
+        w.action("acNarzedzieCiecie")->trigger();
+        PagePanel& page = *w.slicing()->panel();
+        const int start = page.seJakosc->value();
+        for (int i = 0; i < 3; ++i)
+            page.seJakosc->stepBy(-1);
+        page.gbTABLE->click();
+        page.seJakosc->stepBy(-1);
+        QCOMPARE(page.seJakosc->value(), start - 4);
+        w.acUsunCieciaUpdate();
+        w.action("acCofnij")->trigger();
+        QCOMPARE(page.seJakosc->value(), start - 3);
+        w.action("acCofnij")->trigger();
+        QVERIFY(page.gbDIV->isChecked());
+        QCOMPARE(page.seJakosc->value(), start - 3);
+        w.action("acCofnij")->trigger();
+        QCOMPARE(page.seJakosc->value(), start);
+        QVERIFY(!w.document().Modified());
+        QVERIFY(!w.action("acCofnij")->isEnabled());
+    }
+
     // Page settings changed through the document, as the page options will be, show in
     // the panel and undo like the panel's own edits.
     void thePanelFollowsPageSettingsChangedThroughTheDocument() {

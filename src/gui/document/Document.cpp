@@ -63,13 +63,15 @@ void Document::editPageFileName(const QString& name) {
 void Document::editPageSettings(const PageSettings& settings) {
     // A click that changes nothing (the layout already chosen, the same colour picked
     // again) still marks the project, but is no step: the steps to redo stay.
+    std::string key = std::move(pendingJoin_);
+    pendingJoin_.clear();
     if (settings == page_) {
         setModified(true);
         return;
     }
     HistoryState before = currentState(false);
     page_ = settings;
-    record(std::move(before), {});
+    record(std::move(before), key);
     emit pageSettingsChanged();
 }
 

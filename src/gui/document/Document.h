@@ -80,8 +80,9 @@ public:
     bool pictureModified() const { return pictureVersion_ != savedPictureVersion_; }
 
     const PageSettings& pageSettings() const { return page_; }
-    // The user changed the page settings: the settings before become an undo step. The
-    // same settings again mark the project changed but make no step.
+    // The user changed the page settings: the settings before become an undo step, or
+    // join the newest one when joinNext named the same kind for both. The same settings
+    // again mark the project changed but make no step.
     void editPageSettings(const PageSettings& settings);
     // Settings that came with a project or with the picture: no step.
     void setPageSettings(const PageSettings& settings);

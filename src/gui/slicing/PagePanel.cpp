@@ -188,9 +188,9 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
         }
     });
     for (QCheckBox* box : {cbSzerokosc, cbWyrownanie, cbWymiary, cbPlynna, cbPodwojna}) {
-        connect(box, &QCheckBox::clicked, this, &PagePanel::edited);
+        connect(box, &QCheckBox::clicked, this, [this] { edited(); });
     }
-    connect(clKolorTla, &ColorButton::colorPicked, this, &PagePanel::edited);
+    connect(clKolorTla, &ColorButton::colorPicked, this, [this] { edited(); });
     gbTABLEClick(false);
 }
 
@@ -256,13 +256,13 @@ void PagePanel::addQualityControls(QGridLayout* layout, QWidget* group) {
     connect(seJakosc, &QSpinBox::valueChanged, this, [this](int quality) {
         if (!setting_) {
             shown_.quality = quality;
-            edited();
+            edited(QStringLiteral("page quality"));
         }
     });
     connect(sePodobienstwo, &QDoubleSpinBox::valueChanged, this, [this](double target) {
         if (!setting_) {
             shown_.targetSsim = target;
-            edited();
+            edited(QStringLiteral("page target"));
         }
     });
 }
@@ -377,9 +377,9 @@ void PagePanel::browsePageFile() {
     }
 }
 
-void PagePanel::edited() {
+void PagePanel::edited(const QString& join) {
     if (!setting_) {
-        emit settingsEdited();
+        emit settingsEdited(join);
     }
 }
 

@@ -95,8 +95,9 @@ public:
 signals:
     // The user typed or browsed a page file (eNazwaChange).
     void pageFileNameChanged(const QString& path);
-    // The user changed a setting that the project keeps or the layout.
-    void settingsEdited();
+    // The user changed a setting that the project keeps or the layout. join names a spin
+    // box whose run of steps is one undo step; empty for an edit that is a step of its own.
+    void settingsEdited(const QString& join);
     // The user changed the page format: a shown area without its own format follows it.
     void pageFormatChanged(int format);
 
@@ -109,7 +110,7 @@ private:
     void gbTABLEClick(bool fromUser);
     void eNazwaChange();
     void browsePageFile();
-    void edited();
+    void edited(const QString& join = {});
     // The quality and the target: their rows in layout, their connections.
     void addQualityControls(QGridLayout* layout, QWidget* group);
     void showQuality();

@@ -141,8 +141,13 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         document_.editPageFileName(path);
         pageCommand_->pageChosen();
     });
-    connect(panel_, &PagePanel::settingsEdited, this,
-            [this] { document_.editPageSettings(panel_->settings()); });
+    connect(panel_, &PagePanel::settingsEdited, this, [this](const QString& join) {
+        // Stepping the page's quality or target with the arrows is one step.
+        if (!join.isEmpty()) {
+            document_.joinNext(join.toStdString());
+        }
+        document_.editPageSettings(panel_->settings());
+    });
     connect(panel_, &PagePanel::pageFormatChanged, this, [this] { fillAreaPanel(); });
 }
 
