@@ -73,10 +73,7 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
 
         ProjectSettings settings;
         project.ApplySettings(settings);
-        settings.page.layout = options.layout.value_or(settings.page.layout);
-        options.screen.Check(settings.page.layout);
-        options.pageOptions.ApplyTo(settings.page);
-        options.screen.ApplyTo(settings.page);
+        options.choices.ApplyTo(settings.page);
         const std::filesystem::path page =
             options.page.empty() ? std::filesystem::path(settings.pageFile) : options.page;
         // Only the page's name is used, inside each picture's folder. One the project

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <vector>
 
-#include "PageOverrides.h"
-#include "ScreenOptions.h"
+#include "PageChoices.h"
 #include "picture/PictureReader.h"
 #include "slicing/PageSettings.h"
 
@@ -17,9 +15,7 @@ struct BatchOptions {
     std::filesystem::path outFolder;
     std::vector<std::filesystem::path> pictures; // files and folders, as given
     std::filesystem::path page;                  // only its file name is used
-    std::optional<PageSettings::Layout> layout;  // none: the project's
-    PageOverrides pageOptions;
-    ScreenOptions screen;
+    PageChoices choices;
     PictureLimits limits;
     int threads = 0; // 0: one more than the cores
 };

@@ -1,8 +1,7 @@
 #include "SliceCommand.h"
 
 #include "BatchCommand.h"
-#include "PageOverrides.h"
-#include "ScreenOptions.h"
+#include "PageChoices.h"
 #include "config/ProgramVersion.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureRowReader.h"
@@ -18,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include <unistd.h>
 
@@ -84,9 +82,7 @@ struct Options {
     std::filesystem::path project;
     std::filesystem::path page;
     std::filesystem::path picture;
-    std::optional<PageSettings::Layout> layout; // none: the project's
-    PageOverrides pageOptions;
-    ScreenOptions screen;
+    PageChoices choices;
     PictureLimits limits;
     std::filesystem::path batch;
     std::vector<std::filesystem::path> pictures;
@@ -121,28 +117,28 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
         } else if (a == "--layout") {
             const std::string& layout = value();
             if (layout == "div") {
-                options.layout = PageSettings::Layout::Div;
+                options.choices.layout = PageSettings::Layout::Div;
             } else if (layout == "table") {
-                options.layout = PageSettings::Layout::Table;
+                options.choices.layout = PageSettings::Layout::Table;
             } else if (layout == "grid") {
-                options.layout = PageSettings::Layout::Grid;
+                options.choices.layout = PageSettings::Layout::Grid;
             } else if (layout == "email") {
-                options.layout = PageSettings::Layout::Email;
+                options.choices.layout = PageSettings::Layout::Email;
             } else {
                 throw TavelinError("--layout takes div, table, grid or email, not " + layout);
             }
         } else if (PageOverrides::IsOption(a)) {
-            options.pageOptions.Parse(a, value());
+            options.choices.overrides.Parse(a, value());
         } else if (a == "--fluid") {
-            options.screen.fluid = true;
+            options.choices.screen.fluid = true;
         } else if (a == "--double") {
-            options.screen.doubleDensity = true;
+            options.choices.screen.doubleDensity = true;
         } else if (a == "--image-base") {
             const std::string& base = value();
             if (!PageGenerator::IsImageBase(base)) {
                 throw PageGenerator::ImageBaseRefused(base);
             }
-            options.screen.imageBase = base;
+            options.choices.screen.imageBase = base;
         } else if (a == "--page") {
             options.page = value();
         } else if (a == "--picture") {
@@ -186,8 +182,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
     if (options.batch.empty() && options.threads > 0) {
         throw TavelinError("--threads goes with --batch");
     }
-    if (options.layout) {
-        options.screen.Check(*options.layout);
+    if (options.choices.layout) {
+        options.choices.screen.Check(*options.choices.layout);
     }
     return true;
 }
@@ -243,9 +239,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         batch.outFolder = options.batch;
         batch.pictures = options.pictures;
         batch.page = options.page;
-        batch.layout = options.layout;
-        batch.pageOptions = options.pageOptions;
-        batch.screen = options.screen;
+        batch.choices = options.choices;
         batch.limits = options.limits;
         batch.threads = options.threads;
         return BatchCommand::run(batch, out, err, ::isatty(STDERR_FILENO) == 1);
@@ -283,10 +277,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         grid->PictureHeight = height;
         project.ApplyGrid(*grid);
 
-        settings.page.layout = options.layout.value_or(settings.page.layout);
-        options.screen.Check(settings.page.layout);
-        options.pageOptions.ApplyTo(settings.page);
-        options.screen.ApplyTo(settings.page);
+        options.choices.ApplyTo(settings.page);
         // New slices are flushed together before the page; a slice that replaces one an
         // existing page may name is flushed on its own first, as the window does with all.
         const AtomicFile::FlushLater later(AtomicFile::Deferred::NewFiles);
