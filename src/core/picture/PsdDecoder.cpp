@@ -82,6 +82,43 @@ bool unpackBits(const std::uint8_t* in, std::size_t inSize, std::vector<std::uin
     return true;
 }
 
+enum class ExtraChannels { unlisted, transparencyFirst, savedFirst };
+
+// What the image resources say of the channels after the colour: their identifiers
+// (resource 1053) or only their names (1006, 1045), which mark saved selections.
+// Resources too damaged to follow end the search; the picture does not need them.
+ExtraChannels describedChannels(const std::uint8_t* p, std::size_t size) {
+    constexpr unsigned identifiers = 1053;
+    constexpr unsigned names = 1006;
+    constexpr unsigned unicodeNames = 1045;
+    ExtraChannels found = ExtraChannels::unlisted;
+    std::size_t i = 0;
+    while (size - i >= 8 && std::memcmp(p + i, "8BIM", 4) == 0) {
+        const unsigned id = big16(p + i + 4);
+        const std::size_t nameBytes = (static_cast<std::size_t>(p[i + 6]) + 2) & ~std::size_t{1};
+        if (size - i - 6 < nameBytes + 4) {
+            break;
+        }
+        i += 6 + nameBytes;
+        const std::size_t dataBytes = big32(p + i);
+        i += 4;
+        if (size - i < dataBytes) {
+            break;
+        }
+        if (id == identifiers && dataBytes >= 4) {
+            return big32(p + i) == 0 ? ExtraChannels::transparencyFirst : ExtraChannels::savedFirst;
+        }
+        if (id == names || id == unicodeNames) {
+            found = ExtraChannels::savedFirst;
+        }
+        i += dataBytes + (dataBytes & 1);
+        if (i > size) {
+            break;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 Bitmap PsdDecoder::decode(const DecodeContext& input) {
@@ -128,7 +165,8 @@ Bitmap PsdDecoder::decode(const DecodeContext& input) {
     if (mode == indexedMode && paletteBytes < 768) {
         input.damaged();
     }
-    in.take(in.u32()); // image resources
+    const std::uint32_t resourcesBytes = in.u32();
+    const ExtraChannels described = describedChannels(in.take(resourcesBytes), resourcesBytes);
     // Layers: a negative layer count says the first extra channel is the merged
     // picture's transparency.
     const std::uint64_t layersBytes = version == 2 ? in.u64() : in.u32();
@@ -139,14 +177,17 @@ Bitmap PsdDecoder::decode(const DecodeContext& input) {
             const std::uint64_t infoBytes = version == 2 ? layers.u64() : layers.u32();
             if (infoBytes >= 2) {
                 transparency = static_cast<std::int16_t>(layers.u16()) < 0;
-            } else {
-                transparency = true; // no layers: an extra channel is the transparency
             }
-        } else {
-            transparency = true;
         }
     }
     in.take(layersBytes);
+    if (!transparency) {
+        // Photoshop lists the extra channels it saves, the transparency as identifier 0
+        // and saved selections under other identifiers. Writers that list nothing keep
+        // the transparency in the first extra channel, whatever the layers say.
+        transparency =
+            described == ExtraChannels::transparencyFirst || described == ExtraChannels::unlisted;
+    }
     const bool alpha = transparency && mode != indexedMode && mode != bitmapMode &&
                        mode != cmykMode && channels > static_cast<std::uint32_t>(colourChannels);
     const std::uint32_t used = static_cast<std::uint32_t>(colourChannels) + (alpha ? 1 : 0);

@@ -1,7 +1,8 @@
-// The public corpus of real test pictures, read in place from ../shared/corpus/pillow
-// beside the source folder (never copied into the repository): every file of a format
-// Tavelin reads gives an opaque picture or a clear refusal, and the files whose right
-// picture is known elsewhere (a sibling, a stated colour) give it.
+// The public corpora of real test pictures, read in place from shared/corpus beside the
+// source folder or beside the folder holding it (never copied into the repository): every
+// file of a format Tavelin reads gives an opaque picture or a clear refusal, and the files
+// whose right picture is known elsewhere (a sibling, a stated colour, a checked rendering)
+// give it.
 #include "picture/PictureReader.h"
 
 #include "PictureTestSupport.h"
@@ -23,8 +24,18 @@ using tavelin::TavelinError;
 
 namespace {
 
-const std::filesystem::path corpus =
-    std::filesystem::path(TAVELIN_SOURCE_DIR) / ".." / "shared" / "corpus" / "pillow";
+std::filesystem::path findCorpus() {
+    const std::filesystem::path source(TAVELIN_SOURCE_DIR);
+    for (const std::filesystem::path& above : {source / "..", source / ".." / ".."}) {
+        if (std::filesystem::is_directory(above / "shared" / "corpus")) {
+            return above / "shared" / "corpus";
+        }
+    }
+    return source / ".." / "shared" / "corpus";
+}
+
+const std::filesystem::path corpus = findCorpus();
+const std::filesystem::path pillow = corpus / "pillow";
 
 Bitmap mirrored(const Bitmap& b, bool leftRight, bool upDown) {
     Bitmap out(b.width(), b.height());
@@ -37,16 +48,23 @@ Bitmap mirrored(const Bitmap& b, bool leftRight, bool upDown) {
     return out;
 }
 
-// Every pixel within one level of a colour.
+// Within one level of a colour in each channel.
+bool near(std::uint32_t pixel, std::uint32_t colour) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d =
+            static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF);
+        if (d < -1 || d > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool allNear(const Bitmap& b, std::uint32_t colour) {
     for (int y = 0; y < b.height(); ++y) {
         for (int x = 0; x < b.width(); ++x) {
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int d = static_cast<int>(b.pixel(x, y) >> shift & 0xFF) -
-                              static_cast<int>(colour >> shift & 0xFF);
-                if (d < -1 || d > 1) {
-                    return false;
-                }
+            if (!near(b.pixel(x, y), colour)) {
+                return false;
             }
         }
     }
@@ -54,7 +72,7 @@ bool allNear(const Bitmap& b, std::uint32_t colour) {
 }
 
 Bitmap read(const std::string& name) {
-    return PictureReader::readFile(corpus / name);
+    return PictureReader::readFile(pillow / name);
 }
 
 // A picture is what another file of the corpus shows, mirrored as asked; at most the
@@ -79,9 +97,11 @@ std::function<void(const Bitmap&)> everywhere(std::uint32_t colour) {
     return [=](const Bitmap& b) { EXPECT_TRUE(allNear(b, colour)); };
 }
 
+using Expectations = std::map<std::string, std::function<void(const Bitmap&)>>;
+
 // What is known of single files; all the others need only decode or be refused.
-std::map<std::string, std::function<void(const Bitmap&)>> expectations() {
-    std::map<std::string, std::function<void(const Bitmap&)>> known;
+Expectations pillowExpectations() {
+    Expectations known;
     // Eight orientations of one line of text, each drawn on its own: about 100 of 51920
     // pixels differ between them, a mirrored line in thousands. The last four turn it.
     for (int o = 2; o <= 8; ++o) {
@@ -116,7 +136,7 @@ std::map<std::string, std::function<void(const Bitmap&)>> expectations() {
     known["200x32_p_bl_raw_origin.tga"] = sameAs("tga/common/200x32_p.png");
     // Its pixel offset points into the colour table; the pixels follow the table.
     known["mmap_error.bmp"] = [](const Bitmap& b) {
-        std::vector<std::uint8_t> bytes = fileBytes(corpus / "mmap_error.bmp");
+        std::vector<std::uint8_t> bytes = fileBytes(pillow / "mmap_error.bmp");
         const std::uint32_t afterTable = 14 + 40 + 252 * 4;
         for (int i = 0; i < 4; ++i) {
             bytes[10 + i] = static_cast<std::uint8_t>(afterTable >> (8 * i));
@@ -128,15 +148,55 @@ std::map<std::string, std::function<void(const Bitmap&)>> expectations() {
     return known;
 }
 
+// The merged pictures of the psd-tools files, as the other readers and the files' own
+// layers show them.
+Expectations psdToolsExpectations() {
+    Expectations known;
+    // Its one visible layer leaves the first column transparent (white here) and the
+    // pixel at (15, 3) almost opaque; the rest is the layer's colours. The merged picture
+    // says so only in its fourth channel: the layer count is positive and no channel is
+    // listed as a saved selection.
+    known["third-party-psds/cactus_top.psd"] = [](const Bitmap& b) {
+        ASSERT_EQ(b.width(), 16);
+        ASSERT_EQ(b.height(), 16);
+        for (int y = 0; y < 16; ++y) {
+            EXPECT_EQ(b.pixel(0, y), 0xFFFFFFu) << y;
+        }
+        EXPECT_EQ(b.pixel(1, 0), 0x286E09u);
+        EXPECT_EQ(b.pixel(14, 0), 0x2C740Cu);
+        EXPECT_TRUE(near(b.pixel(15, 3), 0x53832A)) << std::hex << b.pixel(15, 3);
+    };
+    // Its fourth channel is a saved selection, listed as such and empty: the picture is
+    // its colours, opaque, and not the white of an empty selection.
+    known["colormodes/4x4_8bit_rgba.psd"] = [](const Bitmap& b) {
+        ASSERT_EQ(b.width(), 4);
+        EXPECT_EQ(b.pixel(0, 0), 0x0A00B2u);
+        EXPECT_EQ(b.pixel(2, 0), 0xFF0000u);
+    };
+    return known;
+}
+
+struct CorpusFolder {
+    const char* name;
+    Expectations (*expectations)();
+};
+
+void PrintTo(const CorpusFolder& folder, std::ostream* out) {
+    *out << folder.name;
+}
+
+class PictureCorpus : public testing::TestWithParam<CorpusFolder> {};
+
 } // namespace
 
-TEST(PictureCorpus, EveryFileGivesAPictureOrAClearRefusal) {
-    if (!std::filesystem::is_directory(corpus)) {
-        GTEST_SKIP() << "no picture corpus at " << corpus.string();
+TEST_P(PictureCorpus, EveryFileGivesAPictureOrAClearRefusal) {
+    const std::filesystem::path folder = corpus / GetParam().name;
+    if (!std::filesystem::is_directory(folder)) {
+        GTEST_SKIP() << "no picture corpus at " << folder.string();
     }
-    auto known = expectations();
+    auto known = GetParam().expectations();
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() &&
             PictureReader::isSupportedExtension(entry.path().extension().string())) {
             files.push_back(entry.path());
@@ -145,7 +205,7 @@ TEST(PictureCorpus, EveryFileGivesAPictureOrAClearRefusal) {
     std::sort(files.begin(), files.end());
     int pictures = 0;
     for (const std::filesystem::path& file : files) {
-        const std::string name = file.lexically_relative(corpus).string();
+        const std::string name = file.lexically_relative(folder).string();
         SCOPED_TRACE(name);
         std::optional<Bitmap> picture;
         try {
@@ -173,3 +233,12 @@ TEST(PictureCorpus, EveryFileGivesAPictureOrAClearRefusal) {
     }
     EXPECT_GT(pictures, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, PictureCorpus,
+                         testing::Values(CorpusFolder{"pillow", pillowExpectations},
+                                         CorpusFolder{"psd-tools", psdToolsExpectations}),
+                         [](const testing::TestParamInfo<CorpusFolder>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
