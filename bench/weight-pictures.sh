@@ -6,6 +6,9 @@
 #   photo.png     1920 × 1080, photograph-like: a smooth fractal with grain
 #   mockup.png    1440 × 2560, an interface mock-up: flat panels, thin lines, text
 #   banner.png    1200 × 628, a banner: gradients and text
+#   grain-g1.png, grain-g2.png, grain-p1.png, grain-p2.png
+#                 1600 × 1000, photographs with heavy grain, 8 bits a channel: Gaussian
+#                 (g) and Poisson (p) noise, light (1) and strong (2)
 # The pictures are lossless, so that no earlier JPEG pass decides what keeps their look.
 #   bench/weight-pictures.sh [OUTDIR]
 set -euo pipefail
@@ -24,6 +27,16 @@ if [ ! -f photo.png ]; then
     convert -size 1920x1080 -seed 11 plasma:fractal -blur 0x4 \
         -attenuate 0.2 +noise Gaussian photo.png
 fi
+
+# grain NAME SEED NOISE ATTENUATION
+grain() {
+    [ -f "$1.png" ] || convert -size 1600x1000 -seed "$2" plasma:fractal -attenuate "$4" \
+        +noise "$3" -type TrueColor -depth 8 "$1.png"
+}
+grain grain-g1 29 Gaussian 0.2
+grain grain-g2 29 Gaussian 0.4
+grain grain-p1 7 Poisson 0.4
+grain grain-p2 7 Poisson 0.8
 
 if [ ! -f mockup.png ]; then
     args=(-size 1440x2560 xc:'#f4f6f8'
@@ -94,4 +107,7 @@ project() {
 project photo photo.png 1920 1080
 project mockup mockup.png 1440 2560
 project banner banner.png 1200 628
+for name in grain-g1 grain-g2 grain-p1 grain-p2; do
+    project $name $name.png 1600 1000
+done
 echo "$out"
