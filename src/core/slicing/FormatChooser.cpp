@@ -377,7 +377,7 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     // look, so that no area is heavier than it; early, it also bounds the searches.
     const int plainQuality = std::clamp(plain.quality, 1, 100);
     if (!Cancelled(cancel) && plain.format == PictureFormat::WebP && webpFits) {
-        std::string bytes = PictureWriter::encodeWebP(pixels, plainQuality);
+        std::string bytes = PictureWriter::encodeWebP(pixels, plainQuality, -1);
         const double ssim = judge.OfWebP(bytes).ssim;
         best.Offer(PictureFormat::WebP, plainQuality, std::move(bytes), ssim);
     } else if (!Cancelled(cancel) && plain.format == PictureFormat::Jpeg && jpegFits) {
