@@ -28,15 +28,31 @@ if [ ! -f photo.png ]; then
         -attenuate 0.2 +noise Gaussian photo.png
 fi
 
-# grain NAME SEED NOISE ATTENUATION
-grain() {
-    [ -f "$1.png" ] || convert -size 1600x1000 -seed "$2" plasma:fractal -attenuate "$4" \
-        +noise "$3" -type TrueColor -depth 8 "$1.png"
+# gaussian NAME ATTENUATION: ImageMagick's Gaussian noise over a plasma fractal.
+gaussian() {
+    [ -f "$1.png" ] || convert -size 1600x1000 -seed 29 plasma:fractal -attenuate "$2" \
+        +noise Gaussian -type TrueColor -depth 8 "$1.png"
 }
-grain grain-g1 29 Gaussian 0.2
-grain grain-g2 29 Gaussian 0.4
-grain grain-p1 7 Poisson 0.4
-grain grain-p2 7 Poisson 0.8
+gaussian grain-g1 0.2
+gaussian grain-g2 0.4
+# poisson NAME PHOTONS: shot noise, each channel a Poisson count of PHOTONS per level
+# (ImageMagick's Poisson noise leaves an 8-bit picture a few hundred colours).
+poisson() {
+    [ -f "$1.png" ] && return
+    convert -size 1600x1000 -seed 7 plasma:fractal -depth 8 "$1-clean.png"
+    /usr/bin/python3 -c '
+import sys
+import numpy as np
+from PIL import Image
+clean = np.asarray(Image.open(sys.argv[1]).convert("RGB"), dtype=np.float64)
+photons = float(sys.argv[3])
+counts = np.random.default_rng(7).poisson(clean * photons) / photons
+Image.fromarray(np.clip(np.rint(counts), 0, 255).astype(np.uint8)).save(sys.argv[2])
+' "$1-clean.png" "$1.png" "$2"
+    rm -f "$1-clean.png"
+}
+poisson grain-p1 1
+poisson grain-p2 0.25
 
 if [ ! -f mockup.png ]; then
     args=(-size 1440x2560 xc:'#f4f6f8'

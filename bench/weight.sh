@@ -117,7 +117,8 @@ for name in "${names[@]}"; do
     r=$(ratio "${auto_b[$name]}" "${same_b[$name]}")
     limit=1.0
     [ "$name" = mockup ] && limit=0.5
+    [ "${same_b[$name]}" = 0 ] && r=none # no JPEG reaches the page's look: lossless slices
     p=$(ratio "${auto_b[$name]}" "${jpeg100_b[$name]}")
-    echo "  $name: auto / same look = $r (≤ $limit: $(verdict "$r <= $limit")), auto / jpeg100 = $p (≤ 1.0: $(verdict "${auto_b[$name]} <= ${jpeg100_b[$name]}")), page SSIM ${page_ssim[$name]} (≥ $target: $(verdict "${page_ssim[$name]} >= $target"))"
+    echo "  $name: auto / same look = $r (≤ $limit: $( [ "$r" = none ] && echo met || verdict "$r <= $limit")), auto / jpeg100 = $p (≤ 1.0: $(verdict "${auto_b[$name]} <= ${jpeg100_b[$name]}")), page SSIM ${page_ssim[$name]} (≥ $target: $(verdict "${page_ssim[$name]} >= $target"))"
 done
 echo "  6000 × 4000: ${best_wall} s wall (≤ 3 s: $(verdict "$best_wall <= 3"))"
