@@ -6,6 +6,9 @@
 #   photo.png     1920 × 1080, photograph-like: a smooth fractal with grain
 #   mockup.png    1440 × 2560, an interface mock-up: flat panels, thin lines, text
 #   banner.png    1200 × 628, a banner: gradients and text
+#   grain-g1.png, grain-g2.png, grain-p1.png, grain-p2.png
+#                 1600 × 1000, photographs with heavy grain, 8 bits a channel: Gaussian
+#                 (g) and Poisson (p) noise, light (1) and strong (2)
 # The pictures are lossless, so that no earlier JPEG pass decides what keeps their look.
 #   bench/weight-pictures.sh [OUTDIR]
 set -euo pipefail
@@ -24,6 +27,32 @@ if [ ! -f photo.png ]; then
     convert -size 1920x1080 -seed 11 plasma:fractal -blur 0x4 \
         -attenuate 0.2 +noise Gaussian photo.png
 fi
+
+# gaussian NAME ATTENUATION: ImageMagick's Gaussian noise over a plasma fractal.
+gaussian() {
+    [ -f "$1.png" ] || convert -size 1600x1000 -seed 29 plasma:fractal -attenuate "$2" \
+        +noise Gaussian -type TrueColor -depth 8 "$1.png"
+}
+gaussian grain-g1 0.2
+gaussian grain-g2 0.4
+# poisson NAME PHOTONS: shot noise, each channel a Poisson count of PHOTONS per level
+# (ImageMagick's Poisson noise leaves an 8-bit picture a few hundred colours).
+poisson() {
+    [ -f "$1.png" ] && return
+    convert -size 1600x1000 -seed 7 plasma:fractal -depth 8 "$1-clean.png"
+    /usr/bin/python3 -c '
+import sys
+import numpy as np
+from PIL import Image
+clean = np.asarray(Image.open(sys.argv[1]).convert("RGB"), dtype=np.float64)
+photons = float(sys.argv[3])
+counts = np.random.default_rng(7).poisson(clean * photons) / photons
+Image.fromarray(np.clip(np.rint(counts), 0, 255).astype(np.uint8)).save(sys.argv[2])
+' "$1-clean.png" "$1.png" "$2"
+    rm -f "$1-clean.png"
+}
+poisson grain-p1 1
+poisson grain-p2 0.25
 
 if [ ! -f mockup.png ]; then
     args=(-size 1440x2560 xc:'#f4f6f8'
@@ -94,4 +123,7 @@ project() {
 project photo photo.png 1920 1080
 project mockup mockup.png 1440 2560
 project banner banner.png 1200 628
+for name in grain-g1 grain-g2 grain-p1 grain-p2; do
+    project $name $name.png 1600 1000
+done
 echo "$out"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Page weight of "Automatyczny" against the ways a picture is put on a web page today,
-# side by side in one run, on the four pictures of bench/weight-pictures.sh (4 × 4 grids;
-# the sample its own grid, every area "Automatyczny"):
+# side by side in one run, on the pictures of bench/weight-pictures.sh (4 × 4 grids; the
+# sample its own grid, every area "Automatyczny"), grainy photographs among them:
 #   auto      the page with "Automatyczny" at the default target (0.985): its weight, the
 #             lowest SSIM of a slice by our measure, and the CPU time of tavelin-slice
 #   page SSIM the slices put back together against the picture, judged independently by
-#             skimage.metrics.structural_similarity on BT.601 luma (7 × 7 windows)
+#             skimage.metrics.structural_similarity on BT.601 luma (Gaussian windows,
+#             σ = 1.5)
 #   jpeg100   today's default page: every area JPEG at quality 100 (the sample: its
 #             project as it is)
 #   cjpeg85   the whole picture as one JPEG, cjpeg -quality 85
@@ -14,7 +15,8 @@
 #   cwebp80   the whole picture as one WebP, cwebp -q 80
 #   areas80   every area through cwebp -q 80 on its own (slices only)
 # Page weights are slices plus the HTML file. Then the targets, each a ratio of this run:
-# auto ≤ 1.0 × same look on every picture, ≤ 0.5 × on the mock-up, page SSIM ≥ 0.985, and
+# auto ≤ 1.0 × same look on every picture, ≤ 0.5 × on the mock-up, auto ≤ 1.0 × jpeg100
+# on every picture, page SSIM ≥ 0.985, and
 # "Automatyczny" on the 6000 × 4000 picture of bench/slice.sh into 10 × 10 slices in at
 # most 3 s wall time (best of RUNS runs, default 3; its CPU time beside it, which a machine
 # loaded by other work disturbs less).
@@ -37,7 +39,7 @@ kb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 declare -A auto_b lowest page_ssim cpu jpeg100_b cjpeg85_b same_b same_q cwebp80_b areas_b
-names=(sample photo mockup banner)
+names=(sample photo mockup banner grain-g1 grain-g2 grain-p1 grain-p2)
 for name in "${names[@]}"; do
     picture=$(ls "$pictures/$name".* | grep -v '\.cbc$' | head -n 1)
     project=$pictures/$name.cbc
@@ -73,10 +75,10 @@ for name in "${names[@]}"; do
     areas_b[$name]=$($judge areas "$picture" "$work/$name/grid/index.htm" "$work/$name/judge")
 done
 
-printf '\n%-7s %9s %7s %7s %6s | %9s %6s | %8s | %13s %6s | %8s %8s\n' picture "auto KB" \
+printf '\n%-8s %9s %7s %7s %6s | %9s %6s | %8s | %13s %6s | %8s %8s\n' picture "auto KB" \
     lowest "page" "CPU s" "jpeg100" "ratio" cjpeg85 "same look (q)" ratio cwebp80 areas80
 for name in "${names[@]}"; do
-    printf '%-7s %9s %7s %7s %6s | %9s %6s | %8s | %8s (%3s) %6s | %8s %8s\n' "$name" \
+    printf '%-8s %9s %7s %7s %6s | %9s %6s | %8s | %8s (%3s) %6s | %8s %8s\n' "$name" \
         "$(kb "${auto_b[$name]}")" "${lowest[$name]}" "${page_ssim[$name]}" "${cpu[$name]}" \
         "$(kb "${jpeg100_b[$name]}")" "$(ratio "${auto_b[$name]}" "${jpeg100_b[$name]}")" \
         "$(kb "${cjpeg85_b[$name]}")" "$(kb "${same_b[$name]}")" "${same_q[$name]}" \
@@ -115,6 +117,8 @@ for name in "${names[@]}"; do
     r=$(ratio "${auto_b[$name]}" "${same_b[$name]}")
     limit=1.0
     [ "$name" = mockup ] && limit=0.5
-    echo "  $name: auto / same look = $r (≤ $limit: $(verdict "$r <= $limit")), page SSIM ${page_ssim[$name]} (≥ $target: $(verdict "${page_ssim[$name]} >= $target"))"
+    [ "${same_b[$name]}" = 0 ] && r=none # no JPEG reaches the page's look: lossless slices
+    p=$(ratio "${auto_b[$name]}" "${jpeg100_b[$name]}")
+    echo "  $name: auto / same look = $r (≤ $limit: $( [ "$r" = none ] && echo met || verdict "$r <= $limit")), auto / jpeg100 = $p (≤ 1.0: $(verdict "${auto_b[$name]} <= ${jpeg100_b[$name]}")), page SSIM ${page_ssim[$name]} (≥ $target: $(verdict "${page_ssim[$name]} >= $target"))"
 done
 echo "  6000 × 4000: ${best_wall} s wall (≤ 3 s: $(verdict "$best_wall <= 3"))"

@@ -9,8 +9,10 @@
       at least SSIM: bisection over qualities 1..100
   weight_judge.py areas PICTURE GRID_PAGE WORKDIR
       the sum of the sizes of every area through cwebp -q 80 on its own
-Luma is BT.601 (0.299 R + 0.587 G + 0.114 B); SSIM is structural_similarity with its
-defaults (7 × 7 windows) and data_range 255.
+Luma is BT.601 (0.299 R + 0.587 G + 0.114 B); SSIM is structural_similarity as Wang et
+al. weight its windows: Gaussian, sigma 1.5, population variances, data_range 255. Files
+are decoded by Pillow (libjpeg-turbo, libwebp, libpng; a 16-bit PNG keeps its high
+bytes), as a browser decodes them.
 """
 import glob
 import os
@@ -29,7 +31,8 @@ def luma(image):
 
 
 def ssim(a, b):
-    return structural_similarity(luma(a), luma(b), data_range=255)
+    return structural_similarity(luma(a), luma(b), data_range=255, gaussian_weights=True,
+                                 sigma=1.5, use_sample_covariance=False)
 
 
 def areas(grid_page):

@@ -506,10 +506,10 @@ std::string PictureWriter::encodePng(const PixelView& pixels, std::uint64_t limi
     return ok && flushed ? std::move(kept.bytes) : std::string();
 }
 
-std::string PictureWriter::encodeWebP(const PixelView& pixels, int quality) {
+std::string PictureWriter::encodeWebP(const PixelView& pixels, int quality, int method) {
     const std::filesystem::path path("(próba)");
     requirePixels(pixels, path);
-    return webpToMemory(pixels, quality, path, TrialWebPMethod);
+    return webpToMemory(pixels, quality, path, method);
 }
 
 } // namespace tavelin

@@ -50,7 +50,9 @@ public:
     // half resolution or, with fullChroma, at full; and lossy WebP. Throw TavelinError when
     // the encoder fails.
     static std::string encodeJpeg(const PixelView& pixels, int quality, bool fullChroma = false);
-    static std::string encodeWebP(const PixelView& pixels, int quality);
+    // method: libwebp's effort, -1 its default as writeWebP takes it.
+    static std::string encodeWebP(const PixelView& pixels, int quality,
+                                  int method = TrialWebPMethod);
     // writePng's file in memory, or an empty string as soon as it grows past limit bytes.
     static std::string encodePng(const PixelView& pixels, std::uint64_t limit);
 };

@@ -1,7 +1,7 @@
 #include "slicing/FormatChooser.h"
 
 #include "picture/PalettePng.h"
-#include "quality/Ssim.h"
+#include "quality/GaussianSsim.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -118,21 +118,65 @@ struct Look {
     double ssim = 0;
 };
 
+// The mean absolute difference of a chroma channel over tiles of 4 × 4 samples, summed:
+// a shift of colour counts, grain in the colour that the tiles average away does not
+// (the eye resolves colour at about half the detail of brightness, which is why JPEG
+// halves its chroma). Rows are added in order, top first.
+class ChromaTiles {
+public:
+    static constexpr int Tile = 4;
+
+    ChromaTiles(int width, int height)
+        : height_(height), blue_((width + Tile - 1) / Tile), red_(blue_.size()) {}
+
+    // One row of signed differences, decoded minus wanted.
+    void AddRow(int y, const std::int16_t* blue, const std::int16_t* red, int width) {
+        for (int x = 0; x < width; ++x) {
+            blue_[x / Tile] += blue[x];
+            red_[x / Tile] += red[x];
+        }
+        if (y % Tile == Tile - 1 || y == height_ - 1) {
+            for (std::size_t t = 0; t < blue_.size(); ++t) {
+                blueTotal_ += static_cast<std::uint64_t>(std::abs(blue_[t]));
+                redTotal_ += static_cast<std::uint64_t>(std::abs(red_[t]));
+                blue_[t] = red_[t] = 0;
+            }
+        }
+    }
+    std::uint64_t Larger() const { return std::max(blueTotal_, redTotal_); }
+
+private:
+    int height_;
+    std::vector<std::int32_t> blue_, red_;
+    std::uint64_t blueTotal_ = 0, redTotal_ = 0;
+};
+
+// Whether a candidate keeps the look a viewer sees: the mean SSIM (Gaussian windows) on
+// luma of at least the target, no block of it losing more than BlockLoss times what the
+// whole may (damage in one place), and no shift of colour beyond the chroma bound.
 class Judge {
 public:
     Judge(const PixelView& pixels, double target)
         : original_(FromBgrx(pixels.data, pixels.width, pixels.height, pixels.stride)),
-          target_(target), scratch_(static_cast<std::size_t>(pixels.width) * pixels.height * 4),
-          luma_(original_.y.size()) {}
+          target_(target),
+          ssim_(original_.y.data(), original_.width, original_.height, original_.width),
+          scratch_(static_cast<std::size_t>(pixels.width) * pixels.height * 4),
+          luma_(original_.y.size()), blueRow_(pixels.width), redRow_(pixels.width) {}
 
-    Look Of(const Planes& decoded) const {
-        const std::size_t count = original_.y.size();
-        std::uint64_t cb = 0, cr = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            cb += static_cast<std::uint64_t>(std::abs(original_.cb[k] - decoded.cb[k]));
-            cr += static_cast<std::uint64_t>(std::abs(original_.cr[k] - decoded.cr[k]));
+    Look Of(const Planes& decoded) {
+        const int width = original_.width;
+        ChromaTiles chroma(width, original_.height);
+        for (int y = 0; y < original_.height; ++y) {
+            const std::size_t start = static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                blueRow_[x] =
+                    static_cast<std::int16_t>(decoded.cb[start + x] - original_.cb[start + x]);
+                redRow_[x] =
+                    static_cast<std::int16_t>(decoded.cr[start + x] - original_.cr[start + x]);
+            }
+            chroma.AddRow(y, blueRow_.data(), redRow_.data(), width);
         }
-        return Finish(cb, cr, decoded.y.data());
+        return Finish(chroma, decoded.y.data());
     }
 
     Look OfJpeg(const std::string& bytes) {
@@ -155,16 +199,13 @@ private:
     // The decoded rows in scratch_: luma into luma_, chroma compared on the way.
     Look OfScratch() {
         const int width = original_.width;
-        std::uint64_t cb = 0, cr = 0;
-        // Row by row with 32-bit sums, which the vectoriser takes: a row of at most
-        // 65 500 differences of at most 255 fits.
+        ChromaTiles chroma(width, original_.height);
         for (int y = 0; y < original_.height; ++y) {
             const std::size_t start = static_cast<std::size_t>(y) * width;
             const std::uint8_t* p = scratch_.data() + start * 4;
             const std::uint8_t* wantB = original_.cb.data() + start;
             const std::uint8_t* wantR = original_.cr.data() + start;
             std::uint8_t* luma = luma_.data() + start;
-            std::int32_t rowB = 0, rowR = 0;
             for (int x = 0; x < width; ++x) {
                 const std::int32_t r = p[4 * x + 2], g = p[4 * x + 1], b = p[4 * x];
                 luma[x] =
@@ -173,32 +214,31 @@ private:
                     (-11059 * r - 21709 * g + 32768 * b + (128 << 16) + 32767) >> 16;
                 const std::int32_t red =
                     (32768 * r - 27439 * g - 5329 * b + (128 << 16) + 32767) >> 16;
-                rowB += std::abs(wantB[x] - blue);
-                rowR += std::abs(wantR[x] - red);
+                blueRow_[x] = static_cast<std::int16_t>(blue - wantB[x]);
+                redRow_[x] = static_cast<std::int16_t>(red - wantR[x]);
             }
-            cb += static_cast<std::uint64_t>(rowB);
-            cr += static_cast<std::uint64_t>(rowR);
+            chroma.AddRow(y, blueRow_.data(), redRow_.data(), width);
         }
-        return Finish(cb, cr, luma_.data());
+        return Finish(chroma, luma_.data());
     }
 
-    Look Finish(std::uint64_t cb, std::uint64_t cr, const std::uint8_t* luma) const {
+    Look Finish(const ChromaTiles& chroma, const std::uint8_t* luma) const {
         const double limit =
             FormatChooser::MaxChromaDifference * static_cast<double>(original_.y.size());
+        const GaussianSsim::Pooled pooled = ssim_.Against(luma);
         Look look;
-        if (static_cast<double>(cb) > limit || static_cast<double>(cr) > limit) {
-            return look; // a colour shift: no need for the structure
-        }
-        look.ssim = Ssim::Mean(original_.y.data(), luma, original_.width, original_.height,
-                               original_.width);
-        look.keeps = look.ssim >= target_;
+        look.ssim = pooled.mean;
+        look.keeps = static_cast<double>(chroma.Larger()) <= limit && pooled.mean >= target_ &&
+                     1.0 - pooled.worstBlock <= FormatChooser::BlockLoss * (1.0 - target_);
         return look;
     }
 
     Planes original_;
     double target_;
+    GaussianSsim ssim_;
     std::vector<std::uint8_t> scratch_;
     std::vector<std::uint8_t> luma_;
+    std::vector<std::int16_t> blueRow_, redRow_;
 };
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -316,7 +356,7 @@ double FormatChooser::ClampTarget(double target) {
 }
 
 FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
-                                   const std::atomic<bool>* cancel) {
+                                   const std::atomic<bool>* cancel, PlainFile plain) {
     if (pixels.width <= 0 || pixels.height <= 0) {
         throw TavelinError("pusty obraz");
     }
@@ -329,6 +369,22 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     if (exact) {
         best.Offer(PictureFormat::PalettePng, 0, PalettePng::Encode(*exact), 1.0);
     }
+    // Each format has its largest picture: past it the format is not tried.
+    const int longer = std::max(pixels.width, pixels.height);
+    const bool jpegFits = longer <= JPEG_MAX_DIMENSION;
+    const bool webpFits = longer <= WEBP_MAX_DIMENSION;
+    // The file the area would have in the page's own format is a candidate whatever its
+    // look, so that no area is heavier than it; early, it also bounds the searches.
+    const int plainQuality = std::clamp(plain.quality, 1, 100);
+    if (!Cancelled(cancel) && plain.format == PictureFormat::WebP && webpFits) {
+        std::string bytes = PictureWriter::encodeWebP(pixels, plainQuality, -1);
+        const double ssim = judge.OfWebP(bytes).ssim;
+        best.Offer(PictureFormat::WebP, plainQuality, std::move(bytes), ssim);
+    } else if (!Cancelled(cancel) && plain.format == PictureFormat::Jpeg && jpegFits) {
+        std::string bytes = PictureWriter::encodeJpeg(pixels, plainQuality);
+        const double ssim = judge.OfJpeg(bytes).ssim;
+        best.Offer(PictureFormat::Jpeg, plainQuality, std::move(bytes), ssim);
+    }
     const bool few = !exact && FewColours(pixels);
     if (few && !Cancelled(cancel)) {
         const PalettePicture reduced = PalettePng::Quantise(pixels);
@@ -339,10 +395,6 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     }
     // Qualities that keep an SSIM near 0.985 lie mostly between 80 and 98; WebP's scale
     // runs close to JPEG's, so the JPEG found is its guess.
-    // Each format has its largest picture: past it the format is not tried.
-    const int longer = std::max(pixels.width, pixels.height);
-    const bool jpegFits = longer <= JPEG_MAX_DIMENSION;
-    const bool webpFits = longer <= WEBP_MAX_DIMENSION;
     int jpeg = !jpegFits ? 0
                          : Search(
                                PictureFormat::Jpeg, best, cancel, 90,

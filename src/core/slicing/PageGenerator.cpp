@@ -397,8 +397,12 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
             throw TavelinError("Obszar " + area.defaultName + " wykracza poza rysunek.");
         }
         const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
-        area.format = FormatOf(format);
         area.automatic = format == AutomaticFormat;
+        // "Automatyczny" is never heavier than the page's own format, JPEG for a page that
+        // is "Automatyczny" too: that file, at its quality, is one of its candidates.
+        area.format = !area.automatic                                        ? FormatOf(format)
+                      : FormatOf(settings.pageFormat) == PictureFormat::WebP ? PictureFormat::WebP
+                                                                             : PictureFormat::Jpeg;
         area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
         const std::string name = given.empty() ? area.defaultName : given;
         area.file = name + FormatExtension(format);

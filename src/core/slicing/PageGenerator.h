@@ -23,8 +23,8 @@ struct PageArea {
     std::string file;                             // file name written, with extension
     std::string file2x;            // density 2: the full-size file; the file above is half size
     int width1x = 0, height1x = 0; // density 2: the half-size file's pixels
-    PictureFormat format = PictureFormat::Jpeg;
-    int quality = 100;      // JPEG or WebP quality
+    PictureFormat format = PictureFormat::Jpeg; // "Automatyczny": the plain file's (JPEG or WebP)
+    int quality = 100;                          // JPEG or WebP quality
     bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
     const TOpis* options = nullptr;
 };

@@ -49,7 +49,8 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
     const bool twoFiles = !area.file2x.empty();
     SliceOutcome outcome;
     if (area.automatic) {
-        const FormatChoice choice = FormatChooser::Choose(pixels, targetSsim);
+        const FormatChoice choice =
+            FormatChooser::Choose(pixels, targetSsim, nullptr, {area.format, area.quality});
         const std::string full =
             twoFiles ? area.file2x + PageGenerator::FormatExtension(static_cast<int>(choice.format))
                      : ChosenFile(area, choice.format);
@@ -76,7 +77,8 @@ SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area
                                    const std::atomic<bool>* cancel) {
     SliceOutcome outcome;
     if (area.automatic) {
-        const FormatChoice choice = FormatChooser::Choose(pixels, targetSsim, cancel);
+        const FormatChoice choice =
+            FormatChooser::Choose(pixels, targetSsim, cancel, {area.format, area.quality});
         outcome = Chosen(choice, choice.singleColour);
     } else {
         outcome = SliceOutcome{

@@ -1,7 +1,7 @@
 #include "slicing/FormatChooser.h"
 
 #include "picture/PictureReader.h"
-#include "quality/Ssim.h"
+#include "quality/GaussianSsim.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +55,16 @@ Bitmap Photo(int w, int h) {
 
 struct Difference {
     double ssim = 0;
-    double cb = 0, cr = 0; // mean absolute chroma differences
+    double cb = 0, cr = 0; // mean absolute chroma differences over tiles of 4 × 4 pixels
 };
 
-// Luma and chroma by the BT.601 formulas in floating point, then SSIM and the chroma means.
+// Luma and chroma by the BT.601 formulas in floating point, then the Gaussian-window
+// SSIM and the chroma means.
 Difference Compare(const Bitmap& a, const Bitmap& b) {
     const int w = a.width(), h = a.height();
     std::vector<std::uint8_t> ya(w * h), yb(w * h);
-    Difference d;
+    const int tilesAcross = (w + 3) / 4;
+    std::vector<double> cb(tilesAcross * ((h + 3) / 4)), cr(cb.size());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             auto split = [](std::uint32_t p, double& luma, double& cb, double& cr) {
@@ -76,14 +78,40 @@ Difference Compare(const Bitmap& a, const Bitmap& b) {
             split(b.pixel(x, y), lb, cbb, crb);
             ya[y * w + x] = static_cast<std::uint8_t>(std::lround(la));
             yb[y * w + x] = static_cast<std::uint8_t>(std::lround(lb));
-            d.cb += std::abs(std::round(cba) - std::round(cbb));
-            d.cr += std::abs(std::round(cra) - std::round(crb));
+            const int tile = y / 4 * tilesAcross + x / 4;
+            cb[tile] += std::round(cba) - std::round(cbb);
+            cr[tile] += std::round(cra) - std::round(crb);
         }
+    }
+    Difference d;
+    for (std::size_t t = 0; t < cb.size(); ++t) {
+        d.cb += std::abs(cb[t]);
+        d.cr += std::abs(cr[t]);
     }
     d.cb /= w * h;
     d.cr /= w * h;
-    d.ssim = Ssim::Mean(ya.data(), yb.data(), w, h, w);
+    d.ssim = GaussianSsim(ya.data(), w, h, w).Against(yb.data()).mean;
     return d;
+}
+
+// A photograph under heavy grain, each channel's its own, as film or a small sensor
+// in dim light gives it.
+Bitmap Grainy(int w, int h) {
+    Bitmap b(w, h);
+    std::mt19937 random(29);
+    std::normal_distribution<double> grain(0.0, 22.0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            auto channel = [&](double phase) {
+                const double value = 128 +
+                                     60 * std::sin(x / 41.0 + phase) * std::cos(y / 29.0 - phase) +
+                                     grain(random);
+                return static_cast<std::uint32_t>(std::clamp(value, 0.0, 255.0));
+            };
+            b.setPixel(x, y, 0xFF000000u | channel(0.0) << 16 | channel(1.3) << 8 | channel(2.1));
+        }
+    }
+    return b;
 }
 
 Bitmap Decode(const FormatChoice& choice) {
@@ -181,4 +209,20 @@ TEST(FormatChooser, AreasWiderThanWebPAllowsAreStillChosenFor) {
     const FormatChoice choice = FormatChooser::Choose(wide.view(), FormatChooser::DefaultTarget);
     EXPECT_NE(choice.format, PictureFormat::WebP);
     EXPECT_FALSE(choice.bytes.empty());
+}
+
+// Grain in the colour is lost by JPEG's half-resolution chroma at any quality, and no
+// viewer misses it: the chosen file is never heavier than the area in the page's own
+// format at its quality, which is always among the candidates.
+TEST(FormatChooser, GrainyAreaIsNeverHeavierThanItsPlainFile) {
+    const Bitmap photo = Grainy(240, 160);
+    for (const PlainFile plain :
+         {PlainFile{PictureFormat::Jpeg, 100}, PlainFile{PictureFormat::Jpeg, 90},
+          PlainFile{PictureFormat::WebP, 90}}) {
+        SCOPED_TRACE(plain.quality);
+        const FormatChoice choice =
+            FormatChooser::Choose(photo.view(), FormatChooser::DefaultTarget, nullptr, plain);
+        EXPECT_LE(choice.bytes.size(), PictureWriter::encodedSize(photo.view(), plain.format,
+                                                                  plain.quality, plain.quality));
+    }
 }
