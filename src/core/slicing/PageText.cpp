@@ -1,6 +1,6 @@
 #include "slicing/PageText.h"
 
-#include "slicing/PageGenerator.h"
+#include "slicing/PageArea.h"
 
 #include <string_view>
 
