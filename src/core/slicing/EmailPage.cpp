@@ -1,6 +1,6 @@
 #include "slicing/EmailPage.h"
 
-#include "slicing/PageGenerator.h"
+#include "slicing/PageArea.h"
 #include "slicing/PageText.h"
 
 namespace tavelin {
@@ -18,7 +18,7 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
     auto size = [&](int width, int height) {
         return " width=\"" + css(width) + "\" height=\"" + css(height) + "\"";
     };
-    const std::string background = PageGenerator::ColorToHtml(settings.background);
+    const std::string background = PageText::ColorToHtml(settings.background);
 
     std::string page;
     auto line = [&page](const std::string& text) { page += text + CRLF; };
@@ -62,7 +62,7 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
             if (o.NoImage) {
                 // No text in the cell, and no line height either: clients that give an
                 // empty cell a line of text would make a thin box taller.
-                cell += " bgcolor=\"" + PageGenerator::ColorToHtml(o.FillColor) + "\"" +
+                cell += " bgcolor=\"" + PageText::ColorToHtml(o.FillColor) + "\"" +
                         PageText::TitleAttribute(o, false) + dimensions +
                         " style=\"font-size:0;line-height:0\"></td>";
                 line(cell);
@@ -73,11 +73,11 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
             if (linked) {
                 cell += "<a href=\"" + PageText::LinkText(o.Texts->Link) + "\">";
             }
-            const std::string src = PageGenerator::ImageAddress(settings.imageBase, a.file);
+            const std::string src = PageText::ImageAddress(settings.imageBase, a.file);
             cell += "<img src=\"" + src + "\"";
             if (half) {
                 cell += " srcset=\"" + src + " 1x, " +
-                        PageGenerator::ImageAddress(settings.imageBase, a.file, true) + " 2x\"";
+                        PageText::ImageAddress(settings.imageBase, a.file, true) + " 2x\"";
             }
             cell += PageText::ImageTexts(o, false) + dimensions +
                     " border=\"0\" style=\"display:block\">";

@@ -107,7 +107,7 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
     line("   body {");
     line("    margin:0;");
     line("    padding:0;");
-    line("    background:" + PageGenerator::ColorToHtml(settings.background) + ";");
+    line("    background:" + PageText::ColorToHtml(settings.background) + ";");
     line("   }");
     line("   .tavelin {");
     line("    display:grid;");
@@ -150,9 +150,8 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                   Decimal(a.cells.c0 - 1) + "/" + Decimal(a.cells.r1) + "/" +
                                   Decimal(a.cells.c1);
         if (o.NoImage) {
-            line("  <div style=\"" + place +
-                 ";background:" + PageGenerator::ColorToHtml(o.FillColor) + "\"" +
-                 TitleAttribute(o, false) + "></div>");
+            line("  <div style=\"" + place + ";background:" + PageText::ColorToHtml(o.FillColor) +
+                 "\"" + TitleAttribute(o, false) + "></div>");
             continue;
         }
         // A linked image: the link is the grid item and the image a block inside it.
@@ -180,13 +179,6 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
 }
 
 } // namespace
-
-std::string PageGenerator::ColorToHtml(std::uint32_t color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
-                  (color >> 16) & 0xFF);
-    return text;
-}
 
 const char* PageGenerator::FormatExtension(int formatIndex) {
     switch (formatIndex) {
@@ -336,15 +328,6 @@ TavelinError PageGenerator::ImageBaseRefused(const std::string& base) {
     return TavelinError("Adres obrazków „" + base +
                         "” nie jest pełnym adresem http:// ani https://. Podaj adres folderu z "
                         "obrazkami, np. https://example.com/obrazki/.");
-}
-
-std::string PageGenerator::ImageAddress(const std::string& base, const std::string& file,
-                                        bool fullSize) {
-    const std::string url = PageText::FileUrl(file, fullSize);
-    if (base.empty()) {
-        return url;
-    }
-    return LinkText(base) + (base.back() == '/' ? "" : "/") + url;
 }
 
 std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSettings& settings,
@@ -501,8 +484,8 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                     body += " valign=\"top\"";
                 }
                 if (o.NoImage) {
-                    body +=
-                        " bgcolor=\"" + ColorToHtml(o.FillColor) + "\"" + TitleAttribute(o, true);
+                    body += " bgcolor=\"" + PageText::ColorToHtml(o.FillColor) + "\"" +
+                            TitleAttribute(o, true);
                 }
                 // A coloured box has no picture to give its cell a size: without its own
                 // width and height the cell collapses and the areas beside it move.
@@ -545,7 +528,7 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
                 body += "  " + box + CRLF;
                 style += "  #" + a.id + " {" + CRLF;
                 if (o.NoImage) {
-                    style += "    background:" + ColorToHtml(o.FillColor) + ";" + CRLF;
+                    style += "    background:" + PageText::ColorToHtml(o.FillColor) + ";" + CRLF;
                 } else {
                     style += "    background:url(" + url + ") no-repeat;" + CRLF;
                     // Where the box's edges fall between device pixels, a browser may round
@@ -588,7 +571,7 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     line("   body {");
     line("    margin:0px;");
     line("    padding:0px;");
-    line("    background:" + ColorToHtml(settings.background) + ";");
+    line("    background:" + PageText::ColorToHtml(settings.background) + ";");
     line("   }");
     line(style);
     line("  </style>");

@@ -55,14 +55,6 @@ public:
     // that can stand before a file name; and the refusal of one that is not.
     static bool IsImageBase(const std::string& base);
     static TavelinError ImageBaseRefused(const std::string& base);
-    // A slice's address in src: its file name (fullSize: its density-2 file's), after the
-    // image address when there is one, with a "/" between them unless the address ends
-    // with one.
-    static std::string ImageAddress(const std::string& base, const std::string& file,
-                                    bool fullSize = false);
-
-    // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
-    static std::string ColorToHtml(std::uint32_t color);
     // The format index of "Automatyczny", which picks a format for each area.
     static constexpr int AutomaticFormat = 6;
     // ".jpg", ".png", ".gif", ".bmp", ".webp", ".png" (palette); "" for "Automatyczny";
