@@ -8,7 +8,6 @@
 #include "util/TavelinError.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -602,41 +601,28 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
                                        const Bitmap& picture, const PageSettings& settings,
                                        const std::string& caption, const Progress& progress,
                                        int threads) {
-    std::vector<PageArea> areas = PlanAreas(grid, settings, picture.width(), picture.height());
+    PagePlan plan(grid, settings, picture.width(), picture.height());
     const std::filesystem::path folder = pagePath.parent_path();
     // Slices written for a caller that flushes later are flushed with the folder.
     const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
 
-    const std::vector<std::size_t> jobs = WrittenAreas(areas);
-
+    const std::vector<std::size_t>& jobs = plan.written;
     const int total = static_cast<int>(jobs.size());
-    std::atomic<std::uint64_t> bytes{0};
     std::mutex reportLock;
     int done = 0;
-    std::vector<SliceOutcome> outcomes(areas.size());
     // The jobs go in output order, so the first failing job is the first failing area.
     RunJobs(jobs.size(), threads, [&](std::size_t k) {
         const AtomicFile::FlushLater scope(flushLater);
-        const PageArea& a = areas[jobs[k]];
-        outcomes[jobs[k]] = SliceEncoder::Write(picture.view(a.left, a.top, a.right, a.bottom), a,
-                                                settings.targetSsim, folder);
-        bytes += outcomes[jobs[k]].bytes;
+        const PageArea& a = plan.areas[jobs[k]];
+        plan.outcomes[jobs[k]] = SliceEncoder::Write(picture.view(a.left, a.top, a.right, a.bottom),
+                                                     a, settings.targetSsim, folder);
         std::lock_guard lock(reportLock);
         ++done;
         if (progress) {
             progress(done, total);
         }
     });
-
-    SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
-    const std::string page = BuildPage(grid, areas, settings, caption);
-    if (flushLater != AtomicFile::Deferred::None) {
-        // The slices reach the disk before the page that names them.
-        AtomicFile::SyncFileSystem(folder);
-    }
-    AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), FilesOf(total, settings), bytes + page.size(),
-                      SliceEncoder::LowestSsim(areas, jobs, outcomes)};
+    return plan.WritePage(grid, pagePath, settings, caption, flushLater);
 }
 
 int PageGenerator::FilesOf(int writtenAreas, const PageSettings& settings) {

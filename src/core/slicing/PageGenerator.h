@@ -9,18 +9,12 @@
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
 #include "slicing/PageArea.h"
+#include "slicing/PagePlan.h"
 #include "slicing/PageSettings.h"
 #include "slicing/TTabela.h"
 #include "util/TavelinError.h"
 
 namespace tavelin {
-
-struct PageResult {
-    int areas = 0;
-    int files = 0;           // distinct slice files written
-    std::uint64_t bytes = 0; // slices and page together
-    double lowestSsim = 1.0; // of the files "Automatyczny" chose
-};
 
 // Writes the slices of every area and the HTML page that reassembles them. The page is
 // written last, and only when every slice was written; any failure throws TavelinError

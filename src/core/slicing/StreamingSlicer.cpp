@@ -120,8 +120,10 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
                                          const PageGenerator::Progress& progress, int threads) {
     const int width = rows.width();
     const int height = rows.height();
-    std::vector<PageArea> areas = PageGenerator::PlanAreas(grid, settings, width, height);
-    const std::vector<std::size_t> jobs = PageGenerator::WrittenAreas(areas);
+    PagePlan plan(grid, settings, width, height);
+    const std::vector<PageArea>& areas = plan.areas;
+    const std::vector<std::size_t>& jobs = plan.written;
+    std::vector<SliceOutcome>& outcomes = plan.outcomes;
     const std::vector<RowBand> bands = Bands(areas, jobs);
     CheckMemory(bands, width, memoryLimit, rows.path());
 
@@ -164,8 +166,6 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     bool failed = false;
     std::size_t failedArea = areas.size();
     std::string failure;
-    std::uint64_t bytes = 0;
-    std::vector<SliceOutcome> outcomes(areas.size());
     int done = 0;
     const int total = static_cast<int>(jobs.size());
 
@@ -179,12 +179,10 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
         held.unlock();
         bool ok = true;
         std::string error;
-        std::uint64_t size = 0;
         try {
             outcomes[i] = SliceEncoder::Write(
                 PixelView{origin, a.right - a.left, a.bottom - a.top, stride, 32}, a,
                 settings.targetSsim, folder);
-            size = outcomes[i].bytes;
         } catch (const std::exception& e) {
             ok = false;
             error = e.what();
@@ -197,7 +195,6 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
             }
             failed = true;
         } else {
-            bytes += size;
             ++done;
             if (progress) {
                 progress(done, total);
@@ -372,15 +369,7 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
     }
     spare.clear();
 
-    SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
-    const std::string page = PageGenerator::BuildPage(grid, areas, settings, caption);
-    if (flushLater != AtomicFile::Deferred::None) {
-        // The slices reach the disk before the page that names them.
-        AtomicFile::SyncFileSystem(folder);
-    }
-    AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), PageGenerator::FilesOf(total, settings),
-                      bytes + page.size(), SliceEncoder::LowestSsim(areas, jobs, outcomes)};
+    return plan.WritePage(grid, pagePath, settings, caption, flushLater);
 }
 
 } // namespace tavelin
