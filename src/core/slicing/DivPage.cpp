@@ -1,5 +1,6 @@
 #include "slicing/DivPage.h"
 
+#include "slicing/PageMarkup.h"
 #include "slicing/PageText.h"
 
 #include <algorithm>
@@ -8,16 +9,7 @@ namespace tavelin {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
-// The shared pieces of page text, by their short names.
-constexpr auto Decimal = &PageText::Decimal;
-constexpr auto UrlEncode = &PageText::UrlEncode;
-constexpr auto HtmlEscape = &PageText::HtmlEscape;
-constexpr auto AttributeText = &PageText::AttributeText;
-constexpr auto LinkText = &PageText::LinkText;
-constexpr auto TitleAttribute = &PageText::TitleAttribute;
-constexpr auto CssLength = &PageText::CssLength;
+constexpr const char* CRLF = PageMarkup::CRLF;
 
 // Where CSS puts left floats, one after another, in a container of the given width:
 // each as high as possible but not above an earlier float, then as far left as
@@ -65,7 +57,7 @@ std::string DivPage::Build(const TTabela& grid, const std::vector<PageArea>& are
     // A picture drawn for density 2 states every length at half, odd ones with their half
     // pixel, so the areas keep their exact shares and tile the page without gaps.
     const bool half = settings.doubleDensity;
-    auto css = [half](int pixels) { return CssLength(pixels, half); };
+    auto css = [half](int pixels) { return PageText::CssLength(pixels, half); };
     const int originX = grid.CutsX[1];
     const int originY = grid.CutsY[1];
     const int width = grid.CutsX[grid.CountX] - originX;
@@ -87,17 +79,18 @@ std::string DivPage::Build(const TTabela& grid, const std::vector<PageArea>& are
         const TOpis& o = *a.options;
         const std::string w = css(a.right - a.left);
         const std::string h = css(a.bottom - a.top);
-        const std::string url = UrlEncode(a.file);
+        const std::string url = PageText::UrlEncode(a.file);
         const std::string url2x = PageText::FileUrl(a.file, true);
         // The box shows the slice as its background: the alternative text is its
         // accessible name, and a link wraps the whole box.
         std::string box = "<div id=\"" + a.id + "\"";
         if (!o.NoImage && !o.Texts->AltText.empty()) {
-            box += " role=\"img\" aria-label=\"" + AttributeText(o.Texts->AltText, true) + "\"";
+            box += " role=\"img\" aria-label=\"" + PageText::AttributeText(o.Texts->AltText, true) +
+                   "\"";
         }
-        box += TitleAttribute(o, true) + "></div>";
-        if (!o.NoImage && !o.Texts->Link.empty()) {
-            box = "<a href=\"" + LinkText(o.Texts->Link) + "\">" + box + "</a>";
+        box += PageText::TitleAttribute(o, true) + "></div>";
+        if (!o.NoImage) {
+            box = PageMarkup::Linked(o.Texts->Link, box);
         }
         body += "  " + box + CRLF;
         style += "  #" + a.id + " {" + CRLF;
@@ -130,26 +123,7 @@ std::string DivPage::Build(const TTabela& grid, const std::vector<PageArea>& are
     }
     body += std::string("</div>");
 
-    std::string page;
-    auto line = [&page](const std::string& text) { page += text + CRLF; };
-    line("<html>");
-    line("<head>");
-    line("  <meta name=\"Generator\" content=\"" + HtmlEscape(caption) + "\" />");
-    line("  <title>[ #TITLE# ]</title>");
-    line("  <style type=\"text/css\">");
-    line("   body {");
-    line("    margin:0px;");
-    line("    padding:0px;");
-    line("    background:" + PageText::ColorToHtml(settings.background) + ";");
-    line("   }");
-    line(style);
-    line("  </style>");
-    line("</head>");
-    line("<body>");
-    line(body);
-    line("</body>");
-    line("</html>");
-    return page;
+    return PageMarkup::TransitionalPage(caption, settings.background, style, body);
 }
 
 } // namespace tavelin

@@ -1,18 +1,15 @@
 #include "slicing/GridPage.h"
 
+#include "slicing/PageMarkup.h"
 #include "slicing/PageText.h"
 
 namespace tavelin {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
 // The shared pieces of page text, by their short names.
 constexpr auto Decimal = &PageText::Decimal;
 constexpr auto UrlEncode = &PageText::UrlEncode;
-constexpr auto HtmlEscape = &PageText::HtmlEscape;
-constexpr auto LinkText = &PageText::LinkText;
 constexpr auto ImageTexts = &PageText::ImageTexts;
 constexpr auto TitleAttribute = &PageText::TitleAttribute;
 constexpr auto CssLength = &PageText::CssLength;
@@ -38,35 +35,25 @@ std::string GridPage::Build(const TTabela& grid, const std::vector<PageArea>& ar
     const int originY = grid.CutsY[1];
     const int width = grid.CutsX[grid.CountX] - grid.CutsX[1];
     const int height = grid.CutsY[grid.CountY] - originY;
-    std::string page;
-    auto line = [&page](const std::string& text) { page += text + CRLF; };
-    line("<!DOCTYPE html>");
-    line("<html lang=\"pl\">");
-    line("<head>");
-    line("  <meta charset=\"utf-8\">");
+    PageMarkup::Lines style;
+    style("  <style>");
+    style("   body {");
+    style("    margin:0;");
+    style("    padding:0;");
+    style("    background:" + PageText::ColorToHtml(settings.background) + ";");
+    style("   }");
+    style("   .tavelin {");
+    style("    display:grid;");
     if (fluid) {
-        line("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    }
-    line("  <meta name=\"generator\" content=\"" + HtmlEscape(caption) + "\">");
-    line("  <title>[ #TITLE# ]</title>");
-    line("  <style>");
-    line("   body {");
-    line("    margin:0;");
-    line("    padding:0;");
-    line("    background:" + PageText::ColorToHtml(settings.background) + ";");
-    line("   }");
-    line("   .tavelin {");
-    line("    display:grid;");
-    if (fluid) {
-        line("    width:100%;");
-        line("    max-width:" + CssLength(width, half) + "px;");
-        line("    aspect-ratio:" + Decimal(width) + "/" + Decimal(height) + ";");
+        style("    width:100%;");
+        style("    max-width:" + CssLength(width, half) + "px;");
+        style("    aspect-ratio:" + Decimal(width) + "/" + Decimal(height) + ";");
     } else {
-        line("    width:" + CssLength(width, half) + "px;");
+        style("    width:" + CssLength(width, half) + "px;");
     }
-    line("    grid-template-columns:" + tracks(grid.CutsX, grid.CountX) + ";");
-    line("    grid-template-rows:" + tracks(grid.CutsY, grid.CountY) + ";");
-    line("   }");
+    style("    grid-template-columns:" + tracks(grid.CutsX, grid.CountX) + ";");
+    style("    grid-template-rows:" + tracks(grid.CutsY, grid.CountY) + ";");
+    style("   }");
     if (fluid || half) {
         // Every image takes its area's size, not one of its own. The 1x file of a double
         // density page is a little larger or smaller than the area's half of an odd size;
@@ -74,20 +61,21 @@ std::string GridPage::Build(const TTabela& grid, const std::vector<PageArea>& ar
         // much as the width's rounding to the layout's units times that ratio, a whole
         // pixel of background under an image one pixel wide. The space is reserved by the
         // container's aspect ratio all the same.
-        line("   .tavelin img {");
-        line("    display:block;");
-        line("    width:100%;");
-        line("    height:100%;");
-        line("   }");
+        style("   .tavelin img {");
+        style("    display:block;");
+        style("    width:100%;");
+        style("    height:100%;");
+        style("   }");
     } else {
-        line("   .tavelin > img {");
-        line("    display:block;");
-        line("   }");
+        style("   .tavelin > img {");
+        style("    display:block;");
+        style("   }");
     }
-    line("  </style>");
-    line("</head>");
-    line("<body>");
-    line("<div class=\"tavelin\">");
+    style("  </style>");
+    PageMarkup::Lines page;
+    PageMarkup::Head(page, PageMarkup::Doctype::Html5, caption, fluid, style.text);
+    page("<body>");
+    page("<div class=\"tavelin\">");
     for (const PageArea& a : areas) {
         const TOpis& o = *a.options;
         // grid-area: row start / column start / row end / column end; column c is track
@@ -96,19 +84,16 @@ std::string GridPage::Build(const TTabela& grid, const std::vector<PageArea>& ar
                                   Decimal(a.cells.c0 - 1) + "/" + Decimal(a.cells.r1) + "/" +
                                   Decimal(a.cells.c1);
         if (o.NoImage) {
-            line("  <div style=\"" + place + ";background:" + PageText::ColorToHtml(o.FillColor) +
+            page("  <div style=\"" + place + ";background:" + PageText::ColorToHtml(o.FillColor) +
                  "\"" + TitleAttribute(o, false) + "></div>");
             continue;
         }
         // A linked image: the link is the grid item and the image a block inside it.
         const bool linked = !o.Texts->Link.empty();
-        std::string img = std::string(linked ? "  <a href=\"" + LinkText(o.Texts->Link) +
-                                                   "\" style=\"" + place + "\"><img"
-                                             : "  <img") +
-                          " src=\"" + UrlEncode(a.file) + "\"";
+        const std::string url = UrlEncode(a.file);
+        std::string img = "<img src=\"" + url + "\"";
         if (half) {
-            img += " srcset=\"" + UrlEncode(a.file) + " 1x, " + PageText::FileUrl(a.file, true) +
-                   " 2x\"";
+            img += PageMarkup::Srcset(url, PageText::FileUrl(a.file, true));
         }
         img += ImageTexts(o, false) + " width=\"" + Decimal(half ? a.width1x : a.right - a.left) +
                "\" height=\"" + Decimal(half ? a.height1x : a.bottom - a.top) + "\" style=\"" +
@@ -116,12 +101,12 @@ std::string GridPage::Build(const TTabela& grid, const std::vector<PageArea>& ar
         if ((a.top - originY) / (half ? 2 : 1) >= FirstScreenHeight) {
             img += " loading=\"lazy\"";
         }
-        line(img + " decoding=\"async\">" + (linked ? "</a>" : ""));
+        page("  " + PageMarkup::Linked(o.Texts->Link, img + " decoding=\"async\">",
+                                       " style=\"" + place + "\""));
     }
-    line("</div>");
-    line("</body>");
-    line("</html>");
-    return page;
+    page("</div>");
+    PageMarkup::End(page);
+    return page.text;
 }
 
 } // namespace tavelin
