@@ -11,7 +11,6 @@
 #include "util/TavelinError.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <mutex>
 
