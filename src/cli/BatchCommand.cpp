@@ -3,9 +3,9 @@
 #include "SliceCommand.h"
 
 #include "config/ProgramVersion.h"
-#include "picture/PictureRowReader.h"
 #include "slicing/BatchSlicer.h"
 #include "slicing/PagePath.h"
+#include "slicing/PagePicture.h"
 #include "slicing/ProjectFile.h"
 #include "util/TavelinError.h"
 
@@ -57,15 +57,9 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
         if (own.empty() || !std::filesystem::is_regular_file(own)) {
             throw TavelinError("Nie znaleziono powiązanego pliku rysunku.");
         }
-        int width = 0, height = 0;
-        if (const auto rows = PictureRowReader::open(own, options.limits)) {
-            width = rows->width();
-            height = rows->height();
-        } else {
-            const Bitmap picture = PictureReader::readFile(own, options.limits);
-            width = picture.width();
-            height = picture.height();
-        }
+        const PagePicture picture = PagePicture::Open(own, options.limits);
+        const int width = picture.width();
+        const int height = picture.height();
         project.CheckFits(width, height);
         grid->PictureWidth = width;
         grid->PictureHeight = height;

@@ -3,12 +3,10 @@
 #include "BatchCommand.h"
 #include "PageChoices.h"
 #include "config/ProgramVersion.h"
-#include "picture/PictureReader.h"
-#include "picture/PictureRowReader.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePath.h"
+#include "slicing/PagePicture.h"
 #include "slicing/ProjectFile.h"
-#include "slicing/StreamingSlicer.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
 
@@ -262,14 +260,9 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         }
         // Pictures that decode top to bottom are sliced while they are decoded; the
         // others are read whole.
-        const std::unique_ptr<PictureRowReader> rows =
-            PictureRowReader::open(picturePath, options.limits);
-        Bitmap picture;
-        if (!rows) {
-            picture = PictureReader::readFile(picturePath, options.limits);
-        }
-        const int width = rows ? rows->width() : picture.width();
-        const int height = rows ? rows->height() : picture.height();
+        PagePicture picture = PagePicture::Open(picturePath, options.limits);
+        const int width = picture.width();
+        const int height = picture.height();
         project.CheckFits(width, height);
 
         auto grid = std::make_unique<TTabela>();
@@ -282,11 +275,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         // existing page may name is flushed on its own first, as the window does with all.
         const AtomicFile::FlushLater later(AtomicFile::Deferred::NewFiles);
         const PageResult result =
-            rows ? StreamingSlicer::GeneratePage(*grid, page, *rows, settings.page,
-                                                 ProgramVersion::TitleText(),
-                                                 options.limits.maxPixelBytes)
-                 : PageGenerator::GeneratePage(*grid, page, picture, settings.page,
-                                               ProgramVersion::TitleText());
+            picture.GeneratePage(*grid, page, settings.page, ProgramVersion::TitleText());
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();

@@ -1,8 +1,7 @@
 #include "slicing/BatchSlicer.h"
 
 #include "browser/FolderPictures.h"
-#include "picture/PictureRowReader.h"
-#include "slicing/StreamingSlicer.h"
+#include "slicing/PagePicture.h"
 #include "util/AtomicFile.h"
 #include "util/ParallelJobs.h"
 #include "util/SystemErrorText.h"
@@ -94,13 +93,9 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
     if (!std::filesystem::is_regular_file(picture, error)) {
         throw TavelinError("Nie znaleziono pliku rysunku.");
     }
-    const std::unique_ptr<PictureRowReader> rows = PictureRowReader::open(picture, limits_);
-    Bitmap whole;
-    if (!rows) {
-        whole = PictureReader::readFile(picture, limits_);
-    }
-    const int width = rows ? rows->width() : whole.width();
-    const int height = rows ? rows->height() : whole.height();
+    PagePicture pixels = PagePicture::Open(picture, limits_);
+    const int width = pixels.width();
+    const int height = pixels.height();
     if (width != grid_.PictureWidth || height != grid_.PictureHeight) {
         throw TavelinError("Rysunek ma " + SizeText(width, height) + ", a rysunek projektu " +
                            SizeText(grid_.PictureWidth, grid_.PictureHeight) +
@@ -123,9 +118,7 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
         AtomicFile::SyncFileSystem(folder);
     }
     const AtomicFile::FlushLater later(AtomicFile::Deferred::All);
-    return rows ? StreamingSlicer::GeneratePage(grid_, page, *rows, settings_, caption_,
-                                                limits_.maxPixelBytes, {}, threads)
-                : PageGenerator::GeneratePage(grid_, page, whole, settings_, caption_, {}, threads);
+    return pixels.GeneratePage(grid_, page, settings_, caption_, threads);
 }
 
 int BatchSlicer::Run(const std::vector<BatchPicture>& pictures, int threads, const Report& report,

@@ -8,33 +8,13 @@
 
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
+#include "slicing/PageArea.h"
+#include "slicing/PagePlan.h"
 #include "slicing/PageSettings.h"
 #include "slicing/TTabela.h"
 #include "util/TavelinError.h"
 
 namespace tavelin {
-
-// One area of the page, in output order.
-struct PageArea {
-    AreaCells cells;
-    int left = 0, top = 0, right = 0, bottom = 0; // picture pixels, right/bottom exclusive
-    std::string id;                               // d_<last column>_<first row>
-    std::string defaultName;                      // <last column - 1>-<first row - 1>
-    std::string file;                             // file name written, with extension
-    std::string file2x;            // density 2: the full-size file; the file above is half size
-    int width1x = 0, height1x = 0; // density 2: the half-size file's pixels
-    PictureFormat format = PictureFormat::Jpeg; // "Automatyczny": the plain file's (JPEG or WebP)
-    int quality = 100;                          // JPEG or WebP quality
-    bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
-    const TOpis* options = nullptr;
-};
-
-struct PageResult {
-    int areas = 0;
-    int files = 0;           // distinct slice files written
-    std::uint64_t bytes = 0; // slices and page together
-    double lowestSsim = 1.0; // of the files "Automatyczny" chose
-};
 
 // Writes the slices of every area and the HTML page that reassembles them. The page is
 // written last, and only when every slice was written; any failure throws TavelinError
@@ -69,14 +49,6 @@ public:
     // that can stand before a file name; and the refusal of one that is not.
     static bool IsImageBase(const std::string& base);
     static TavelinError ImageBaseRefused(const std::string& base);
-    // A slice's address in src: its file name (fullSize: its density-2 file's), after the
-    // image address when there is one, with a "/" between them unless the address ends
-    // with one.
-    static std::string ImageAddress(const std::string& base, const std::string& file,
-                                    bool fullSize = false);
-
-    // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
-    static std::string ColorToHtml(std::uint32_t color);
     // The format index of "Automatyczny", which picks a format for each area.
     static constexpr int AutomaticFormat = 6;
     // ".jpg", ".png", ".gif", ".bmp", ".webp", ".png" (palette); "" for "Automatyczny";

@@ -1,7 +1,8 @@
 #include "slicing/PageText.h"
 
-#include "slicing/PageGenerator.h"
+#include "slicing/PageArea.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace tavelin {
@@ -126,6 +127,22 @@ std::string PageText::ImageTexts(const TOpis& o, bool asciiOnly) {
 std::string PageText::TitleAttribute(const TOpis& o, bool asciiOnly) {
     return o.Texts->Title.empty() ? std::string()
                                   : " title=\"" + AttributeText(o.Texts->Title, asciiOnly) + "\"";
+}
+
+std::string PageText::ColorToHtml(std::uint32_t color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
+                  (color >> 16) & 0xFF);
+    return text;
+}
+
+std::string PageText::ImageAddress(const std::string& base, const std::string& file,
+                                   bool fullSize) {
+    const std::string url = PageText::FileUrl(file, fullSize);
+    if (base.empty()) {
+        return url;
+    }
+    return LinkText(base) + (base.back() == '/' ? "" : "/") + url;
 }
 
 std::string PageText::CssLength(int pixels, bool half) {

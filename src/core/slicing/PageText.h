@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ public:
     static std::string TitleAttribute(const TOpis& o, bool asciiOnly);
     // A length of picture pixels in CSS pixels: as it is, or halved for a picture drawn
     // for screens of density 2, where an odd length keeps its half pixel ("49.5").
+    // "#rrggbb" from a 00BBGGRR colour, system colours taken as they are.
+    static std::string ColorToHtml(std::uint32_t color);
+    // A slice's address in src: its file name (fullSize: its density-2 file's), after the
+    // image address when there is one, with a "/" between them unless the address ends
+    // with one.
+    static std::string ImageAddress(const std::string& base, const std::string& file,
+                                    bool fullSize = false);
+
     static std::string CssLength(int pixels, bool half);
     // Whether every column of the grid is, in some row, an area one column wide.
     static bool EveryColumnHasAnArea(const TTabela& grid, const std::vector<PageArea>& areas);

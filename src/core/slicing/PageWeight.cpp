@@ -1,5 +1,6 @@
 #include "slicing/PageWeight.h"
 
+#include "slicing/PagePlan.h"
 #include "util/ParallelJobs.h"
 
 #include <map>
@@ -10,17 +11,15 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
                                                     const PageSettings& settings,
                                                     const std::string& caption,
                                                     const std::atomic<bool>& cancel, int threads) {
-    std::vector<PageArea> areas =
-        PageGenerator::PlanAreas(grid, settings, picture.width(), picture.height());
-    const std::vector<std::size_t> jobs = PageGenerator::WrittenAreas(areas);
-    std::vector<SliceOutcome> outcomes(areas.size());
+    PagePlan plan(grid, settings, picture.width(), picture.height());
+    const std::vector<std::size_t>& jobs = plan.written;
 
     // The jobs go in output order, so the first failing job is the first failing area.
     RunJobs(
         jobs.size(), threads,
         [&](std::size_t k) {
-            const PageArea& a = areas[jobs[k]];
-            outcomes[jobs[k]] = SliceEncoder::Measure(
+            const PageArea& a = plan.areas[jobs[k]];
+            plan.outcomes[jobs[k]] = SliceEncoder::Measure(
                 picture.view(a.left, a.top, a.right, a.bottom), a, settings.targetSsim, &cancel);
         },
         [&] { return cancel.load(); });
@@ -28,18 +27,16 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
         return std::nullopt;
     }
 
-    SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
-    const std::string page = PageGenerator::BuildPage(grid, areas, settings, caption);
+    const std::string page = plan.BuildPage(grid, settings, caption);
     PageWeightResult result;
-    result.bytes = page.size();
-    result.files = PageGenerator::FilesOf(static_cast<int>(jobs.size()), settings);
+    result.bytes = plan.SliceBytes() + page.size();
+    result.files = plan.Files(settings);
     std::map<std::string, std::size_t> writer; // file -> the area that writes it
     for (std::size_t i : jobs) {
-        result.bytes += outcomes[i].bytes;
-        writer[areas[i].file] = i;
+        writer[plan.areas[i].file] = i;
     }
-    for (const PageArea& a : areas) {
-        result.areas.push_back(AreaWeight{a.cells, a.file, outcomes[writer.at(a.file)]});
+    for (const PageArea& a : plan.areas) {
+        result.areas.push_back(AreaWeight{a.cells, a.file, plan.outcomes[writer.at(a.file)]});
     }
     return result;
 }

@@ -75,6 +75,335 @@ std::string MiB(std::uint64_t bytes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
+// The rows held for the bands under way, within a budget: blocks of released bands are
+// kept as spares for the next, and dropped when a new block would not fit beside them.
+// Guarded by the caller's lock.
+class RowMemory {
+public:
+    // Starts with the blocks this thread kept from its last picture that fit the budget.
+    explicit RowMemory(std::uint64_t budget) : budget_(budget) {
+        for (std::unique_ptr<RowBlock>& block : keptBlocks) {
+            if (spareBytes_ + block->size() <= budget_) {
+                spareBytes_ += block->size();
+                spare_.push_back(std::move(block));
+            }
+        }
+        keptBlocks.clear();
+    }
+
+    // A spare block of at least need bytes, or nothing.
+    std::unique_ptr<RowBlock> TakeSpare(std::uint64_t need) {
+        auto fit = std::find_if(spare_.begin(), spare_.end(),
+                                [&](const auto& block) { return block->size() >= need; });
+        if (fit == spare_.end()) {
+            return nullptr;
+        }
+        std::unique_ptr<RowBlock> block = std::move(*fit);
+        spare_.erase(fit);
+        spareBytes_ -= block->size();
+        return block;
+    }
+    // Whether a new block of need bytes may be made now: always when no band holds rows.
+    // Drops the spare blocks when they and it would not fit the budget together.
+    bool MakeRoomFor(std::uint64_t need) {
+        if (liveBands_ != 0 && liveBytes_ + need > budget_) {
+            return false;
+        }
+        if (liveBytes_ + spareBytes_ + need > budget_) {
+            spare_.clear();
+            spareBytes_ = 0;
+        }
+        return true;
+    }
+    // A band's block goes into use, and back to the spares once its slices are written.
+    void Hold(const RowBlock& block) {
+        liveBytes_ += block.size();
+        ++liveBands_;
+    }
+    void Release(std::unique_ptr<RowBlock> block) {
+        liveBytes_ -= block->size();
+        spareBytes_ += block->size();
+        --liveBands_;
+        spare_.push_back(std::move(block));
+    }
+    // Once every band was released: the largest blocks are kept for this thread's next
+    // picture.
+    void KeepForNextPicture() {
+        std::sort(spare_.begin(), spare_.end(),
+                  [](const auto& a, const auto& b) { return a->size() > b->size(); });
+        std::uint64_t keptBytes = 0;
+        for (std::unique_ptr<RowBlock>& block : spare_) {
+            if (keptBytes + block->size() <= KeptBytes) {
+                keptBytes += block->size();
+                keptBlocks.push_back(std::move(block));
+            }
+        }
+        spare_.clear();
+    }
+
+private:
+    std::uint64_t budget_;
+    std::vector<std::unique_ptr<RowBlock>> spare_; // released rows, kept for the next band
+    std::uint64_t liveBytes_ = 0;                  // rows of bands not yet released
+    std::uint64_t spareBytes_ = 0;
+    std::size_t liveBands_ = 0;
+};
+
+// One picture on its way: the bands' rows (RowMemory), the queue of slices whose rows are
+// decoded, the workers that encode them, and the decoder that fills the bands.
+class StreamingRun {
+public:
+    StreamingRun(PagePlan& plan, const std::vector<RowBand>& bands, PictureRowReader& rows,
+                 const PageSettings& settings, const std::filesystem::path& folder,
+                 std::uint64_t memoryLimit, const PageGenerator::Progress& progress)
+        : plan_(plan), bands_(bands), rows_(rows), settings_(settings), folder_(folder),
+          progress_(progress), width_(rows.width()),
+          stride_(static_cast<std::size_t>(rows.width()) * 4),
+          memory_(Budget(bands, rows.width(), memoryLimit)), states_(bands.size()),
+          bandOf_(plan.areas.size()), failedArea_(plan.areas.size()),
+          total_(static_cast<int>(plan.written.size())) {
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            states_[b].band = &bands[b];
+            states_[b].pending = bands[b].areas.size();
+            for (std::size_t i : bands[b].areas) {
+                bandOf_[i] = b;
+            }
+        }
+    }
+
+    // Encodes every slice on up to threads workers (0: every core) while this thread
+    // decodes; throws the first failure, of the decoder or of the first failing area in
+    // output order.
+    void Run(int threads, AtomicFile::Deferred flushLater) {
+        int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+        count = std::clamp(count, 1, std::max(1, total_));
+        std::vector<std::thread> pool;
+        try {
+            for (int k = 0; k < count; ++k) {
+                pool.emplace_back([this, flushLater] { Work(flushLater); });
+            }
+        } catch (const std::system_error&) {
+            // No thread to spare: the decoder encodes while it waits, and at the end.
+        }
+
+        std::exception_ptr decodeFailure;
+        try {
+            Decode();
+        } catch (...) {
+            decodeFailure = std::current_exception();
+        }
+        {
+            std::lock_guard held(lock_);
+            decoded_ = true;
+            if (decodeFailure) {
+                failed_ = true;
+            }
+        }
+        changed_.notify_all();
+        Work(flushLater); // the slices still waiting are encoded here too
+        for (std::thread& t : pool) {
+            t.join();
+        }
+        if (decodeFailure) {
+            std::rethrow_exception(decodeFailure);
+        }
+        if (failed_) {
+            throw TavelinError(failure_);
+        }
+        memory_.KeepForNextPicture();
+    }
+
+private:
+    // Two bands let the decoder fill one while the other is encoded.
+    static std::uint64_t Budget(const std::vector<RowBand>& bands, int width,
+                                std::uint64_t memoryLimit) {
+        std::uint64_t widest = 0;
+        for (const RowBand& band : bands) {
+            widest = std::max(widest, BandBytes(band, width));
+        }
+        return std::min(memoryLimit, 2 * widest);
+    }
+
+    // --- The slice queue ---
+
+    // Encodes one ready area; called with the lock held, returns with it held.
+    void Encode(std::unique_lock<std::mutex>& held, std::size_t i) {
+        const PageArea& a = plan_.areas[i];
+        BandState& state = states_[bandOf_[i]];
+        const std::uint8_t* origin = state.block->data() +
+                                     static_cast<std::size_t>(a.top - state.band->top) * stride_ +
+                                     static_cast<std::size_t>(a.left) * 4;
+        held.unlock();
+        bool ok = true;
+        std::string error;
+        try {
+            plan_.outcomes[i] = SliceEncoder::Write(
+                PixelView{origin, a.right - a.left, a.bottom - a.top, stride_, 32}, a,
+                settings_.targetSsim, folder_);
+        } catch (const std::exception& e) {
+            ok = false;
+            error = e.what();
+        }
+        held.lock();
+        if (!ok) {
+            if (i < failedArea_) { // report the first failing area in output order
+                failedArea_ = i;
+                failure_ = error;
+            }
+            failed_ = true;
+        } else {
+            ++done_;
+            if (progress_) {
+                progress_(done_, total_);
+            }
+        }
+        if (--state.pending == 0) {
+            memory_.Release(std::move(state.block));
+        }
+        changed_.notify_all();
+    }
+
+    // Encodes ready slices until every band is decoded and none is left, or one failed.
+    void Work(AtomicFile::Deferred flushLater) {
+        const AtomicFile::FlushLater scope(flushLater);
+        std::unique_lock held(lock_);
+        for (;;) {
+            changed_.wait(held, [&] { return failed_ || !ready_.empty() || decoded_; });
+            if (failed_ || ready_.empty()) {
+                return;
+            }
+            const std::size_t i = ready_.front();
+            ready_.pop_front();
+            Encode(held, i);
+        }
+    }
+
+    // --- The row blocks ---
+
+    // Rows for a band: spare rows when they are large enough, otherwise new ones once the
+    // memory budget allows. While waiting, the decoder encodes too. False once a slice
+    // failed.
+    bool Acquire(BandState& state) {
+        const std::uint64_t need = BandBytes(*state.band, width_);
+        std::unique_lock held(lock_);
+        for (;;) {
+            if (failed_) {
+                return false;
+            }
+            if (std::unique_ptr<RowBlock> spare = memory_.TakeSpare(need)) {
+                state.block = std::move(spare);
+                break;
+            }
+            if (memory_.MakeRoomFor(need)) {
+                held.unlock();
+                std::unique_ptr<RowBlock> block;
+                try {
+                    block = std::make_unique<RowBlock>(static_cast<std::size_t>(need));
+                } catch (const std::bad_alloc&) {
+                    throw TavelinError("Nie można pociąć pliku " + rows_.path().string() +
+                                       ": za mało pamięci na " + MiB(need) +
+                                       " MiB wierszy obrazu.");
+                }
+                held.lock();
+                state.block = std::move(block);
+                break;
+            }
+            if (!ready_.empty()) {
+                const std::size_t i = ready_.front();
+                ready_.pop_front();
+                Encode(held, i);
+            } else {
+                changed_.wait(held);
+            }
+        }
+        memory_.Hold(*state.block);
+        return true;
+    }
+
+    // --- The decoding bands ---
+
+    // Decodes the picture top to bottom into the bands' rows, rows no band needs into
+    // scratch, and queues each slice as soon as its last row is in.
+    void Decode() {
+        const int height = rows_.height();
+        constexpr int batch = 16;
+        std::vector<std::uint8_t> scratch(stride_ * batch);
+        std::uint8_t* pointers[batch];
+        std::size_t nextBand = 0;
+        std::vector<std::size_t> nextArea(bands_.size(), 0);
+        int y = 0;
+        while (y < height) {
+            BandState* state = nullptr;
+            int end = std::min(height, y + batch);
+            if (nextBand < bands_.size() && y >= bands_[nextBand].top) {
+                state = &states_[nextBand];
+                if (!state->block && !Acquire(*state)) {
+                    break;
+                }
+                const RowBand& band = bands_[nextBand];
+                end = std::min(end, band.bottom);
+                // Stop where a slice can start, so that it starts at once.
+                end = std::min(end, plan_.areas[band.areas[nextArea[nextBand]]].bottom);
+            } else if (nextBand < bands_.size()) {
+                end = std::min(end, bands_[nextBand].top);
+            }
+            for (int k = 0; k < end - y; ++k) {
+                pointers[k] = state
+                                  ? state->block->data() +
+                                        static_cast<std::size_t>(y + k - state->band->top) * stride_
+                                  : scratch.data() + static_cast<std::size_t>(k) * stride_;
+            }
+            rows_.readRows(pointers, end - y);
+            y = end;
+            if (state) {
+                const RowBand& band = bands_[nextBand];
+                std::size_t& next = nextArea[nextBand];
+                std::lock_guard held(lock_);
+                const std::size_t before = next;
+                for (; next < band.areas.size() && plan_.areas[band.areas[next]].bottom <= y;
+                     ++next) {
+                    ready_.push_back(band.areas[next]);
+                }
+                if (next != before) {
+                    changed_.notify_all();
+                }
+                if (y == band.bottom) {
+                    ++nextBand;
+                }
+            }
+            std::lock_guard held(lock_);
+            if (failed_) { // an encoder failed: nothing more is decoded
+                break;
+            }
+        }
+        if (y == height) {
+            rows_.finish();
+        }
+    }
+
+    PagePlan& plan_;
+    const std::vector<RowBand>& bands_;
+    PictureRowReader& rows_;
+    const PageSettings& settings_;
+    const std::filesystem::path& folder_;
+    const PageGenerator::Progress& progress_;
+    const int width_;
+    const std::size_t stride_;
+
+    std::mutex lock_; // guards everything below
+    std::condition_variable changed_;
+    RowMemory memory_;
+    std::vector<BandState> states_;
+    std::vector<std::size_t> bandOf_;
+    std::deque<std::size_t> ready_; // areas whose rows are all decoded
+    bool decoded_ = false;
+    bool failed_ = false;
+    std::size_t failedArea_;
+    std::string failure_;
+    int done_ = 0;
+    const int total_;
+};
+
 } // namespace
 
 std::vector<RowBand> StreamingSlicer::Bands(const std::vector<PageArea>& areas,
@@ -118,269 +447,16 @@ PageResult StreamingSlicer::GeneratePage(const TTabela& grid, const std::filesys
                                          PictureRowReader& rows, const PageSettings& settings,
                                          const std::string& caption, std::uint64_t memoryLimit,
                                          const PageGenerator::Progress& progress, int threads) {
-    const int width = rows.width();
-    const int height = rows.height();
-    std::vector<PageArea> areas = PageGenerator::PlanAreas(grid, settings, width, height);
-    const std::vector<std::size_t> jobs = PageGenerator::WrittenAreas(areas);
-    const std::vector<RowBand> bands = Bands(areas, jobs);
-    CheckMemory(bands, width, memoryLimit, rows.path());
+    PagePlan plan(grid, settings, rows.width(), rows.height());
+    const std::vector<RowBand> bands = Bands(plan.areas, plan.written);
+    CheckMemory(bands, rows.width(), memoryLimit, rows.path());
 
     const std::filesystem::path folder = pagePath.parent_path();
     // Slices written for a caller that flushes later are flushed with the folder.
     const AtomicFile::Deferred flushLater = AtomicFile::FlushLater::Active();
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    std::uint64_t widest = 0;
-    for (const RowBand& band : bands) {
-        widest = std::max(widest, BandBytes(band, width));
-    }
-    // Two bands let the decoder fill one while the other is encoded.
-    const std::uint64_t budget = std::min(memoryLimit, 2 * widest);
-
-    std::vector<BandState> states(bands.size());
-    std::vector<std::size_t> bandOf(areas.size());
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        states[b].band = &bands[b];
-        states[b].pending = bands[b].areas.size();
-        for (std::size_t i : bands[b].areas) {
-            bandOf[i] = b;
-        }
-    }
-
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<std::size_t> ready;                // areas whose rows are all decoded
-    std::vector<std::unique_ptr<RowBlock>> spare; // released rows, kept for the next band
-    std::uint64_t liveBytes = 0;                  // rows of bands not yet released
-    std::uint64_t spareBytes = 0;
-    for (std::unique_ptr<RowBlock>& block : keptBlocks) {
-        if (spareBytes + block->size() <= budget) {
-            spareBytes += block->size();
-            spare.push_back(std::move(block));
-        }
-    }
-    keptBlocks.clear();
-    std::size_t liveBands = 0;
-    bool decoded = false;
-    bool failed = false;
-    std::size_t failedArea = areas.size();
-    std::string failure;
-    std::uint64_t bytes = 0;
-    std::vector<SliceOutcome> outcomes(areas.size());
-    int done = 0;
-    const int total = static_cast<int>(jobs.size());
-
-    // Encodes one ready area; called with the lock held, returns with it held.
-    auto encode = [&](std::unique_lock<std::mutex>& held, std::size_t i) {
-        const PageArea& a = areas[i];
-        BandState& state = states[bandOf[i]];
-        const std::uint8_t* origin = state.block->data() +
-                                     static_cast<std::size_t>(a.top - state.band->top) * stride +
-                                     static_cast<std::size_t>(a.left) * 4;
-        held.unlock();
-        bool ok = true;
-        std::string error;
-        std::uint64_t size = 0;
-        try {
-            outcomes[i] = SliceEncoder::Write(
-                PixelView{origin, a.right - a.left, a.bottom - a.top, stride, 32}, a,
-                settings.targetSsim, folder);
-            size = outcomes[i].bytes;
-        } catch (const std::exception& e) {
-            ok = false;
-            error = e.what();
-        }
-        held.lock();
-        if (!ok) {
-            if (i < failedArea) { // report the first failing area in output order
-                failedArea = i;
-                failure = error;
-            }
-            failed = true;
-        } else {
-            bytes += size;
-            ++done;
-            if (progress) {
-                progress(done, total);
-            }
-        }
-        if (--state.pending == 0) {
-            liveBytes -= state.block->size();
-            spareBytes += state.block->size();
-            --liveBands;
-            spare.push_back(std::move(state.block));
-        }
-        changed.notify_all();
-    };
-
-    auto worker = [&] {
-        const AtomicFile::FlushLater scope(flushLater);
-        std::unique_lock held(lock);
-        for (;;) {
-            changed.wait(held, [&] { return failed || !ready.empty() || decoded; });
-            if (failed || ready.empty()) {
-                return;
-            }
-            const std::size_t i = ready.front();
-            ready.pop_front();
-            encode(held, i);
-        }
-    };
-
-    // Rows for a band: spare rows when they are large enough, otherwise new ones once
-    // the memory budget allows. While waiting, the decoder encodes too.
-    auto acquire = [&](BandState& state) {
-        const std::uint64_t need = BandBytes(*state.band, width);
-        std::unique_lock held(lock);
-        for (;;) {
-            if (failed) {
-                return false;
-            }
-            auto fit = std::find_if(spare.begin(), spare.end(),
-                                    [&](const auto& block) { return block->size() >= need; });
-            if (fit != spare.end()) {
-                state.block = std::move(*fit);
-                spare.erase(fit);
-                spareBytes -= state.block->size();
-                break;
-            }
-            if (liveBands == 0 || liveBytes + need <= budget) {
-                if (liveBytes + spareBytes + need > budget) {
-                    spare.clear();
-                    spareBytes = 0;
-                }
-                held.unlock();
-                std::unique_ptr<RowBlock> block;
-                try {
-                    block = std::make_unique<RowBlock>(static_cast<std::size_t>(need));
-                } catch (const std::bad_alloc&) {
-                    throw TavelinError("Nie można pociąć pliku " + rows.path().string() +
-                                       ": za mało pamięci na " + MiB(need) +
-                                       " MiB wierszy obrazu.");
-                }
-                held.lock();
-                state.block = std::move(block);
-                break;
-            }
-            if (!ready.empty()) {
-                const std::size_t i = ready.front();
-                ready.pop_front();
-                encode(held, i);
-            } else {
-                changed.wait(held);
-            }
-        }
-        liveBytes += state.block->size();
-        ++liveBands;
-        return true;
-    };
-
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    count = std::clamp(count, 1, std::max(1, total));
-    std::vector<std::thread> pool;
-    try {
-        for (int k = 0; k < count; ++k) {
-            pool.emplace_back(worker);
-        }
-    } catch (const std::system_error&) {
-        // No thread to spare: the decoder encodes while it waits, and at the end.
-    }
-
-    std::exception_ptr decodeFailure;
-    try {
-        constexpr int batch = 16;
-        std::vector<std::uint8_t> scratch(stride * batch);
-        std::uint8_t* pointers[batch];
-        std::size_t nextBand = 0;
-        std::vector<std::size_t> nextArea(bands.size(), 0);
-        int y = 0;
-        while (y < height) {
-            BandState* state = nullptr;
-            int end = std::min(height, y + batch);
-            if (nextBand < bands.size() && y >= bands[nextBand].top) {
-                state = &states[nextBand];
-                if (!state->block && !acquire(*state)) {
-                    break;
-                }
-                const RowBand& band = bands[nextBand];
-                end = std::min(end, band.bottom);
-                // Stop where a slice can start, so that it starts at once.
-                end = std::min(end, areas[band.areas[nextArea[nextBand]]].bottom);
-            } else if (nextBand < bands.size()) {
-                end = std::min(end, bands[nextBand].top);
-            }
-            for (int k = 0; k < end - y; ++k) {
-                pointers[k] = state
-                                  ? state->block->data() +
-                                        static_cast<std::size_t>(y + k - state->band->top) * stride
-                                  : scratch.data() + static_cast<std::size_t>(k) * stride;
-            }
-            rows.readRows(pointers, end - y);
-            y = end;
-            if (state) {
-                const RowBand& band = bands[nextBand];
-                std::size_t& next = nextArea[nextBand];
-                std::lock_guard held(lock);
-                const std::size_t before = next;
-                for (; next < band.areas.size() && areas[band.areas[next]].bottom <= y; ++next) {
-                    ready.push_back(band.areas[next]);
-                }
-                if (next != before) {
-                    changed.notify_all();
-                }
-                if (y == band.bottom) {
-                    ++nextBand;
-                }
-            }
-            std::lock_guard held(lock);
-            if (failed) { // an encoder failed: nothing more is decoded
-                break;
-            }
-        }
-        if (y == height) {
-            rows.finish();
-        }
-    } catch (...) {
-        decodeFailure = std::current_exception();
-    }
-    {
-        std::lock_guard held(lock);
-        decoded = true;
-        if (decodeFailure) {
-            failed = true;
-        }
-    }
-    changed.notify_all();
-    worker(); // the slices still waiting are encoded here too
-    for (std::thread& t : pool) {
-        t.join();
-    }
-    if (decodeFailure) {
-        std::rethrow_exception(decodeFailure);
-    }
-    if (failed) {
-        throw TavelinError(failure);
-    }
-    // Every band was released: the largest blocks are kept for this thread's next picture.
-    std::sort(spare.begin(), spare.end(),
-              [](const auto& a, const auto& b) { return a->size() > b->size(); });
-    std::uint64_t keptBytes = 0;
-    for (std::unique_ptr<RowBlock>& block : spare) {
-        if (keptBytes + block->size() <= KeptBytes) {
-            keptBytes += block->size();
-            keptBlocks.push_back(std::move(block));
-        }
-    }
-    spare.clear();
-
-    SliceEncoder::NameChosenFiles(areas, jobs, outcomes);
-    const std::string page = PageGenerator::BuildPage(grid, areas, settings, caption);
-    if (flushLater != AtomicFile::Deferred::None) {
-        // The slices reach the disk before the page that names them.
-        AtomicFile::SyncFileSystem(folder);
-    }
-    AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), PageGenerator::FilesOf(total, settings),
-                      bytes + page.size(), SliceEncoder::LowestSsim(areas, jobs, outcomes)};
+    StreamingRun(plan, bands, rows, settings, folder, memoryLimit, progress)
+        .Run(threads, flushLater);
+    return plan.WritePage(grid, pagePath, settings, caption, flushLater);
 }
 
 } // namespace tavelin

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "slicing/ColorPalette.h"
-#include "slicing/PageGenerator.h"
+#include "slicing/PageText.h"
 #include "slicing/TOpis.h"
 
 namespace tavelin {
@@ -44,7 +44,7 @@ void ColorButton::showColor() {
     const std::uint32_t c = palette_->color();
     setIcon(ColorPalette::swatch(c));
     setText(c == clNone ? QStringLiteral("Brak")
-                        : QString::fromStdString(PageGenerator::ColorToHtml(c)));
+                        : QString::fromStdString(PageText::ColorToHtml(c)));
     if (!caption_.isEmpty()) {
         setAccessibleName(caption_ + QStringLiteral(": ") + ColorPalette::colorName(c));
     }

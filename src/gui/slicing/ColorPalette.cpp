@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "slicing/PageGenerator.h"
+#include "slicing/PageText.h"
 #include "slicing/TOpis.h"
 #include "slicing/WinColor.h"
 
@@ -94,7 +94,7 @@ QString ColorPalette::colorName(std::uint32_t color) {
             return QString::fromUtf8(c.name);
         }
     }
-    return QString::fromStdString(PageGenerator::ColorToHtml(color));
+    return QString::fromStdString(PageText::ColorToHtml(color));
 }
 
 QColor ColorPalette::toQColor(std::uint32_t color) {

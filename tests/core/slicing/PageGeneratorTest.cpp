@@ -1,4 +1,5 @@
 #include "slicing/PageGenerator.h"
+#include "slicing/PageText.h"
 
 #include "support/PageFixtures.h"
 #include "support/TempDir.h"
@@ -231,7 +232,7 @@ TEST(PageGenerator, ColorToHtmlWritesRedGreenBlue) {
         {clNone, "#ffffff"},     {0x80000005, "#050000"}, // a system colour: low bytes as they are
     };
     for (const auto& [color, html] : cases) {
-        EXPECT_EQ(PageGenerator::ColorToHtml(color), html);
+        EXPECT_EQ(PageText::ColorToHtml(color), html);
     }
 }
 

@@ -185,11 +185,18 @@ TEST(StreamingSlicer, ABandOverTheMemoryLimitIsRefusedBeforeDecoding) {
     EXPECT_EQ(rows->rowsRead(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 
-    // Bands of at most 69 rows fit where the whole picture would not.
+    // Bands of at most 69 rows fit where the whole picture would not, and give the files
+    // of the whole-picture path.
+    const TTabela bands = Grids[1].make();
+    std::filesystem::create_directories(dir / "whole");
+    PageGenerator::GeneratePage(bands, dir / "whole" / "index.htm",
+                                PictureReader::readFile(dir / "photo.jpg"), {}, "T");
     const auto again = PictureRowReader::open(dir / "photo.jpg");
+    ASSERT_TRUE(again);
     std::filesystem::create_directories(dir / "out");
-    EXPECT_NO_THROW(StreamingSlicer::GeneratePage(Grids[1].make(), dir / "out" / "index.htm",
-                                                  *again, {}, "T", std::uint64_t{69} * Width * 4));
+    EXPECT_NO_THROW(StreamingSlicer::GeneratePage(bands, dir / "out" / "index.htm", *again, {}, "T",
+                                                  std::uint64_t{69} * Width * 4));
+    EXPECT_EQ(Files(dir / "out"), Files(dir / "whole"));
 }
 
 TEST(StreamingSlicer, FailuresLeaveNoPageAndNoHalfWrittenSlice) {

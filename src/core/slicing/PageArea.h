@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "picture/PictureWriter.h"
+#include "slicing/TTabela.h"
+
+namespace tavelin {
+
+// One area of the page, in output order.
+struct PageArea {
+    AreaCells cells;
+    int left = 0, top = 0, right = 0, bottom = 0; // picture pixels, right/bottom exclusive
+    std::string id;                               // d_<last column>_<first row>
+    std::string defaultName;                      // <last column - 1>-<first row - 1>
+    std::string file;                             // file name written, with extension
+    std::string file2x;            // density 2: the full-size file; the file above is half size
+    int width1x = 0, height1x = 0; // density 2: the half-size file's pixels
+    PictureFormat format = PictureFormat::Jpeg; // "Automatyczny": the plain file's (JPEG or WebP)
+    int quality = 100;                          // JPEG or WebP quality
+    bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
+    const TOpis* options = nullptr;
+};
+
+} // namespace tavelin

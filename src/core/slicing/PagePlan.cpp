@@ -1,0 +1,43 @@
+#include "slicing/PagePlan.h"
+
+#include "slicing/PageGenerator.h"
+
+namespace tavelin {
+
+PagePlan::PagePlan(const TTabela& grid, const PageSettings& settings, int pictureWidth,
+                   int pictureHeight)
+    : areas(PageGenerator::PlanAreas(grid, settings, pictureWidth, pictureHeight)),
+      written(PageGenerator::WrittenAreas(areas)), outcomes(areas.size()) {}
+
+std::uint64_t PagePlan::SliceBytes() const {
+    std::uint64_t bytes = 0;
+    for (std::size_t i : written) {
+        bytes += outcomes[i].bytes;
+    }
+    return bytes;
+}
+
+int PagePlan::Files(const PageSettings& settings) const {
+    return PageGenerator::FilesOf(static_cast<int>(written.size()), settings);
+}
+
+std::string PagePlan::BuildPage(const TTabela& grid, const PageSettings& settings,
+                                const std::string& caption) {
+    SliceEncoder::NameChosenFiles(areas, written, outcomes);
+    return PageGenerator::BuildPage(grid, areas, settings, caption);
+}
+
+PageResult PagePlan::WritePage(const TTabela& grid, const std::filesystem::path& pagePath,
+                               const PageSettings& settings, const std::string& caption,
+                               AtomicFile::Deferred flushLater) {
+    const std::string page = BuildPage(grid, settings, caption);
+    if (flushLater != AtomicFile::Deferred::None) {
+        // The slices reach the disk before the page that names them.
+        AtomicFile::SyncFileSystem(pagePath.parent_path());
+    }
+    AtomicFile::writeAll(pagePath, page);
+    return PageResult{static_cast<int>(areas.size()), Files(settings), SliceBytes() + page.size(),
+                      SliceEncoder::LowestSsim(areas, written, outcomes)};
+}
+
+} // namespace tavelin
