@@ -1,29 +1,47 @@
 #!/usr/bin/env bash
 # Batch slicing against peers in the same run: 200 pictures of 1920 × 1080 into a 4 × 4
-# grid of quality-100 JPEG slices each,
-#  - tavelin-slice --batch over the folder (every core);
-#  - ImageMagick, `convert IN -crop 4x4@ +repage -quality 100`, per picture over two
-#    processes (xargs -P 2);
+# grid of quality-100 JPEG slices each, every command on the same CORES cores (taskset):
+#  - tavelin-slice --batch over the folder, --threads CORES + 1 (what it takes by itself
+#    on a machine of CORES cores: one picture more than the cores, as each picture ends
+#    waiting for the disk);
+#  - ImageMagick, `convert IN -crop 4x4@ +repage -quality 100`, per picture over CORES
+#    processes (xargs -P CORES);
 #  - libvips' tiler, `vips dzsave` at Q=100 with no overlap and depth one, per picture over
-#    two processes. Its tiles are square: 480 × 480 tiles cut every pixel once, as the
+#    CORES processes. Its tiles are square: 480 × 480 tiles cut every pixel once, as the
 #    4 × 4 grid's 480 × 270 slices do, in 4 × 3 tiles;
 #  - the floor: bench/batch_floor, nothing but libjpeg-turbo decoding each picture and
-#    encoding its 16 slices into memory, a picture per thread on two threads in one process
-#    (the least work any slicer writing these JPEG files from the decoded picture does),
-#    and the same with the rows left in YCbCr, without the two colour conversions.
+#    encoding its 16 slices into memory, a picture per thread on CORES threads in one
+#    process (the least work any slicer writing these JPEG files from the decoded picture
+#    does), and the same with the rows left in YCbCr, without the two colour conversions.
 #    ImageMagick's time over the floor's is about the most any such slicer can be faster
 #    than ImageMagick here.
 # Every one writes the same kind of JPEG as we do: baseline, 4:2:0 (both peers would keep
 # full-resolution colour at quality 100 unless told), the standard Huffman tables
 # (ImageMagick would compute its own), quality 100; bench/jpeg_kind.py checks one slice
-# of each after the runs.
-# Prints wall time, CPU time and CPU use of each run (best of RUNS rounds, default 1) and
-# the ratios. The pictures are made once and kept in /tmp, outside the repository.
-#   bench/batch.sh [BUILD_FOLDER]   (default: build)
+# of each after the runs. The peers and the floor write no file to disk with fsync; we
+# flush each picture's slices before its page.
+# Prints the best wall time and the best CPU time (user + system) of each command over RUNS
+# rounds (default 3; the commands take turns in each round, so that a machine whose speed
+# drifts slows them alike), then the ratios against the targets: our CPU time at most 1.15
+# times the floor's, our wall time below every peer's. The pictures are made once and kept
+# in /tmp, outside the repository.
+#   [CORES=N] [RUNS=R] bench/batch.sh [BUILD_FOLDER]
+#   (BUILD_FOLDER default: build; CORES default: every core this process may use; the
+#   commands run on the first CORES of them)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-runs=${RUNS:-1}
+runs=${RUNS:-3}
+available=$(nproc)
+cores=${CORES:-$available}
+if ! [[ $cores =~ ^[1-9][0-9]*$ ]] || [ "$cores" -gt "$available" ]; then
+    echo "CORES must be a whole number from 1 to $available (the cores this process may use)" >&2
+    exit 1
+fi
+# The first CORES cores of those this process may use, as taskset's list.
+cpus=$(python3 -c 'import os, sys
+print(",".join(map(str, sorted(os.sched_getaffinity(0))[:int(sys.argv[1])])))' "$cores")
+pin=(taskset -c "$cpus")
 count=200
 pictures=/tmp/tavelin-bench-batch
 work=$(mktemp -d /tmp/tavelin-bench-batch-out.XXXXXX)
@@ -50,55 +68,65 @@ first=$(ls "$pictures" | head -1)
 } >"$work/batch.cbc"
 
 declare -A seconds cpu
-# once NAME COMMAND...: one run, kept when it is NAME's best wall time so far, with that
-# run's CPU time. The runs go round the commands (each command once per round), so a
-# machine whose speed drifts slows each command alike.
+# once NAME COMMAND...: one run on the chosen cores; NAME keeps its best wall time and its
+# best CPU time so far (each the least of the rounds, not necessarily of the same round).
 once() {
     local name=$1 t u s
     shift
     rm -rf "$work/out" && mkdir -p "$work/out"
-    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+    /usr/bin/time -f "%e %U %S" -o "$work/time" "${pin[@]}" "$@" >/dev/null 2>"$work/err" || {
         echo "$name failed:" && cat "$work/err" && exit 1
     }
     rm -rf "$work/out"
     read -r t u s <"$work/time"
+    local c
+    c=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
     if [ -z "${seconds[$name]:-}" ] || awk -v a="$t" -v b="${seconds[$name]}" 'BEGIN{exit !(a<b)}'; then
         seconds[$name]=$t
-        cpu[$name]=$(awk -v u="$u" -v s="$s" 'BEGIN{print u + s}')
+    fi
+    if [ -z "${cpu[$name]:-}" ] || awk -v a="$c" -v b="${cpu[$name]}" 'BEGIN{exit !(a<b)}'; then
+        cpu[$name]=$c
     fi
 }
 show() {
-    printf '  %-12s %7.2f s  (CPU %7.2f s, %4.0f %% of one core)\n' "$1" "${seconds[$1]}" \
-        "${cpu[$1]}" "$(awk -v c="${cpu[$1]}" -v t="${seconds[$1]}" 'BEGIN{print 100*c/t}')"
+    printf '  | %-11s | %7.2f s | %7.2f s | %5.0f %% |\n' "$1" "${seconds[$1]}" "${cpu[$1]}" \
+        "$(awk -v c="${cpu[$1]}" -v t="${seconds[$1]}" 'BEGIN{print 100*c/t}')"
 }
+# ratio KIND A B [LIMIT]: A's wall or cpu time over B's, and whether it is at most LIMIT.
 ratio() {
-    awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
-        'BEGIN{printf "%.2f × (CPU %.2f ×)", a/b, c/d}'
+    local -n times=$1
+    awk -v a="${times[$2]}" -v b="${times[$3]}" -v limit="${4:-}" 'BEGIN{
+        printf "%.2f ×", a / b
+        if (limit != "") printf "  (target ≤ %s: %s)", limit, a / b <= limit ? "met" : "NOT met"
+    }'
 }
-export im work
+export im work cores
 
-echo "$count pictures of 1920 × 1080 into 4 × 4 JPEG slices at quality 100 ($(nproc) cores)"
+echo "$count pictures of 1920 × 1080 into 4 × 4 JPEG slices at quality 100, on $cores of" \
+    "$(nproc --all) cores (taskset -c $cpus), best of $runs"
 imoptions='-quality 100 -sampling-factor 2x2 -define jpeg:optimize-coding=false'
 vipssuffix='.jpg[Q=100,subsample-mode=on,optimize-coding=false]'
 export imoptions vipssuffix
 for round in $(seq "$runs"); do
-    once tavelin "$slice" "$work/batch.cbc" --batch "$work/out" "$pictures"
-    once imagemagick sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+    once tavelin "$slice" "$work/batch.cbc" --batch "$work/out" --threads $((cores + 1)) \
+        "$pictures"
+    once imagemagick sh -c 'ls "$1"/*.jpg | xargs -P "$cores" -n 1 sh -c \
         '\''n=${1##*/}; "$im" "$1" -crop 4x4@ +repage $imoptions "$work/out/${n%.jpg}_%d.jpg"'\'' _' \
         _ "$pictures"
-    once vips sh -c 'ls "$1"/*.jpg | xargs -P 2 -n 1 sh -c \
+    once vips sh -c 'ls "$1"/*.jpg | xargs -P "$cores" -n 1 sh -c \
         '\''n=${1##*/}; vips dzsave "$1" "$work/out/${n%.jpg}" --tile-size 480 --overlap 0 \
             --depth one --suffix "$vipssuffix"'\'' _' _ "$pictures"
-    once floor "$floor" 4 4 rgb "$pictures"/*.jpg
-    once floor-ycc "$floor" 4 4 ycc "$pictures"/*.jpg
+    once floor "$floor" "$cores" 4 4 rgb "$pictures"/*.jpg
+    once floor-ycc "$floor" "$cores" 4 4 ycc "$pictures"/*.jpg
 done
+echo "  | command     |      wall |       CPU | CPU use |"
+echo "  |-------------|-----------|-----------|---------|"
 for name in tavelin imagemagick vips floor floor-ycc; do show "$name"; done
-echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin) (target ≥ 4)"
-echo "  ImageMagick / floor:   $(ratio imagemagick floor); without colour conversions: $(ratio imagemagick floor-ycc)"
-echo "  tavelin / floor:       $(ratio tavelin floor)"
-echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 2)"
-echo "  tavelin CPU use:       $(awk -v c="${cpu[tavelin]}" -v t="${seconds[tavelin]}" \
-    'BEGIN{printf "%.0f %%", 100*c/t}') of one core (target > 180 %)"
+echo "  tavelin / floor CPU:        $(ratio cpu tavelin floor 1.15)"
+echo "  tavelin / floor wall:       $(ratio seconds tavelin floor)"
+echo "  tavelin / ImageMagick wall: $(ratio seconds tavelin imagemagick 1) (CPU $(ratio cpu tavelin imagemagick))"
+echo "  tavelin / vips wall:        $(ratio seconds tavelin vips 1) (CPU $(ratio cpu tavelin vips))"
+echo "  ImageMagick / floor wall:   $(ratio seconds imagemagick floor); without colour conversions: $(ratio seconds imagemagick floor-ycc)"
 # The same kind of JPEG from each: one slice of the first picture.
 mkdir -p "$work/kind"
 "$slice" "$work/batch.cbc" --batch "$work/kind" "$pictures/$first" >/dev/null 2>&1

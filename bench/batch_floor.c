@@ -1,9 +1,9 @@
 /* The least work of slicing many JPEG pictures into JPEG tiles: libjpeg-turbo decoding each
- * picture and encoding its tiles at quality 100 into memory, one picture per thread on two
- * threads, in one process: no files written, no process started per picture, no page.
- * With "ycc" the decoded rows stay YCbCr and the tiles are encoded from them, leaving out
- * both colour conversions.
- *   batch_floor COLUMNS ROWS ycc|rgb PICTURE... */
+ * picture and encoding its tiles at quality 100 into memory, one picture per thread on
+ * THREADS threads, in one process: no files written, no process started per picture, no
+ * page. With "ycc" the decoded rows stay YCbCr and the tiles are encoded from them, leaving
+ * out both colour conversions.
+ *   batch_floor THREADS COLUMNS ROWS ycc|rgb PICTURE... */
 #include <pthread.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -91,18 +91,27 @@ static void* worker(void* unused) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 5 || (strcmp(argv[3], "ycc") != 0 && strcmp(argv[3], "rgb") != 0)) {
-        fprintf(stderr, "usage: batch_floor COLUMNS ROWS ycc|rgb PICTURE...\n");
+    const int threads = argc > 1 ? atoi(argv[1]) : 0;
+    if (argc < 6 || threads < 1 || threads > 1024 ||
+        (strcmp(argv[4], "ycc") != 0 && strcmp(argv[4], "rgb") != 0)) {
+        fprintf(stderr, "usage: batch_floor THREADS COLUMNS ROWS ycc|rgb PICTURE...\n");
         return 1;
     }
-    columns = atoi(argv[1]);
-    rows = atoi(argv[2]);
-    ycc = strcmp(argv[3], "ycc") == 0;
-    pictures = argv + 4;
-    count = argc - 4;
-    pthread_t second;
-    pthread_create(&second, NULL, worker, NULL);
+    columns = atoi(argv[2]);
+    rows = atoi(argv[3]);
+    ycc = strcmp(argv[4], "ycc") == 0;
+    pictures = argv + 5;
+    count = argc - 5;
+    pthread_t others[1024];
+    for (int i = 1; i < threads; ++i) {
+        if (pthread_create(&others[i], NULL, worker, NULL) != 0) {
+            fprintf(stderr, "batch_floor: cannot start thread %d\n", i + 1);
+            return 1;
+        }
+    }
     worker(NULL);
-    pthread_join(second, NULL);
+    for (int i = 1; i < threads; ++i) {
+        pthread_join(others[i], NULL);
+    }
     return 0;
 }

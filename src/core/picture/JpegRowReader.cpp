@@ -65,7 +65,7 @@ bool startOutput(jpeg_decompress_struct& info, JpegErrors& errors) {
 }
 
 bool readLines(jpeg_decompress_struct& info, JpegErrors& errors, std::uint8_t* const* rows,
-               int count, bool cmyk, std::uint8_t* inkLine) {
+               int count, bool cmyk, std::uint8_t* inkLine, bool leaveFourthByte) {
     if (setjmp(errors.jump)) {
         return false;
     }
@@ -77,7 +77,8 @@ bool readLines(jpeg_decompress_struct& info, JpegErrors& errors, std::uint8_t* c
         }
         return true;
     }
-    // libjpeg writes 255 into the fourth byte; it is cleared while the row is in the cache.
+    // libjpeg writes 255 into the fourth byte; unless the caller leaves it, it is cleared
+    // while the row is in the cache.
     int done = 0;
     while (done < count) {
         const JDIMENSION got = jpeg_read_scanlines(&info, const_cast<JSAMPARRAY>(rows + done),
@@ -85,7 +86,7 @@ bool readLines(jpeg_decompress_struct& info, JpegErrors& errors, std::uint8_t* c
         if (got == 0) {
             return false;
         }
-        for (JDIMENSION i = 0; i < got; ++i) {
+        for (JDIMENSION i = 0; i < got && !leaveFourthByte; ++i) {
             WhiteBackground::clearFourthBytes(rows[done + static_cast<int>(i)], info.output_width);
         }
         done += static_cast<int>(got);
@@ -129,7 +130,8 @@ std::unique_ptr<PictureRowReader> JpegRowReader::open(const std::filesystem::pat
 
 void JpegRowReader::decodeRows(std::uint8_t* const* rows, int count) {
     Session& s = *session_;
-    if (failed_ || !readLines(s.info, s.errors, rows, count, s.cmyk, s.inkLine.data())) {
+    if (failed_ ||
+        !readLines(s.info, s.errors, rows, count, s.cmyk, s.inkLine.data(), fourthByteLeft())) {
         failed_ = true;
         refuse();
     }

@@ -4,7 +4,10 @@
 #include "picture/PngRowReader.h"
 #include "util/TavelinError.h"
 
+#include <memory>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +37,14 @@ std::unique_ptr<PictureRowReader> PictureRowReader::open(const std::filesystem::
         ::close(fd);
         return nullptr;
     }
+    // Decoders take the file in small pieces; a large buffer keeps the system calls few.
+    // The C library gives a stream a buffer of the size asked only with the buffer itself
+    // (without it, one disk block: a system call per 4 KiB), set before the first read.
+    // It outlives the stream: the reader that closes the stream keeps it.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[BufferBytes]);
+    if (buffer) {
+        std::setvbuf(file, buffer.get(), _IOFBF, BufferBytes);
+    }
     struct stat info {};
     std::uint8_t head[16];
     std::size_t got = 0;
@@ -44,18 +55,22 @@ std::unique_ptr<PictureRowReader> PictureRowReader::open(const std::filesystem::
         std::fclose(file);
         return nullptr;
     }
-    // Decoders take the file in small pieces; a large buffer keeps the system calls few.
-    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+    std::unique_ptr<PictureRowReader> reader;
     switch (PictureReader::rowFormatOf(path, head, got)) {
     case PictureReader::RowFormat::Jpeg:
-        return JpegRowReader::open(path, file, limits);
+        reader = JpegRowReader::open(path, file, limits);
+        break;
     case PictureReader::RowFormat::Png:
-        return PngRowReader::open(path, file, limits);
+        reader = PngRowReader::open(path, file, limits);
+        break;
     case PictureReader::RowFormat::None:
+        std::fclose(file);
         break;
     }
-    std::fclose(file);
-    return nullptr;
+    if (reader) {
+        reader->buffer_ = std::move(buffer);
+    }
+    return reader;
 }
 
 void PictureRowReader::readRows(std::uint8_t* const* rows, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,9 @@ public:
 
     // Decodes the next count rows, each into its own buffer of width() × 4 bytes.
     void readRows(std::uint8_t* const* rows, int count);
+    // For a caller that never reads the fourth byte (JPEG files are written without it):
+    // the rows read from now on may keep any value there, which saves a pass over them.
+    void leaveFourthByte() { fourthByteLeft_ = true; }
     // After the last row: reads the rest of the file, which must be there too.
     virtual void finish() = 0;
 
@@ -46,13 +50,18 @@ protected:
     // Refuses sizes that are not positive or exceed the width and height limits.
     void setSize(std::int64_t width, std::int64_t height, const PictureLimits& limits);
     virtual void decodeRows(std::uint8_t* const* rows, int count) = 0;
+    bool fourthByteLeft() const { return fourthByteLeft_; }
 
 private:
+    static constexpr std::size_t BufferBytes = std::size_t{1} << 20;
+
     std::filesystem::path path_;
+    std::unique_ptr<char[]> buffer_; // the stream's, freed after the stream is closed
     std::FILE* file_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     int rowsRead_ = 0;
+    bool fourthByteLeft_ = false;
 };
 
 } // namespace tavelin

@@ -28,7 +28,17 @@ std::string SizeText(int width, int height) {
 BatchSlicer::BatchSlicer(const TTabela& grid, PageSettings settings, std::string pageName,
                          std::string caption, PictureLimits limits)
     : grid_(grid), settings_(std::move(settings)), pageName_(std::move(pageName)),
-      caption_(std::move(caption)), limits_(limits) {}
+      caption_(std::move(caption)), limits_(limits) {
+    try {
+        const std::vector<PageArea> areas =
+            PageGenerator::PlanAreas(grid_, settings_, grid_.PictureWidth, grid_.PictureHeight);
+        onlyJpeg_ = std::all_of(areas.begin(), areas.end(), [](const PageArea& area) {
+            return area.format == PictureFormat::Jpeg && !area.automatic;
+        });
+    } catch (const std::exception&) {
+        // A grid that makes no page: each picture is refused when sliced.
+    }
+}
 
 std::vector<std::filesystem::path>
 BatchSlicer::ListPictures(const std::vector<std::filesystem::path>& arguments) {
@@ -116,6 +126,9 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
                                SystemErrorText(error.value()));
         }
         AtomicFile::SyncFileSystem(folder);
+    }
+    if (rows && onlyJpeg_) {
+        rows->leaveFourthByte();
     }
     const AtomicFile::FlushLater later(AtomicFile::Deferred::All);
     return pixels.GeneratePage(grid_, page, settings_, caption_, threads);

@@ -70,6 +70,7 @@ private:
     std::string pageName_;
     std::string caption_;
     PictureLimits limits_;
+    bool onlyJpeg_ = false; // every slice is a JPEG file, which leaves out the fourth byte
 };
 
 } // namespace tavelin

@@ -33,20 +33,36 @@ Bitmap ReadAll(PictureRowReader& reader, int batch) {
 
 } // namespace
 
+// With the fourth byte left to the decoder, the colours are still the same.
 TEST(PictureRowReader, RowsAreThePicturePictureReaderGives) {
     const struct {
         const char* file;
         int batch;
+        bool leaveFourthByte;
     } cases[] = {
-        {"colour.jpg", 1},  {"colour.jpg", 7},   {"colour-grey.jpg", 16}, {"colour-cmyk.jpg", 3},
-        {"colour.png", 1},  {"colour16.png", 5}, {"alpha.png", 16},       {"alpha-rgba.png", 2},
-        {"alpha16.png", 9}, {"palette8.png", 4},
+        {"colour.jpg", 1, false},      {"colour.jpg", 7, false},     {"colour-grey.jpg", 16, false},
+        {"colour-cmyk.jpg", 3, false}, {"colour.png", 1, false},     {"colour16.png", 5, false},
+        {"alpha.png", 16, false},      {"alpha-rgba.png", 2, false}, {"alpha16.png", 9, false},
+        {"palette8.png", 4, false},    {"colour.jpg", 7, true},      {"colour-grey.jpg", 16, true},
+        {"colour-cmyk.jpg", 3, true},  {"alpha.png", 16, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " by " + std::to_string(c.batch));
+        SCOPED_TRACE(std::string(c.file) + " by " + std::to_string(c.batch) +
+                     (c.leaveFourthByte ? ", fourth byte left" : ""));
         const auto reader = PictureRowReader::open(fixture(c.file));
         ASSERT_TRUE(reader);
-        EXPECT_TRUE(ReadAll(*reader, c.batch) == PictureReader::readFile(fixture(c.file)));
+        if (c.leaveFourthByte) {
+            reader->leaveFourthByte();
+        }
+        Bitmap rows = ReadAll(*reader, c.batch);
+        if (c.leaveFourthByte) {
+            for (int y = 0; y < rows.height(); ++y) {
+                for (int x = 0; x < rows.width(); ++x) {
+                    rows.row(y)[x * 4 + 3] = 0;
+                }
+            }
+        }
+        EXPECT_TRUE(rows == PictureReader::readFile(fixture(c.file)));
     }
 }
 
