@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -484,6 +485,37 @@ private slots:
         page.eNazwa->setFocus();
         QTest::keyClicks(page.eNazwa, "/x/a.htm");
         QCOMPARE(w.document().PageFileName(), QString("/x/a.htm"));
+    }
+
+    // An undo or redo shows the tab of what it changed: a page setting on "Strona", an
+    // area's option on "Zaznaczenie".
+    void undoShowsTheTabOfWhatItChanged() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        QTabWidget& tabs = *page.tcDokument;
+        click(100, 50, Qt::RightButton);
+        click(30, 20, Qt::LeftButton);
+        QCOMPARE(tabs.currentWidget(), page.tsZaznaczenie);
+        page.gbObszar->cbFormatPlik->setCurrentIndex(2);
+        tabs.setCurrentWidget(page.tsStrona);
+        page.cbFormat->setCurrentIndex(1);
+        QCOMPARE(w.document().pageSettings().pageFormat, 1);
+
+        const struct {
+            const char* action;
+            QWidget* tab;
+        } steps[] = {{"acCofnij", page.tsStrona},
+                     {"acCofnij", page.tsZaznaczenie},
+                     {"acPonow", page.tsZaznaczenie},
+                     {"acPonow", page.tsStrona}};
+        for (const auto& step : steps) {
+            // The other tab is in front before each step.
+            tabs.setCurrentWidget(step.tab == page.tsStrona ? page.tsZaznaczenie : page.tsStrona);
+            w.action(step.action)->trigger();
+            QCOMPARE(tabs.currentWidget(), step.tab);
+        }
+        QCOMPARE(w.document().pageSettings().pageFormat, 1);
+        QCOMPARE(w.document().Grid.AreaOptions[2][1].Format, 2);
     }
 
     // The grid the user sees is one picture pixel wide and scales with the zoom.

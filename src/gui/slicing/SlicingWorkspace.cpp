@@ -86,6 +86,13 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         enableTarget();
     });
     connect(&document_, &Document::closed, this, &SlicingWorkspace::documentClosed);
+    // An undo or redo shows what it changed: the page settings, or the grid with the
+    // selection it gave back. A picture's step belongs to neither tab.
+    connect(&document_, &Document::restored, this, [this](bool pageSettings, bool picture) {
+        if (pageSettings || !picture) {
+            panel_->showTab(pageSettings);
+        }
+    });
 
     AreaPanel* area = panel_->gbObszar;
     connect(area, &AreaPanel::noImageClicked, this, [this](bool noImage) {
