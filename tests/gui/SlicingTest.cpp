@@ -817,6 +817,25 @@ private slots:
                                                .arg(slices));
     }
 
+    // A page the generator would refuse says why in the panel, on both tabs, naming the
+    // area as the window shows it.
+    void aRefusedPageSaysWhyInThePanel() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        const PageWeightWatcher& weight = w.slicing()->weight();
+        click(100, 50, Qt::RightButton);
+        click(150, 70, Qt::LeftButton);
+        QTest::keyClicks(area.eOdnosnik, "javascript:x");
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Failed, 30000);
+        const QString why = QString::fromUtf8("Obszar 99 × 49 px od punktu 100 : 50 ma "
+                                              "niedozwolony odnośnik „javascript:x”");
+        QVERIFY2(area.lWagaObszaru->isVisibleTo(&page) && area.lWagaObszaru->text().contains(why),
+                 qPrintable(area.lWagaObszaru->text()));
+        QVERIFY2(!page.lWagaStrony->isHidden() && page.lWagaStrony->text().contains(why),
+                 qPrintable(page.lWagaStrony->text()));
+    }
+
     // An edit while the weight is computed cancels it: the window takes the edit at once,
     // and one figure comes, for the grid as it is after the edit.
     void anEditWhileTheWeightIsComputedCancelsIt() {

@@ -197,7 +197,8 @@ void SlicingWorkspace::showWeight() {
     } else if (state == PageWeightWatcher::State::Computing) {
         panel_->showWeight(QString::fromUtf8("Waga strony: liczę…"), QString());
     } else if (state == PageWeightWatcher::State::Failed) {
-        panel_->showWeight(QStringLiteral("Waga strony: nieznana"), weight_->error());
+        // The reason shows in the panel, where the edit that caused it was made.
+        panel_->showWeight(QStringLiteral("Waga strony: nieznana. ") + weight_->error(), QString());
     } else {
         panel_->showWeight(
             QStringLiteral("Waga strony: %1 w %2 %3")
@@ -215,7 +216,9 @@ void SlicingWorkspace::showWeight() {
     const AreaCells cells = g.PageAreaFrom(g.HitCol, g.HitRow + 1);
     const AreaWeight* area = weight_->area(cells.c0, cells.r0);
     const TOpis* record = selectedRecord();
-    if (record && record->NoImage) {
+    if (state == PageWeightWatcher::State::Failed) {
+        panel->showWeight(QStringLiteral("Waga obszaru: nieznana. ") + weight_->error(), false);
+    } else if (record && record->NoImage) {
         panel->showWeight(QString(), false);
     } else if (state == PageWeightWatcher::State::Computing) {
         panel->showWeight(QString::fromUtf8("Waga obszaru: liczę…"), false);
