@@ -934,7 +934,7 @@ private slots:
         area.cbFormatPlik->setCurrentIndex(4);
         QVERIFY(area.seJakoscPlik->isEnabled());
         area.seJakoscPlik->setValue(0);
-        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona"));
+        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona (70)")); // the page's
         QCOMPARE(g.AreaOptions[2][1].Quality, 0);
         click(150, 20, Qt::LeftButton); // key 3, 1
         QCOMPARE(area.cbFormatPlik->currentIndex(), 5);
@@ -966,6 +966,35 @@ private slots:
         page.cbFormat->setCurrentIndex(0);
         QCOMPARE(page.seJakosc->value(), 100);
         QCOMPARE(w.document().pageSettings().quality, 0);
+    }
+
+    // An area "jak strona" names the quality it is written with: the page's, else the
+    // default of the format it is written in.
+    void anAreaLikeThePageShowsItsQuality() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        click(100, 50, Qt::RightButton);
+        click(30, 20, Qt::LeftButton);
+        const struct {
+            int pageFormat, pageQuality, areaFormat;
+            QString shown;
+        } cases[] = {{0, 0, 4, "jak strona (90)"},  {0, 0, -1, "jak strona (100)"},
+                     {4, 0, -1, "jak strona (90)"}, {4, 0, 0, "jak strona (100)"},
+                     {0, 70, 4, "jak strona (70)"}, {0, 0, 1, "jak strona"}};
+        for (const auto& c : cases) {
+            PageSettings settings = w.document().pageSettings();
+            settings.pageFormat = c.pageFormat;
+            settings.quality = c.pageQuality;
+            w.document().Grid.AreaOptions[2][1].Format = c.areaFormat;
+            w.document().setPageSettings(settings);
+            w.document().gridEdited();
+            QCOMPARE(area.seJakoscPlik->value(), 0);
+            QCOMPARE(area.seJakoscPlik->text(), c.shown);
+        }
+        // Choosing another format in the panel shows its quality at once.
+        area.cbFormatPlik->setCurrentIndex(4);
+        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona (90)"));
     }
 
     // Save, close with the question answered, reopen the picture: the grid is back.

@@ -184,8 +184,8 @@ void SlicingWorkspace::fillAreaPanel() {
         panel_->gbObszar->hide();
         return;
     }
-    panel_->gbObszar->fill(*record, document_.pageSettings().pageFormat, area_->width,
-                           area_->height);
+    const PageSettings& page = document_.pageSettings();
+    panel_->gbObszar->fill(*record, page.pageFormat, page.quality, area_->width, area_->height);
     showWeight();
 }
 
