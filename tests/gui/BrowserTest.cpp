@@ -118,20 +118,40 @@ private slots:
         QCOMPARE(answerer.count, 0);
     }
 
-    void aSecondPictureFromTheSameFolderKeepsTheList() {
-        const QString path = pictureFolder(2);
+    // The list follows the folder while it is shown and marks the open picture, however
+    // it was opened; reloading reads the folder at once.
+    void theListFollowsTheFolderAndTheOpenPicture() {
+        const QString path = pictureFolder(1);
+        QListWidget* list = window_->ListaRysunkow();
         QVERIFY(window_->OtworzPlik(path + "A.png", true, true));
+        QVERIFY(!window_->action("acPokazSlajdow")->isEnabled());
         writePicture(path + "C.png", 8, 8, 0);
+        writePicture(path + "b.png", 8, 8, 0);
+        QTRY_COMPARE(entries(list), (QStringList{"A.png", "b.png", "C.png"}));
+        QCOMPARE(list->currentItem()->text(), QString("A.png"));
+        QVERIFY(window_->action("acPokazSlajdow")->isEnabled());
         QVERIFY(window_->OtworzPlik(path + "b.png", true, true));
-        QCOMPARE(entries(window_->ListaRysunkow()), (QStringList{"A.png", "b.png"}));
-        QCOMPARE(window_->ListaRysunkow()->currentItem()->text(), QString("A.png"));
+        QCOMPARE(list->currentItem()->text(), QString("b.png"));
+        QVERIFY(list->currentItem()->isSelected());
+        QFile::remove(path + "A.png");
+        QTRY_COMPARE(entries(list), (QStringList{"b.png", "C.png"}));
+        QCOMPARE(list->currentItem()->text(), QString("b.png"));
+
+        writePicture(path + "a2.png", 8, 8, 0);
+        window_->action("acWczytajPonownie")->trigger(); // before the watcher tells
+        QCOMPARE(entries(list), (QStringList{"a2.png", "b.png", "C.png"}));
+        QCOMPARE(list->currentItem()->text(), QString("b.png"));
 
         const QString other = folder("other");
         writePicture(other + "z.png", 8, 8, 0);
         QVERIFY(window_->OtworzPlik(other + "z.png", true, true));
-        QVERIFY(window_->OtworzPlik(path + "b.png", true, true));
-        QCOMPARE(entries(window_->ListaRysunkow()), (QStringList{"A.png", "b.png", "C.png"}));
-        QCOMPARE(window_->ListaRysunkow()->currentItem()->text(), QString("b.png"));
+        QCOMPARE(entries(list), QStringList{"z.png"});
+        writePicture(path + "d.png", 8, 8, 0); // the folder left is no longer watched
+        QTest::qWait(3 * BrowserWorkspace::SettleMs);
+        QCOMPARE(entries(list), QStringList{"z.png"});
+        QVERIFY(window_->OtworzPlik(path + "C.png", true, true));
+        QCOMPARE(entries(list), (QStringList{"a2.png", "b.png", "C.png", "d.png"}));
+        QCOMPARE(list->currentItem()->text(), QString("C.png"));
     }
 
     void clickingAnEntryOpensIt() {

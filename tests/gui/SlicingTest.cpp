@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -486,6 +487,37 @@ private slots:
         QCOMPARE(w.document().PageFileName(), QString("/x/a.htm"));
     }
 
+    // An undo or redo shows the tab of what it changed: a page setting on "Strona", an
+    // area's option on "Zaznaczenie".
+    void undoShowsTheTabOfWhatItChanged() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        QTabWidget& tabs = *page.tcDokument;
+        click(100, 50, Qt::RightButton);
+        click(30, 20, Qt::LeftButton);
+        QCOMPARE(tabs.currentWidget(), page.tsZaznaczenie);
+        page.gbObszar->cbFormatPlik->setCurrentIndex(2);
+        tabs.setCurrentWidget(page.tsStrona);
+        page.cbFormat->setCurrentIndex(1);
+        QCOMPARE(w.document().pageSettings().pageFormat, 1);
+
+        const struct {
+            const char* action;
+            QWidget* tab;
+        } steps[] = {{"acCofnij", page.tsStrona},
+                     {"acCofnij", page.tsZaznaczenie},
+                     {"acPonow", page.tsZaznaczenie},
+                     {"acPonow", page.tsStrona}};
+        for (const auto& step : steps) {
+            // The other tab is in front before each step.
+            tabs.setCurrentWidget(step.tab == page.tsStrona ? page.tsZaznaczenie : page.tsStrona);
+            w.action(step.action)->trigger();
+            QCOMPARE(tabs.currentWidget(), step.tab);
+        }
+        QCOMPARE(w.document().pageSettings().pageFormat, 1);
+        QCOMPARE(w.document().Grid.AreaOptions[2][1].Format, 2);
+    }
+
     // The grid the user sees is one picture pixel wide and scales with the zoom.
     void overlayScalesWithThePicture_data() {
         QTest::addColumn<int>("zoom");
@@ -785,6 +817,25 @@ private slots:
                                                .arg(slices));
     }
 
+    // A page the generator would refuse says why in the panel, on both tabs, naming the
+    // area as the window shows it.
+    void aRefusedPageSaysWhyInThePanel() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        const PageWeightWatcher& weight = w.slicing()->weight();
+        click(100, 50, Qt::RightButton);
+        click(150, 70, Qt::LeftButton);
+        QTest::keyClicks(area.eOdnosnik, "javascript:x");
+        QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Failed, 30000);
+        const QString why = QString::fromUtf8("Obszar 99 × 49 px od punktu 100 : 50 ma "
+                                              "niedozwolony odnośnik „javascript:x”");
+        QVERIFY2(area.lWagaObszaru->isVisibleTo(&page) && area.lWagaObszaru->text().contains(why),
+                 qPrintable(area.lWagaObszaru->text()));
+        QVERIFY2(!page.lWagaStrony->isHidden() && page.lWagaStrony->text().contains(why),
+                 qPrintable(page.lWagaStrony->text()));
+    }
+
     // An edit while the weight is computed cancels it: the window takes the edit at once,
     // and one figure comes, for the grid as it is after the edit.
     void anEditWhileTheWeightIsComputedCancelsIt() {
@@ -883,7 +934,7 @@ private slots:
         area.cbFormatPlik->setCurrentIndex(4);
         QVERIFY(area.seJakoscPlik->isEnabled());
         area.seJakoscPlik->setValue(0);
-        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona"));
+        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona (70)")); // the page's
         QCOMPARE(g.AreaOptions[2][1].Quality, 0);
         click(150, 20, Qt::LeftButton); // key 3, 1
         QCOMPARE(area.cbFormatPlik->currentIndex(), 5);
@@ -915,6 +966,35 @@ private slots:
         page.cbFormat->setCurrentIndex(0);
         QCOMPARE(page.seJakosc->value(), 100);
         QCOMPARE(w.document().pageSettings().quality, 0);
+    }
+
+    // An area "jak strona" names the quality it is written with: the page's, else the
+    // default of the format it is written in.
+    void anAreaLikeThePageShowsItsQuality() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        AreaPanel& area = *page.gbObszar;
+        click(100, 50, Qt::RightButton);
+        click(30, 20, Qt::LeftButton);
+        const struct {
+            int pageFormat, pageQuality, areaFormat;
+            QString shown;
+        } cases[] = {{0, 0, 4, "jak strona (90)"},  {0, 0, -1, "jak strona (100)"},
+                     {4, 0, -1, "jak strona (90)"}, {4, 0, 0, "jak strona (100)"},
+                     {0, 70, 4, "jak strona (70)"}, {0, 0, 1, "jak strona"}};
+        for (const auto& c : cases) {
+            PageSettings settings = w.document().pageSettings();
+            settings.pageFormat = c.pageFormat;
+            settings.quality = c.pageQuality;
+            w.document().Grid.AreaOptions[2][1].Format = c.areaFormat;
+            w.document().setPageSettings(settings);
+            w.document().gridEdited();
+            QCOMPARE(area.seJakoscPlik->value(), 0);
+            QCOMPARE(area.seJakoscPlik->text(), c.shown);
+        }
+        // Choosing another format in the panel shows its quality at once.
+        area.cbFormatPlik->setCurrentIndex(4);
+        QCOMPARE(area.seJakoscPlik->text(), QString("jak strona (90)"));
     }
 
     // Save, close with the question answered, reopen the picture: the grid is back.

@@ -131,7 +131,8 @@ void RefuseChosenNameClashes(const std::vector<PageArea>& areas) {
         for (int format : {0, 1, 4}) {
             const auto it = fixed.find(a.file + PageGenerator::FormatExtension(format));
             if (it != fixed.end()) {
-                throw TavelinError("Obszary " + a.defaultName + " i " + it->second->defaultName +
+                throw TavelinError("Obszary " + PageGenerator::AreaName(a) + " i " +
+                                   PageGenerator::AreaName(*it->second) +
                                    " mogą zapisać ten sam plik „" + it->first +
                                    "”: format pierwszego wybiera program. Nadaj im różne "
                                    "nazwy plików.");
@@ -164,6 +165,15 @@ bool PageGenerator::IsImageBase(const std::string& base) {
         return false;
     }
     return host < base.size() && base[host] != '/';
+}
+
+std::string PageGenerator::AreaName(const PageArea& area) {
+    const std::string& given = area.options ? area.options->FileName : std::string();
+    if (!given.empty() && IsSafeFileName(given)) {
+        return "„" + given + "”";
+    }
+    return Decimal(area.right - area.left) + " × " + Decimal(area.bottom - area.top) +
+           " px od punktu " + Decimal(area.left) + " : " + Decimal(area.top);
 }
 
 TavelinError PageGenerator::ImageBaseRefused(const std::string& base) {
@@ -200,26 +210,26 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
 
         const std::string& given = area.options->FileName;
         if (!given.empty() && !IsSafeFileName(given)) {
-            throw TavelinError("Obszar " + area.defaultName + " ma nieprawidłową nazwę pliku „" +
+            throw TavelinError("Obszar " + AreaName(area) + " ma nieprawidłową nazwę pliku „" +
                                given +
                                "”. Nazwa nie może wskazywać innego folderu ani zawierać "
                                "znaków \\ / : * ? \" < > |.");
         }
         const std::string& link = area.options->Texts->Link;
         if (!area.options->NoImage && !link.empty() && !IsSafeLink(link)) {
-            throw TavelinError("Obszar " + area.defaultName + " ma niedozwolony odnośnik „" + link +
+            throw TavelinError("Obszar " + AreaName(area) + " ma niedozwolony odnośnik „" + link +
                                "”. Dozwolone są adresy http, https, mailto i ścieżki "
                                "względne.");
         }
         if (area.right <= area.left || area.bottom <= area.top) {
-            throw TavelinError("Obszar " + area.defaultName + " ma zerowy lub ujemny rozmiar (" +
+            throw TavelinError("Obszar " + AreaName(area) + " ma zerowy lub ujemny rozmiar (" +
                                Decimal(area.right - area.left) + " × " +
                                Decimal(area.bottom - area.top) +
                                " px). Popraw położenie linii cięcia.");
         }
         if (area.left < 0 || area.top < 0 || area.right > pictureWidth ||
             area.bottom > pictureHeight) {
-            throw TavelinError("Obszar " + area.defaultName + " wykracza poza rysunek.");
+            throw TavelinError("Obszar " + AreaName(area) + " wykracza poza rysunek.");
         }
         const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
         area.automatic = format == AutomaticFormat;
@@ -251,10 +261,10 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         for (const PageArea& a : areas) {
             const auto clash = fullSize.find(a.file);
             if (clash != fullSize.end()) {
-                throw TavelinError("Plik " + a.file + " obszaru " + a.defaultName +
+                throw TavelinError("Plik " + a.file + " obszaru " + AreaName(a) +
                                    " byłby zastąpiony rysunkiem w podwójnej rozdzielczości "
                                    "obszaru " +
-                                   clash->second->defaultName + ". Zmień nazwę pliku.");
+                                   AreaName(*clash->second) + ". Zmień nazwę pliku.");
             }
         }
     }

@@ -45,6 +45,10 @@ public:
     // The files written for so many areas' slices.
     static int FilesOf(int writtenAreas, const PageSettings& settings);
 
+    // An area as the window shows it, for messages: „logo” by its own file name, else by
+    // its place, "300 × 280 px od punktu 0 : 280" (picture pixels, as the status bar).
+    static std::string AreaName(const PageArea& area);
+
     // Whether an e-mail page's image address is an absolute http:// or https:// address
     // that can stand before a file name; and the refusal of one that is not.
     static bool IsImageBase(const std::string& base);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -65,6 +66,17 @@ BrowserWorkspace::BrowserWorkspace(Document& document, WindowServices& window, Q
     Timer->setObjectName("Timer");
     Timer->setInterval(SlideTransition::slideInterval);
     connect(Timer, &QTimer::timeout, this, &BrowserWorkspace::TimerTimer);
+
+    watcher_ = new QFileSystemWatcher(this);
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(SettleMs);
+    // A burst of changes is read once; a steady stream every SettleMs.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (!settle_->isActive())
+            settle_->start();
+    });
+    connect(settle_, &QTimer::timeout, this, &BrowserWorkspace::refreshFolder);
 }
 
 // The window deletes this before its widgets.
@@ -95,16 +107,76 @@ int BrowserWorkspace::openPictureEntry() const {
     return FolderPictures::find(entryNames(*list_), QFile::encodeName(name).toStdString());
 }
 
+void BrowserWorkspace::forgetFolder() {
+    folder_.clear();
+    watchFolder();
+}
+
+void BrowserWorkspace::watchFolder() {
+    settle_->stop();
+    if (!watcher_->directories().isEmpty())
+        watcher_->removePaths(watcher_->directories());
+    if (!folder_.isEmpty())
+        watcher_->addPath(folder_);
+}
+
+void BrowserWorkspace::refreshFolder() {
+    if (folder_.isEmpty())
+        return;
+    // Both lists are in the browser's order: one pass inserts what came and removes what
+    // went, and the entries that stay keep their selection and the list its scrolling.
+    const std::vector<std::string> names = FolderPictures::list(FileNames::toPath(folder_));
+    const QString loaded = loadedRow_ >= 0 && list_->item(loadedRow_) != nullptr
+                               ? list_->item(loadedRow_)->text()
+                               : QString();
+    const bool hadSelection = selectedRow() >= 0;
+    {
+        const QSignalBlocker quiet(list_);
+        int row = 0;
+        for (const std::string& name : names) {
+            while (row < list_->count()) {
+                const std::string listed =
+                    QFile::encodeName(list_->item(row)->text()).toStdString();
+                if (listed == name || FolderPictures::before(name, listed))
+                    break;
+                delete list_->takeItem(row);
+            }
+            if (row < list_->count() &&
+                QFile::encodeName(list_->item(row)->text()).toStdString() == name) {
+                ++row;
+                continue;
+            }
+            list_->insertItem(row++, QFile::decodeName(QByteArray::fromStdString(name)));
+        }
+        while (list_->count() > row)
+            delete list_->takeItem(row);
+    }
+    if (!loaded.isEmpty()) {
+        const auto same = list_->findItems(loaded, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        loadedRow_ = same.isEmpty() ? -1 : list_->row(same.first());
+    }
+    // The selected entry went: the open picture's entry is selected instead.
+    if (hadSelection && selectedRow() < 0)
+        selectEntry(openPictureEntry());
+    window_.acUsunCieciaUpdate(); // the show and the steps need two entries
+}
+
 void BrowserWorkspace::ListFolderPictures(const QString& path) {
     const QString folder = folderPart(path);
-    if (folder == folder_)
+    if (folder == folder_) {
+        // The watcher keeps the list; a folder it cannot watch is read again.
+        if (watcher_->directories().isEmpty())
+            refreshFolder();
+        selectEntry(openPictureEntry());
         return;
+    }
     QListWidget* list = list_;
     {
         const QSignalBlocker quiet(list);
         list->clear();
     }
     folder_ = folder;
+    watchFolder();
     loadedRow_ = -1; // a show running meanwhile goes on from the new list's selection
     QStringList names;
     for (const std::string& name : FolderPictures::list(FileNames::toPath(folder)))

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QFileSystemWatcher;
 class QKeyEvent;
 class QListWidget;
 class QTimer;
@@ -26,8 +27,14 @@ public:
     ~BrowserWorkspace() override;
 
     // Lists the pictures of the folder of path (a picture, or a folder ending with a
-    // separator), unless that folder is listed already, and selects the open picture.
+    // separator) and selects the open picture. A folder listed already keeps its list,
+    // which follows the folder; one that cannot be watched is read again.
     void ListFolderPictures(const QString& path);
+    // Brings the list up to date with the folder: entries come and go in place, the
+    // selected entry stays selected. The listed folder is watched: this follows its
+    // changes, SettleMs after the first of a burst; the reload command calls it too.
+    void refreshFolder();
+    static constexpr int SettleMs = 150;
     // Opens the selected entry through OtworzPlik; does nothing while an entry is being
     // opened.
     void ListaRysunkowClick();
@@ -48,7 +55,7 @@ public:
     // The listed folder, with its trailing separator.
     const QString& BrowserFolder() const { return folder_; }
     // The next ListFolderPictures lists its folder again.
-    void forgetFolder() { folder_.clear(); }
+    void forgetFolder();
 
     // The program runs only the slideshow (started with a folder): the show's end ends it.
     bool ShowOnlyMode = false;
@@ -67,6 +74,8 @@ private:
     void showKeyPressed(QKeyEvent* event);
     void pictureFailed();
     void endShow();
+    // Watches folder_ (none when empty) instead of the folder watched so far.
+    void watchFolder();
 
     Document& document_;
     WindowServices& window_;
@@ -74,6 +83,8 @@ private:
     QString folder_;
     PicShow* picShow_;
     QTimer* Timer;
+    QFileSystemWatcher* watcher_;
+    QTimer* settle_; // a burst of changes to the folder is read once
     bool opening_ = false;
     bool showRunning_ = false;
     int failedLoads_ = 0;

@@ -70,7 +70,7 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
     // clang-format off
     static const std::vector<ActionDefinition> table = {
         {"acOtworzPlik", "Otwórz", "Plik", "Ctrl+O", false, [](W& w) { w.files()->acOtworzPlikExecute(); }},
-        {"acWczytajPonownie", "Wczytaj ponownie", "Plik", "Ctrl+R", false, [](W& w) { w.files()->acWczytajPonownieExecute(); }},
+        {"acWczytajPonownie", "Wczytaj ponownie", "Plik", "Ctrl+R", false, [](W& w) { w.files()->acWczytajPonownieExecute(); w.browser()->refreshFolder(); }},
         {"acZapisz", "Zapisz", "Plik", "Ctrl+S", false, [](W& w) { w.files()->acZapiszExecute(); }},
         {"acZapiszJako", "Zapisz jako", "Plik", "", false, [](W& w) { w.files()->acZapiszJakoExecute(); }},
         {"acOtworzProjekt", "Otwórz projekt", "Plik", "Ctrl+Alt+O", false, [](W& w) { w.slicing()->projectCommands().acOtworzProjektExecute(); }},

@@ -260,6 +260,7 @@ void Document::apply(HistoryState state) {
     if (picture)
         emit pictureChanged(PictureChange::Restored);
     emit gridChanged();
+    emit restored(pageChanged, picture);
 }
 
 void Document::clearHistory() {

@@ -165,6 +165,9 @@ signals:
     void closed();
     // Told before WorkBitmap changes or goes: whoever reads it on another thread ends.
     void aboutToChangePicture();
+    // An undo or redo gave a state back, after the signals of what it changed: with the
+    // page settings, with the picture, or else the grid alone.
+    void restored(bool pageSettings, bool picture);
 
 private:
     HistoryState currentState(bool withPicture);

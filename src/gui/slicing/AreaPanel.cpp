@@ -9,6 +9,7 @@
 
 #include "slicing/ColorButton.h"
 #include "slicing/FormatList.h"
+#include "slicing/PageGenerator.h"
 
 namespace tavelin {
 
@@ -92,8 +93,9 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     hide();
 }
 
-void AreaPanel::fill(const TOpis& record, int pageFormat, int width, int height) {
+void AreaPanel::fill(const TOpis& record, int pageFormat, int pageQuality, int width, int height) {
     filling_ = true;
+    pageQuality_ = pageQuality;
     eNazwaPliku->setText(QString::fromStdString(record.FileName));
     cbFormatPlik->setCurrentIndex(record.Format >= 0 ? record.Format : pageFormat);
     seJakoscPlik->setValue(record.Quality);
@@ -141,7 +143,15 @@ void AreaPanel::addQualityAndWeight(QGridLayout* grid, int row) {
 }
 
 void AreaPanel::enableQuality() {
-    seJakoscPlik->setEnabled(FormatList::takesQuality(cbFormatPlik->currentIndex()));
+    const int format = cbFormatPlik->currentIndex();
+    const bool takes = FormatList::takesQuality(format);
+    seJakoscPlik->setEnabled(takes);
+    QString special = QStringLiteral("jak strona");
+    if (takes) {
+        special += QStringLiteral(" (%1)").arg(
+            PageGenerator::SliceQuality(0, pageQuality_, PageGenerator::FormatOf(format)));
+    }
+    seJakoscPlik->setSpecialValueText(special);
 }
 
 void AreaPanel::showWeight(const QString& text, bool singleColour) {

@@ -27,8 +27,9 @@ public:
     explicit AreaPanel(QWidget* parent = nullptr);
 
     // Shows record for an area of width × height pixels; a record without its own
-    // format shows pageFormat.
-    void fill(const TOpis& record, int pageFormat, int width, int height);
+    // format shows pageFormat, one without its own quality the quality it is written
+    // with, pageQuality's or the format's own (pageQuality 0).
+    void fill(const TOpis& record, int pageFormat, int pageQuality, int width, int height);
     // Shows the area's weight (empty: none), and with singleColour the hint that a
     // coloured box would show it without a file.
     void showWeight(const QString& text, bool singleColour);
@@ -70,10 +71,12 @@ private:
     void applyVisibility();
     // The quality override and the weight: their rows from row on, their connection.
     void addQualityAndWeight(QGridLayout* grid, int row);
-    // The quality field is enabled for the formats that take one.
+    // The quality field is enabled for the formats that take one; "jak strona" names the
+    // quality the shown format is then written with.
     void enableQuality();
 
     bool filling_ = false;
+    int pageQuality_ = 0;
 };
 
 } // namespace tavelin

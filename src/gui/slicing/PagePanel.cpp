@@ -217,6 +217,12 @@ void PagePanel::followSelection() {
     }
 }
 
+void PagePanel::showTab(bool page) {
+    if (page || tcDokument->isTabEnabled(tcDokument->indexOf(tsZaznaczenie))) {
+        tcDokument->setCurrentWidget(page ? tsStrona : tsZaznaczenie);
+    }
+}
+
 void PagePanel::setGenerateAction(QAction* action) {
     btnGeneruj->setDefaultAction(action);
 }

@@ -48,6 +48,10 @@ public:
     // Sets eNazwa without reporting; the window sets its page file itself.
     void setPageFileName(const QString& path);
 
+    // Brings the page settings to the front, or the selection's options while something
+    // is selected.
+    void showTab(bool page);
+
     // Shows the page's weight (text) with its details as the tooltip.
     void showWeight(const QString& text, const QString& details);
     // Enables "Docelowe podobieństwo:" while some area's format is "Automatyczny".

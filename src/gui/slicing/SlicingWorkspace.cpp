@@ -86,6 +86,13 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         enableTarget();
     });
     connect(&document_, &Document::closed, this, &SlicingWorkspace::documentClosed);
+    // An undo or redo shows what it changed: the page settings, or the grid with the
+    // selection it gave back. A picture's step belongs to neither tab.
+    connect(&document_, &Document::restored, this, [this](bool pageSettings, bool picture) {
+        if (pageSettings || !picture) {
+            panel_->showTab(pageSettings);
+        }
+    });
 
     AreaPanel* area = panel_->gbObszar;
     connect(area, &AreaPanel::noImageClicked, this, [this](bool noImage) {
@@ -177,8 +184,8 @@ void SlicingWorkspace::fillAreaPanel() {
         panel_->gbObszar->hide();
         return;
     }
-    panel_->gbObszar->fill(*record, document_.pageSettings().pageFormat, area_->width,
-                           area_->height);
+    const PageSettings& page = document_.pageSettings();
+    panel_->gbObszar->fill(*record, page.pageFormat, page.quality, area_->width, area_->height);
     showWeight();
 }
 
@@ -190,7 +197,8 @@ void SlicingWorkspace::showWeight() {
     } else if (state == PageWeightWatcher::State::Computing) {
         panel_->showWeight(QString::fromUtf8("Waga strony: liczę…"), QString());
     } else if (state == PageWeightWatcher::State::Failed) {
-        panel_->showWeight(QStringLiteral("Waga strony: nieznana"), weight_->error());
+        // The reason shows in the panel, where the edit that caused it was made.
+        panel_->showWeight(QStringLiteral("Waga strony: nieznana. ") + weight_->error(), QString());
     } else {
         panel_->showWeight(
             QStringLiteral("Waga strony: %1 w %2 %3")
@@ -208,7 +216,9 @@ void SlicingWorkspace::showWeight() {
     const AreaCells cells = g.PageAreaFrom(g.HitCol, g.HitRow + 1);
     const AreaWeight* area = weight_->area(cells.c0, cells.r0);
     const TOpis* record = selectedRecord();
-    if (record && record->NoImage) {
+    if (state == PageWeightWatcher::State::Failed) {
+        panel->showWeight(QStringLiteral("Waga obszaru: nieznana. ") + weight_->error(), false);
+    } else if (record && record->NoImage) {
         panel->showWeight(QString(), false);
     } else if (state == PageWeightWatcher::State::Computing) {
         panel->showWeight(QString::fromUtf8("Waga obszaru: liczę…"), false);

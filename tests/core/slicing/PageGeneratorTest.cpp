@@ -298,7 +298,10 @@ TEST(PageGenerator, NamesThatLeaveThePageFolderAreRefusedBeforeWriting) {
             PageGenerator::GeneratePage(grid, dir / "page.htm", picture, PageSettings{}, "T");
             FAIL() << "accepted";
         } catch (const TavelinError& e) {
-            EXPECT_NE(std::string(e.what()).find("2-2"), std::string::npos) << e.what();
+            // Its own name is the fault: the area is named by its place.
+            EXPECT_NE(std::string(e.what()).find("Obszar 100 × 70 px od punktu 100 : 50 ma"),
+                      std::string::npos)
+                << e.what();
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -560,16 +563,23 @@ TEST(PageGenerator, AddressesOtherThanWebMailAndRelativeAreRefusedBeforeWriting)
         EXPECT_EQ(PageGenerator::IsSafeLink(c.link), c.safe);
     }
 
-    TempDir dir;
-    TTabela grid = WorkedExample();
-    grid.AreaOptions[3][2].Texts->Link = "javascript:alert(1)";
-    try {
-        PageGenerator::GeneratePage(grid, dir / "page.htm", Gradient(300, 200), {}, "T");
-        FAIL() << "accepted";
-    } catch (const TavelinError& e) {
-        EXPECT_NE(std::string(e.what()).find("Obszar 2-2 ma niedozwolony odnośnik"),
-                  std::string::npos)
-            << e.what();
+    // The refusal names the area as the window shows it: its own file name, else its place.
+    const struct {
+        const char* fileName;
+        const char* named;
+    } areas[] = {{"", "Obszar 100 × 70 px od punktu 100 : 50 ma niedozwolony odnośnik"},
+                 {"stopka", "Obszar „stopka” ma niedozwolony odnośnik"}};
+    for (const auto& area : areas) {
+        TempDir dir;
+        TTabela grid = WorkedExample();
+        grid.AreaOptions[3][2].FileName = area.fileName;
+        grid.AreaOptions[3][2].Texts->Link = "javascript:alert(1)";
+        try {
+            PageGenerator::GeneratePage(grid, dir / "page.htm", Gradient(300, 200), {}, "T");
+            FAIL() << "accepted";
+        } catch (const TavelinError& e) {
+            EXPECT_NE(std::string(e.what()).find(area.named), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
