@@ -17,10 +17,9 @@
 #include "picture/TiffDecoder.h"
 #include "picture/WmfDecoder.h"
 #include "util/TavelinError.h"
+#include "util/TextCase.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -105,10 +104,7 @@ std::string lowerExtension(std::string_view extension) {
     if (!extension.empty() && extension.front() == '.') {
         extension.remove_prefix(1);
     }
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
+    return asciiLower(extension);
 }
 
 const ExtensionEntry* findExtension(std::string_view extension) {
