@@ -43,8 +43,7 @@ enum class Decoder {
     Psd,
     Psp,
     Tga,
-    Magick,
-    None
+    Magick
 };
 
 struct ExtensionEntry {
@@ -120,15 +119,14 @@ const ExtensionEntry* findExtension(std::string_view extension) {
 } // namespace
 
 bool PictureReader::isSupportedExtension(std::string_view extension) {
-    const ExtensionEntry* entry = findExtension(extension);
-    return entry != nullptr && entry->decoder != Decoder::None;
+    return findExtension(extension) != nullptr;
 }
 
 namespace {
 
 const ExtensionEntry& decoderFor(const std::filesystem::path& path) {
     const ExtensionEntry* entry = findExtension(path.extension().string());
-    if (entry == nullptr || entry->decoder == Decoder::None) {
+    if (entry == nullptr) {
         throw TavelinError("Nie można wczytać pliku " + path.string() +
                            ": nieobsługiwany format pliku graficznego.");
     }
@@ -197,8 +195,6 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return TgaDecoder::decode(input);
     case Decoder::Magick:
         return MagickDecoder::decode(input, entry.coder);
-    case Decoder::None:
-        break;
     }
     input.fail("nieobsługiwany format pliku graficznego");
 }

@@ -26,8 +26,6 @@ struct ProjectSettings {
 // missing keys and values that are not numbers take their defaults.
 class ProjectFile {
 public:
-    static constexpr const char* MemoryPicture = "::memory::";
-
     static void Save(const std::filesystem::path& projectPath, const TTabela& grid,
                      const ProjectSettings& settings, const std::string& titleText,
                      const std::string& programVersion);
