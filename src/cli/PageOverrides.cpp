@@ -1,28 +1,12 @@
 #include "PageOverrides.h"
 
 #include "slicing/FormatChooser.h"
-#include "slicing/PageGenerator.h"
+#include "slicing/SliceFormats.h"
 #include "util/TavelinError.h"
 
-#include <array>
 #include <charconv>
-#include <utility>
 
 namespace tavelin {
-
-namespace {
-
-// The --format names and their format indices.
-constexpr std::array<std::pair<const char*, int>, 7> Formats{
-    {{"jpeg", 0},
-     {"png", 1},
-     {"gif", 2},
-     {"bmp", 3},
-     {"webp", 4},
-     {"png8", 5},
-     {"auto", PageGenerator::AutomaticFormat}}};
-
-} // namespace
 
 bool PageOverrides::IsOption(const std::string& option) {
     return option == "--quality" || option == "--format" || option == "--target-ssim";
@@ -41,11 +25,9 @@ bool PageOverrides::Parse(const std::string& option, const std::string& value) {
         return true;
     }
     if (option == "--format") {
-        for (const auto& [name, index] : Formats) {
-            if (value == name) {
-                format_ = index;
-                return true;
-            }
+        if (const SliceFormat* format = SliceFormats::ByCliName(value)) {
+            format_ = format->index;
+            return true;
         }
         throw TavelinError("--format takes jpeg, png, png8, gif, bmp, webp or auto, not " + value);
     }

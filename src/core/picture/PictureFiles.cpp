@@ -1,9 +1,9 @@
 #include "picture/PictureFiles.h"
 
 #include "util/TavelinError.h"
+#include "util/TextCase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace tavelin {
@@ -11,10 +11,7 @@ namespace tavelin {
 namespace {
 
 std::string lowerExtension(const std::filesystem::path& name) {
-    std::string extension = name.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return asciiLower(name.extension().string());
 }
 
 constexpr std::string_view browserList[] = {".jpg", ".jpeg", ".gif", ".png",

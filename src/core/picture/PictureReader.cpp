@@ -17,10 +17,9 @@
 #include "picture/TiffDecoder.h"
 #include "picture/WmfDecoder.h"
 #include "util/TavelinError.h"
+#include "util/TextCase.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -44,8 +43,7 @@ enum class Decoder {
     Psd,
     Psp,
     Tga,
-    Magick,
-    None
+    Magick
 };
 
 struct ExtensionEntry {
@@ -105,10 +103,7 @@ std::string lowerExtension(std::string_view extension) {
     if (!extension.empty() && extension.front() == '.') {
         extension.remove_prefix(1);
     }
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
+    return asciiLower(extension);
 }
 
 const ExtensionEntry* findExtension(std::string_view extension) {
@@ -124,15 +119,14 @@ const ExtensionEntry* findExtension(std::string_view extension) {
 } // namespace
 
 bool PictureReader::isSupportedExtension(std::string_view extension) {
-    const ExtensionEntry* entry = findExtension(extension);
-    return entry != nullptr && entry->decoder != Decoder::None;
+    return findExtension(extension) != nullptr;
 }
 
 namespace {
 
 const ExtensionEntry& decoderFor(const std::filesystem::path& path) {
     const ExtensionEntry* entry = findExtension(path.extension().string());
-    if (entry == nullptr || entry->decoder == Decoder::None) {
+    if (entry == nullptr) {
         throw TavelinError("Nie można wczytać pliku " + path.string() +
                            ": nieobsługiwany format pliku graficznego.");
     }
@@ -201,8 +195,6 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return TgaDecoder::decode(input);
     case Decoder::Magick:
         return MagickDecoder::decode(input, entry.coder);
-    case Decoder::None:
-        break;
     }
     input.fail("nieobsługiwany format pliku graficznego");
 }

@@ -8,8 +8,8 @@
 
 namespace tavelin {
 
-// Output picture formats; the numbers are the indices the page settings, the area
-// options and project files use.
+// Output picture formats. The format indices of projects and page settings are
+// SliceFormatTable's, which names the encoder of each.
 enum class PictureFormat { Jpeg = 0, Png = 1, Gif = 2, Bmp = 3, WebP = 4, PalettePng = 5 };
 
 // Encoders for the six output formats. Each writes through a temporary file that

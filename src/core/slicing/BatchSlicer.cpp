@@ -127,8 +127,8 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
         }
         AtomicFile::SyncFileSystem(folder);
     }
-    if (rows && onlyJpeg_) {
-        rows->leaveFourthByte();
+    if (onlyJpeg_) {
+        pixels.leaveFourthByte();
     }
     const AtomicFile::FlushLater later(AtomicFile::Deferred::All);
     return pixels.GeneratePage(grid_, page, settings_, caption_, threads);

@@ -50,7 +50,8 @@ public:
 
     // Whether every pixel has one colour (the fourth byte aside).
     static bool IsSingleColour(const PixelView& pixels);
-    // A target as the page takes it: 0.90..1.0, anything else the default.
+    // A target as the page takes it: one in 0..2 clamped to 0.90..1.0; any other, or no
+    // number, the default.
     static double ClampTarget(double target);
 };
 

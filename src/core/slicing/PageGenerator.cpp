@@ -5,6 +5,7 @@
 #include "slicing/GridPage.h"
 #include "slicing/PageText.h"
 #include "slicing/SliceEncoder.h"
+#include "slicing/SliceFormats.h"
 #include "slicing/TablePage.h"
 #include "util/AtomicFile.h"
 #include "util/ParallelJobs.h"
@@ -23,41 +24,11 @@ constexpr auto Decimal = &PageText::Decimal;
 } // namespace
 
 const char* PageGenerator::FormatExtension(int formatIndex) {
-    switch (formatIndex) {
-    case 0:
-        return ".jpg";
-    case 1:
-        return ".png";
-    case 2:
-        return ".gif";
-    case 4:
-        return ".webp";
-    case 5:
-        return ".png";
-    case AutomaticFormat:
-        return "";
-    default:
-        return ".bmp";
-    }
+    return SliceFormats::ByIndex(formatIndex).extension;
 }
 
 PictureFormat PageGenerator::FormatOf(int formatIndex) {
-    switch (formatIndex) {
-    case 0:
-        return PictureFormat::Jpeg;
-    case 1:
-        return PictureFormat::Png;
-    case 2:
-        return PictureFormat::Gif;
-    case 4:
-        return PictureFormat::WebP;
-    case 5:
-        return PictureFormat::PalettePng;
-    case AutomaticFormat:
-        return PictureFormat::Png; // until chosen
-    default:
-        return PictureFormat::Bmp;
-    }
+    return SliceFormats::ByIndex(formatIndex).picture;
 }
 
 int PageGenerator::SliceQuality(int areaQuality, int pageQuality, PictureFormat format) {
@@ -67,7 +38,7 @@ int PageGenerator::SliceQuality(int areaQuality, int pageQuality, PictureFormat 
     if (pageQuality > 0) {
         return std::min(pageQuality, 100);
     }
-    return format == PictureFormat::WebP ? PictureWriter::WebPQuality : 100;
+    return SliceFormats::Of(format).defaultQuality;
 }
 
 bool PageGenerator::IsSafeFileName(const std::string& name) {
@@ -128,8 +99,11 @@ void RefuseChosenNameClashes(const std::vector<PageArea>& areas) {
         if (!a.automatic) {
             continue;
         }
-        for (int format : {0, 1, 4}) {
-            const auto it = fixed.find(a.file + PageGenerator::FormatExtension(format));
+        for (const SliceFormat& format : SliceFormatTable) {
+            if (!format.chosenByAuto) {
+                continue;
+            }
+            const auto it = fixed.find(a.file + format.extension);
             if (it != fixed.end()) {
                 throw TavelinError("Obszary " + PageGenerator::AreaName(a) + " i " +
                                    PageGenerator::AreaName(*it->second) +

@@ -11,6 +11,7 @@
 #include "slicing/PageArea.h"
 #include "slicing/PagePlan.h"
 #include "slicing/PageSettings.h"
+#include "slicing/SliceFormats.h"
 #include "slicing/TTabela.h"
 #include "util/TavelinError.h"
 
@@ -54,13 +55,12 @@ public:
     static bool IsImageBase(const std::string& base);
     static TavelinError ImageBaseRefused(const std::string& base);
     // The format index of "Automatyczny", which picks a format for each area.
-    static constexpr int AutomaticFormat = 6;
-    // ".jpg", ".png", ".gif", ".bmp", ".webp", ".png" (palette); "" for "Automatyczny";
-    // any other index is a bitmap.
+    static constexpr int AutomaticFormat = SliceFormats::Automatic;
+    // The extension and the encoder of a format index, as SliceFormats gives them.
     static const char* FormatExtension(int formatIndex);
     static PictureFormat FormatOf(int formatIndex);
-    // The JPEG or WebP quality of a slice: the area's own, else the page's, else 100 for
-    // JPEG and 90 for WebP; 1..100.
+    // The JPEG or WebP quality of a slice: the area's own, else the page's, else the
+    // format's default (SliceFormats); 1..100.
     static int SliceQuality(int areaQuality, int pageQuality, PictureFormat format);
     // Whether a user-given slice name stays inside the page's folder and is a legal file
     // name everywhere.

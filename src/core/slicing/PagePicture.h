@@ -23,6 +23,14 @@ public:
     int width() const { return rows_ ? rows_->width() : whole_.width(); }
     int height() const { return rows_ ? rows_->height() : whole_.height(); }
 
+    // Rows read from a file that keeps no fourth byte leave it as it comes; for pages whose
+    // every slice is a JPEG, which never reads it. A picture read whole is unaffected.
+    void leaveFourthByte() {
+        if (rows_) {
+            rows_->leaveFourthByte();
+        }
+    }
+
     // The page of the picture, once: rows are read only once. The rows held at a time
     // stay within the limits' pixel bytes.
     PageResult GeneratePage(const TTabela& grid, const std::filesystem::path& pagePath,

@@ -7,21 +7,30 @@
 
 namespace tavelin {
 
+namespace {
+
+// The byte as "%XX", in capitals.
+void AppendPercent(std::string& out, unsigned char ch) {
+    static const char* hex = "0123456789ABCDEF";
+    out += '%';
+    out += hex[ch >> 4];
+    out += hex[ch & 15];
+}
+
+} // namespace
+
 std::string PageText::Decimal(long long value) {
     return std::to_string(value);
 }
 
 std::string PageText::UrlEncode(const std::string& name) {
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char ch : name) {
         if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
             ch == '-' || ch == '_' || ch == '.' || ch == '~') {
             out += static_cast<char>(ch);
         } else {
-            out += '%';
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
+            AppendPercent(out, ch);
         }
     }
     return out;
@@ -94,7 +103,6 @@ std::string PageText::AttributeText(const std::string& text, bool asciiOnly) {
 }
 
 std::string PageText::LinkText(const std::string& link) {
-    static const char* hex = "0123456789ABCDEF";
     // Browsers drop the spaces around an address and send those inside it as %20; an
     // address with a space is no valid URL, though, and mail programs that find links in
     // the text end them at the space. The page gets the address the browser would use.
@@ -106,9 +114,7 @@ std::string PageText::LinkText(const std::string& link) {
     std::string encoded;
     for (unsigned char ch : trimmed) {
         if (ch >= 0x80 || ch == ' ') {
-            encoded += '%';
-            encoded += hex[ch >> 4];
-            encoded += hex[ch & 15];
+            AppendPercent(encoded, ch);
         } else {
             encoded += static_cast<char>(ch);
         }

@@ -3,10 +3,10 @@
 #include "slicing/FormatChooser.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
+#include "util/TextCase.h"
 #include "util/TextEncoding.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -19,12 +19,6 @@ namespace {
 constexpr const char* CRLF = "\r\n";
 // How far past the counts the numbered keys reach.
 constexpr int NumberedMargin = 5;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return text;
-}
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -69,20 +63,20 @@ public:
                 continue;
             }
             if (line.front() == '[' && line.back() == ']') {
-                section = Lower(Trim(line.substr(1, line.size() - 2)));
+                section = asciiLower(Trim(line.substr(1, line.size() - 2)));
                 continue;
             }
             const auto eq = line.find('=');
             if (eq == std::string::npos) {
                 continue;
             }
-            values_.emplace(section + "\n" + Lower(Trim(line.substr(0, eq))),
+            values_.emplace(section + "\n" + asciiLower(Trim(line.substr(0, eq))),
                             Trim(line.substr(eq + 1)));
         }
     }
 
     std::optional<std::string> Text(const char* section, const std::string& key) const {
-        const auto it = values_.find(Lower(section) + "\n" + Lower(key));
+        const auto it = values_.find(asciiLower(section) + "\n" + asciiLower(key));
         if (it == values_.end()) {
             return std::nullopt;
         }

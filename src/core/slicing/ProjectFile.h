@@ -15,7 +15,7 @@ namespace tavelin {
 struct ProjectSettings {
     std::string pictureFile; // full path of the picture, or "::memory::"
     std::string pageFile;    // full path of the HTML page (key Dir)
-    PageSettings page;       // everything but the layout is stored
+    PageSettings page;       // every page choice, the layout too
     std::uint32_t lineColor = 0;
     std::uint32_t selLineColor = 0;
 };
@@ -26,8 +26,6 @@ struct ProjectSettings {
 // missing keys and values that are not numbers take their defaults.
 class ProjectFile {
 public:
-    static constexpr const char* MemoryPicture = "::memory::";
-
     static void Save(const std::filesystem::path& projectPath, const TTabela& grid,
                      const ProjectSettings& settings, const std::string& titleText,
                      const std::string& programVersion);

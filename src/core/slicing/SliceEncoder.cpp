@@ -3,6 +3,7 @@
 #include "resample/LanczosResampler.h"
 #include "slicing/FormatChooser.h"
 #include "slicing/PageGenerator.h"
+#include "slicing/SliceFormats.h"
 #include "util/AtomicFile.h"
 
 #include <algorithm>
@@ -18,13 +19,13 @@ SliceOutcome Chosen(const FormatChoice& choice, bool singleColour) {
 }
 
 bool IsLossy(PictureFormat format) {
-    return format == PictureFormat::Jpeg || format == PictureFormat::WebP;
+    return SliceFormats::Of(format).takesQuality;
 }
 
 } // namespace
 
 std::string SliceEncoder::ChosenFile(const PageArea& area, PictureFormat chosen) {
-    return area.file + PageGenerator::FormatExtension(static_cast<int>(chosen));
+    return area.file + SliceFormats::Of(chosen).extension;
 }
 
 namespace {
@@ -51,9 +52,8 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
     if (area.automatic) {
         const FormatChoice choice =
             FormatChooser::Choose(pixels, targetSsim, nullptr, {area.format, area.quality});
-        const std::string full =
-            twoFiles ? area.file2x + PageGenerator::FormatExtension(static_cast<int>(choice.format))
-                     : ChosenFile(area, choice.format);
+        const std::string full = twoFiles ? area.file2x + SliceFormats::Of(choice.format).extension
+                                          : ChosenFile(area, choice.format);
         AtomicFile::writeAll(folder / full, choice.bytes);
         outcome = Chosen(choice, choice.singleColour);
     } else {

@@ -60,12 +60,11 @@ private:
 // The output options of one area, stored under its area key.
 struct TOpis {
     std::string FileName; // without folder and extension; empty: the generator names it
-    int Format = -1;      // 0 JPEG, 1 PNG, 2 GIF, 3 BMP, 4 WebP, 5 palette PNG,
-                          // 6 chosen per area; -1 the page's format
+    int Format = -1;      // an index of SliceFormatTable; -1 the page's format
     bool NoImage = false; // only a coloured box, no picture in the page
     std::uint32_t FillColor = clNone;
     TOpisTextsValue Texts;
-    int Quality = 0; // JPEG and WebP quality 1..100; 0: the page's
+    int Quality = 0; // 1..100, for the formats that take a quality; 0: the page's
 
     bool isUnset() const {
         return FileName.empty() && Format == -1 && Quality == 0 && !NoImage &&

@@ -43,6 +43,16 @@ void appendUtf8(std::string& out, char32_t c) {
 
 } // namespace
 
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + 32);
+        }
+    }
+    return out;
+}
+
 std::string foldCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());

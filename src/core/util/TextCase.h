@@ -12,6 +12,10 @@ std::string foldCase(std::string_view text);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// ASCII letters in lower case, every other byte as it is, whatever the locale: for
+// extensions, INI keys and address schemes.
+std::string asciiLower(std::string_view text);
+
 // Number of characters of UTF-8 text (bytes that do not continue a sequence).
 std::size_t utf8Length(std::string_view text);
 

@@ -28,7 +28,7 @@ public:
     bool FormKeyDown(QKeyEvent* event);
 
     // How near the pointer must be to a line for the split cursor; a press selects a
-    // segment within SelectionReach (HitTest).
+    // segment less than five pixels from its line (TTabela::HitTest).
     static constexpr int HoverReach = 4;
 
 private:

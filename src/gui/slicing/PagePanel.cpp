@@ -373,11 +373,12 @@ void PagePanel::eNazwaChange() {
 
 void PagePanel::browsePageFile() {
     const QFileInfo current(eNazwa->text());
-    const QString path = FileDialog::save(
-        window(), QStringLiteral("Pliki HTML|*.htm|Wszystkie pliki|*.*"), QStringLiteral("htm"),
-        eNazwa->text().isEmpty() ? (pictureFolder ? pictureFolder() : QString())
-                                 : current.absolutePath(),
-        eNazwa->text().isEmpty() ? QString() : current.fileName());
+    const QString path =
+        FileDialog::save(window(), QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
+                         QStringLiteral("htm"),
+                         eNazwa->text().isEmpty() ? (pictureFolder ? pictureFolder() : QString())
+                                                  : current.absolutePath(),
+                         eNazwa->text().isEmpty() ? QString() : current.fileName());
     if (!path.isEmpty()) {
         eNazwa->setText(path);
     }

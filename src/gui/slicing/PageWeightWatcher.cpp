@@ -8,6 +8,7 @@
 #include "config/ProgramVersion.h"
 #include "document/Document.h"
 #include "document/WindowServices.h"
+#include "slicing/SliceFormats.h"
 
 namespace tavelin {
 
@@ -70,21 +71,9 @@ QString PageWeightWatcher::sizeText(std::uint64_t bytes) {
 }
 
 QString PageWeightWatcher::formatText(const SliceOutcome& outcome) {
-    switch (outcome.format) {
-    case PictureFormat::Jpeg:
-        return QStringLiteral("JPEG %1").arg(outcome.quality);
-    case PictureFormat::WebP:
-        return QStringLiteral("WebP %1").arg(outcome.quality);
-    case PictureFormat::Png:
-        return QStringLiteral("PNG");
-    case PictureFormat::PalettePng:
-        return QString::fromUtf8("PNG z paletą");
-    case PictureFormat::Gif:
-        return QStringLiteral("GIF");
-    case PictureFormat::Bmp:
-        return QStringLiteral("BMP");
-    }
-    return QString();
+    const SliceFormat& format = SliceFormats::Of(outcome.format);
+    const QString name = QString::fromUtf8(format.shortName);
+    return format.takesQuality ? QStringLiteral("%1 %2").arg(name).arg(outcome.quality) : name;
 }
 
 void PageWeightWatcher::documentChanged(bool pictureChanged) {
