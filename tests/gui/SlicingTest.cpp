@@ -673,6 +673,33 @@ private slots:
                                [](QWidget*, const QUrl&, bool) {});
     }
 
+    // A page wider than the preview window opens at the widest width that fits, shown
+    // checked; the same page written anew keeps the user's choice; Escape closes it.
+    void pagePreviewOpensAtAWidthThatFits() {
+        TfPodglad preview(nullptr);
+        preview.resize(900, 700);
+        preview.showPage(dir_->filePath("narrow.htm"), 600);
+        QCOMPARE(preview.viewWidth(), 600);
+        QVERIFY(preview.btnPelna->isChecked());
+
+        preview.showPage(dir_->filePath("wide.htm"), 1200);
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.viewWidth(), TfPodglad::TabletWidth);
+        QVERIFY(preview.btnTablet->isChecked());
+        QVERIFY(!preview.btnPelna->isChecked() && !preview.btnTelefon->isChecked());
+        QCOMPARE(preview.findChild<QScrollArea*>()->horizontalScrollBar()->maximum(), 0);
+
+        QTest::mouseClick(preview.btnTelefon, Qt::LeftButton);
+        QVERIFY(preview.btnTelefon->isChecked() && !preview.btnTablet->isChecked());
+        preview.showPage(dir_->filePath("wide.htm"), 1200);
+        QCOMPARE(preview.viewWidth(), TfPodglad::PhoneWidth);
+        QVERIFY(preview.btnTelefon->isChecked());
+
+        QVERIFY(showActive(&preview));
+        pressKey(&preview, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
+    }
+
     void generationFailureShowsItsText() {
         TfGlowny& w = *window_;
         click(100, 50, Qt::RightButton);
