@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -555,6 +556,49 @@ private slots:
         QVERIFY(QColor(bare.pixel(40 * scale, 10 * scale)) != QColor(Qt::black));
     }
 
+    // Every caption the help page quotes is one the window shows (a caption followed by
+    // a value, such as "Waga obszaru: 2 KB", counts by its start).
+    void helpQuotesTheWindowsCaptions() {
+        TfGlowny& w = *window_;
+        click(40, 25, Qt::RightButton);
+        click(20, 10, Qt::LeftButton); // an area: its frame shows
+        QStringList shown;
+        for (QAction* a : w.findChildren<QAction*>())
+            shown << a->text();
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            shown << b->text();
+        for (QLabel* l : w.findChildren<QLabel*>())
+            shown << l->text();
+        for (QGroupBox* g : w.findChildren<QGroupBox*>())
+            shown << g->title();
+        for (QTabWidget* t : w.findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                shown << t->tabText(i);
+        for (QAbstractSpinBox* b : w.findChildren<QAbstractSpinBox*>())
+            shown << b->specialValueText();
+        for (QComboBox* c : w.findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i)
+                shown << c->itemText(i);
+        for (QString& text : shown)
+            text = text.remove('&').trimmed();
+        QFile help(TAVELIN_SOURCE_DIR "/resources/help/pomoc.html");
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(help.readAll())
+                                 .replace("&lt;", "<")
+                                 .replace("&gt;", ">")
+                                 .simplified();
+        const QRegularExpression quoted(QString::fromUtf8("„([^”]+)”"));
+        int quotes = 0;
+        for (const QRegularExpressionMatch& m : quoted.globalMatch(page)) {
+            const QString caption = m.captured(1);
+            ++quotes;
+            QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                                 [&](const QString& t) { return t.startsWith(caption); }),
+                     qPrintable(caption));
+        }
+        QVERIFY(quotes > 10);
+    }
+
     void overlayColoursComeFromTheToolbarPalettes() {
         TfGlowny& w = *window_;
         OverlayColors& colors = *w.slicing()->colors();
@@ -703,6 +747,33 @@ private slots:
         preview->close();
         TfPodglad::setPageView([](QWidget* parent) { return new QLabel(parent); },
                                [](QWidget*, const QUrl&, bool) {});
+    }
+
+    // A page wider than the preview window opens at the widest width that fits, shown
+    // checked; the same page written anew keeps the user's choice; Escape closes it.
+    void pagePreviewOpensAtAWidthThatFits() {
+        TfPodglad preview(nullptr);
+        preview.resize(900, 700);
+        preview.showPage(dir_->filePath("narrow.htm"), 600);
+        QCOMPARE(preview.viewWidth(), 600);
+        QVERIFY(preview.btnPelna->isChecked());
+
+        preview.showPage(dir_->filePath("wide.htm"), 1200);
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.viewWidth(), TfPodglad::TabletWidth);
+        QVERIFY(preview.btnTablet->isChecked());
+        QVERIFY(!preview.btnPelna->isChecked() && !preview.btnTelefon->isChecked());
+        QCOMPARE(preview.findChild<QScrollArea*>()->horizontalScrollBar()->maximum(), 0);
+
+        QTest::mouseClick(preview.btnTelefon, Qt::LeftButton);
+        QVERIFY(preview.btnTelefon->isChecked() && !preview.btnTablet->isChecked());
+        preview.showPage(dir_->filePath("wide.htm"), 1200);
+        QCOMPARE(preview.viewWidth(), TfPodglad::PhoneWidth);
+        QVERIFY(preview.btnTelefon->isChecked());
+
+        QVERIFY(showActive(&preview));
+        pressKey(&preview, Qt::Key_Escape);
+        QVERIFY(!preview.isVisible());
     }
 
     void generationFailureShowsItsText() {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -629,6 +630,13 @@ private slots:
         QCOMPARE(about.mLicencja->toPlainText(), QString("Umowa licencyjna\n"));
         about.show();
         QCOMPARE(about.Lista->horizontalHeaderItem(3)->text(), QString("Adres"));
+        // No column of "Komponenty" cuts its texts at the starting size.
+        const QAbstractItemView* list = about.Lista;
+        for (int column = 0; column < about.Lista->columnCount(); ++column)
+            QVERIFY2(about.Lista->columnWidth(column) >=
+                         std::max(list->sizeHintForColumn(column),
+                                  about.Lista->horizontalHeader()->sectionSizeHint(column)),
+                     qPrintable(about.Lista->horizontalHeaderItem(column)->text()));
         QCOMPARE(about.lAutorN->x(), about.lAutor->x() + about.lAutor->width() + 5);
 
         QStringList opened;

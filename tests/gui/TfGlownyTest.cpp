@@ -35,6 +35,8 @@
 #include "document/StatusPanel.h"
 #include "document/TfGlowny.h"
 #include "document/TfZapiszJPEGJakosc.h"
+#include "online/HelpWindow.h"
+#include "online/SystemBrowser.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
@@ -72,6 +74,33 @@ private slots:
         window_->document().setModified(false);
         delete window_;
         window_ = nullptr;
+    }
+
+    // "Pomoc" (F1) with no browser to start, the opener missing or giving up at once as
+    // Chromium does for root, shows the help in the program's own window and says why.
+    void helpShowsInTheProgramWhenNoBrowserStarts_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("inProgram");
+        QTest::newRow("opener gives up") << "false" << true;
+        QTest::newRow("no opener") << "/nonexistent/tavelin-opener" << true;
+        QTest::newRow("browser started") << "true" << false;
+    }
+    void helpShowsInTheProgramWhenNoBrowserStarts() {
+        QFETCH(QString, opener);
+        QFETCH(bool, inProgram);
+        SystemBrowser::setOpener(opener);
+        TfGlowny& w = *window_;
+        pressKey(&w, Qt::Key_F1);
+        if (inProgram) {
+            QTRY_VERIFY(w.helpWindow() && w.helpWindow()->isVisible());
+            QCOMPARE(w.helpWindow()->address(), w.helpAddress());
+            QVERIFY(!w.helpWindow()->lblPowod->text().isEmpty());
+            QVERIFY(w.helpWindow()->view);
+        } else {
+            QTest::qWait(500); // the opener has long ended
+            QVERIFY(!w.helpWindow());
+        }
+        SystemBrowser::setOpener("xdg-open");
     }
 
     void startsWithNoDocument() {

@@ -10,21 +10,7 @@ namespace tavelin {
 
 namespace {
 
-// View indices [begin, end) of an ascending sample list whose picture index lies in
-// [first, last).
-struct Span {
-    int begin = 0;
-    int end = 0;
-};
-
-Span spanOf(const std::vector<int>& samples, int first, int last) {
-    if (last <= first) {
-        return {};
-    }
-    const auto b = std::lower_bound(samples.begin(), samples.end(), first);
-    const auto e = std::lower_bound(b, samples.end(), last);
-    return {static_cast<int>(b - samples.begin()), static_cast<int>(e - samples.begin())};
-}
+using Span = SampleMap::Span;
 
 // The pixels a stroke from a to b along one axis sets: a up to b without b itself.
 Span strokePixels(int a, int b) {
@@ -46,26 +32,31 @@ public:
     // Stroke along picture row y from x = a to x = b.
     void horizontal(int y, int a, int b, std::uint32_t pixel) const {
         const Span px = strokePixels(a, b);
-        fill(spanOf(map_.columns, px.begin, px.end), spanOf(map_.rows, y, y + 1), pixel);
+        fill(map_.columnsShowing(px.begin, px.end), map_.rowsShowing(y, y + 1), pixel);
     }
     // Stroke along picture column x from y = a to y = b.
     void vertical(int x, int a, int b, std::uint32_t pixel) const {
         const Span px = strokePixels(a, b);
-        fill(spanOf(map_.columns, x, x + 1), spanOf(map_.rows, px.begin, px.end), pixel);
+        fill(map_.columnsShowing(x, x + 1), map_.rowsShowing(px.begin, px.end), pixel);
     }
 
     // Diagonal cross-hatch over left..right-1 × top..bottom-1. The pattern repeats every
     // 8 pixels from the picture's origin: a pixel is hatched when x - y or x + y + 1 is
     // a multiple of 8, so drawing any part gives the same pixels as drawing the whole.
+    // Reduced, x and y count view pixels, so the hatch keeps its spacing on the screen.
     void hatch(int left, int top, int right, int bottom, std::uint32_t pixel) const {
-        const Span cols = spanOf(map_.columns, left, right);
-        const Span rows = spanOf(map_.rows, top, bottom);
+        const Span cols = map_.columnsShowing(left, right);
+        const Span rows = map_.rowsShowing(top, bottom);
+        const bool reducedX = map_.columnAxis.reduced();
+        const bool reducedY = map_.rowAxis.reduced();
         const std::uint32_t value = pixel | fourth_;
         for (int j = rows.begin; j < rows.end; ++j) {
-            const int y = map_.rows[static_cast<std::size_t>(j)];
+            const int y =
+                reducedY ? map_.rowAxis.first + j : map_.rows[static_cast<std::size_t>(j)];
             auto* out = reinterpret_cast<std::uint32_t*>(target_ + stride_ * j);
             for (int i = cols.begin; i < cols.end; ++i) {
-                const int x = map_.columns[static_cast<std::size_t>(i)];
+                const int x = reducedX ? map_.columnAxis.first + i
+                                       : map_.columns[static_cast<std::size_t>(i)];
                 if (((x - y) & 7) == 0 || ((x + y + 1) & 7) == 0) {
                     out[i] = value;
                 }

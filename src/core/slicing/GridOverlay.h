@@ -24,8 +24,11 @@ struct AreaRect {
 // last pixel; the selected segment in the selection colour; the selected area hatched
 // diagonally in the selection colour with the picture showing between the hatch lines.
 // It draws into a block of view pixels described by a SampleMap, so a redraw costs
-// the visible part of the view, and the result equals the overlay drawn over the whole
-// picture and then scaled by nearest neighbour.
+// the visible part of the view, and a block equals the same part of the whole view drawn
+// at once. At natural size or larger the view equals the overlay drawn over the whole
+// picture and then scaled by nearest neighbour. Reduced, the overlay is drawn at the
+// view's resolution: every line and segment is at least one view pixel wide and long
+// where it lies, whichever picture pixels the view happens to sample.
 class GridOverlay {
 public:
     // Colours in the 00BBGGRR layout.

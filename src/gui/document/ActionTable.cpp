@@ -100,7 +100,7 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
         {"acNextPhoto", "Następne zdjęcie", "Widok", "Space", false, [](W& w) { w.browser()->acNextPhotoExecute(0); }},
         {"acPrevPhoto", "Poprzednie zdjęcie", "Widok", "Backspace", false, [](W& w) { w.browser()->acNextPhotoExecute(1); }},
         {"acPokazSlajdow", "Pokaz 3D", "Widok", "F10", false, [](W& w) { w.acPokazSlajdowExecute(); }},
-        {"acPomoc", "Pomoc", "Pomoc", "F1", false, [](W& w) { QDesktopServices::openUrl(w.helpAddress()); }},
+        {"acPomoc", "Pomoc", "Pomoc", "F1", false, [](W& w) { w.showHelp(); }},
         {"acStronaDomowa", "Strona domowa Tavelin", "Pomoc", "", false, [](W& w) { QDesktopServices::openUrl(QUrl(w.homePageAddress())); }},
         {"acOProgramie", "O programie", "Pomoc", "", false, &showAbout},
     };

@@ -41,6 +41,8 @@
 #include "document/SidePanelScroller.h"
 #include "document/StatusPanel.h"
 #include "effects/EffectsCommand.h"
+#include "online/HelpWindow.h"
+#include "online/SystemBrowser.h"
 #include "online/UpdateCheck.h"
 #include "pixels/ViewZoom.h"
 #include "slicing/CutTool.h"
@@ -779,6 +781,15 @@ QUrl TfGlowny::helpAddress() const {
             return QUrl::fromLocalFile(path);
     }
     return QUrl(homePageAddress());
+}
+
+void TfGlowny::showHelp() {
+    const QUrl address = helpAddress();
+    SystemBrowser::open(address, this, [this, address](const QString& reason) {
+        if (!help_)
+            help_ = new HelpWindow(this);
+        help_->showPage(address, reason);
+    });
 }
 
 void TfGlowny::closeEvent(QCloseEvent* event) {

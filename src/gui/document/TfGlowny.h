@@ -30,6 +30,7 @@ class BrowserWorkspace;
 class CropWorkspace;
 class Document;
 class FileCommands;
+class HelpWindow;
 class PictureView;
 class SlicingWorkspace;
 class StatusPanel;
@@ -112,6 +113,10 @@ public:
     QString homePageAddress() const;
     // What "Pomoc" opens: the help file found in the program folder, else the home page.
     QUrl helpAddress() const;
+    // "Pomoc": the help in the desktop's browser, or in the program's own help window
+    // when no browser starts.
+    void showHelp();
+    HelpWindow* helpWindow() const { return help_; }
     // The program folder with a trailing separator (TAVELIN_PROGRAM_FOLDER moves it).
     QString programFolder() const;
 
@@ -152,6 +157,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    HelpWindow* help_ = nullptr;
     void setupDocks();
     void setupCentre();
     void setupStatusBar();

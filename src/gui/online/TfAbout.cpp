@@ -143,15 +143,14 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
         const char* cells[] = {c.name, c.author, c.licence, c.address};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(QString::fromUtf8(cells[column]));
-            item->setToolTip(item->text()); // narrow columns cut long names off
+            item->setToolTip(item->text());
             Lista->setItem(row, column, item);
         }
         ++row;
     }
-    const int widths[] = {90, 110, 95, 205};
-    for (int column = 0; column < 4; ++column) {
-        Lista->setColumnWidth(column, widths[column]);
-    }
+    // Every column as wide as its longest text, heading included: the list scrolls
+    // sideways rather than cut a name or an address off.
+    Lista->resizeColumnsToContents();
     Lista->viewport()->installEventFilter(this);
     componentsLayout->addWidget(Lista);
     JvZakladki->addTab(TabSheet1, "Komponenty");

@@ -1,5 +1,6 @@
 #include "online/WebPageView.h"
 
+#include "online/HelpWindow.h"
 #include "online/TfInformacja.h"
 #include "slicing/TfPodglad.h"
 
@@ -26,6 +27,11 @@ void WebPageView::install() {
     TfInformacja::setPageViewFactory([](QWidget* parent, const QUrl& address) {
         auto* view = new QWebEngineView(parent);
         view->setAccessibleName(QStringLiteral("Informacja"));
+        view->load(address);
+        return view;
+    });
+    HelpWindow::setPageViewFactory([](QWidget* parent, const QUrl& address) {
+        auto* view = new QWebEngineView(parent);
         view->load(address);
         return view;
     });

@@ -9,7 +9,8 @@ public:
     // Before the application object exists. As root Chromium's sandbox cannot start, so
     // only then is the page view run without it, said in one line on stderr.
     static void prepareProcess();
-    // Makes the information window's and the page preview's views QWebEngineViews.
+    // Makes the views of the information window, the page preview and the help window
+    // QWebEngineViews.
     static void install();
 };
 

@@ -1,11 +1,14 @@
 #include "slicing/TfPodglad.h"
 
+#include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tavelin {
@@ -53,6 +56,11 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
     btnTelefon = button("Telefon", "btnTelefon");
     btnTablet = button("Tablet", "btnTablet");
     btnPelna = button("Pełna", "btnPelna");
+    widths_ = new QButtonGroup(this);
+    for (QPushButton* b : {btnTelefon, btnTablet, btnPelna}) {
+        b->setCheckable(true);
+        widths_->addButton(b);
+    }
     buttons->addStretch(1);
     btnPrzegladarka = button("Otwórz w przeglądarce", "btnPrzegladarka");
     column->addLayout(buttons);
@@ -70,14 +78,18 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
     area_->setWidget(stage);
     column->addWidget(area_, 1);
 
-    connect(btnTelefon, &QPushButton::clicked, this, [this] { setViewWidth(PhoneWidth); });
-    connect(btnTablet, &QPushButton::clicked, this, [this] { setViewWidth(TabletWidth); });
-    connect(btnPelna, &QPushButton::clicked, this, [this] { setViewWidth(pageWidth_); });
+    connect(btnTelefon, &QPushButton::clicked, this, [this] { choose(Width::Phone); });
+    connect(btnTablet, &QPushButton::clicked, this, [this] { choose(Width::Tablet); });
+    connect(btnPelna, &QPushButton::clicked, this, [this] { choose(Width::Page); });
     connect(btnPrzegladarka, &QPushButton::clicked, this, [this] {
         if (!path_.isEmpty()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
         }
     });
+    // Escape closes the window whichever part has the keyboard: the shortcut takes it
+    // before the page view, which keeps every key it gets.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(900, 700);
 }
 
@@ -87,7 +99,19 @@ void TfPodglad::showPage(const QString& path, int pageWidth) {
     setWindowTitle(QStringLiteral("Podgląd strony — %1").arg(QFileInfo(path).fileName()));
     if (!again || pageWidth != pageWidth_) {
         pageWidth_ = std::max(pageWidth, 1);
-        setViewWidth(pageWidth_);
+        if (!sized_) {
+            // The first page: the window grows to hold the page's own width as far as the
+            // screen allows.
+            sized_ = true;
+            const int overhead = width() - room();
+            const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+            const int most = shown ? shown->availableGeometry().width() - 2 * overhead : width();
+            resize(
+                std::clamp(pageWidth_ + ScrollBarRoom + overhead, width(), std::max(most, width())),
+                height());
+        }
+        // The same page written anew keeps the width the user chose.
+        choose(again ? chosen_ : fittingWidth());
     }
     Loader()(view, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), again);
     show();
@@ -96,12 +120,46 @@ void TfPodglad::showPage(const QString& path, int pageWidth) {
 }
 
 int TfPodglad::viewWidth() const {
-    return view->minimumWidth();
+    return widthOf(chosen_);
 }
 
-void TfPodglad::setViewWidth(int width) {
-    view->setFixedWidth(width);
-    area_->widget()->setMinimumWidth(width);
+int TfPodglad::widthOf(Width width) const {
+    switch (width) {
+    case Width::Phone:
+        return PhoneWidth;
+    case Width::Tablet:
+        return TabletWidth;
+    case Width::Page:
+        break;
+    }
+    return pageWidth_;
+}
+
+int TfPodglad::room() {
+    // Lays the window out at its size now, shown or not.
+    layout()->setGeometry(rect());
+    return area_->maximumViewportSize().width();
+}
+
+TfPodglad::Width TfPodglad::fittingWidth() {
+    const int available = room();
+    for (const Width w : {Width::Page, Width::Tablet}) {
+        if (widthOf(w) + ScrollBarRoom <= available) {
+            return w;
+        }
+    }
+    return Width::Phone;
+}
+
+void TfPodglad::choose(Width width) {
+    chosen_ = width;
+    const int pixels = widthOf(width) + ScrollBarRoom;
+    view->setFixedWidth(pixels);
+    area_->widget()->setMinimumWidth(pixels);
+    QPushButton* button = width == Width::Phone    ? btnTelefon
+                          : width == Width::Tablet ? btnTablet
+                                                   : btnPelna;
+    button->setChecked(true);
 }
 
 } // namespace tavelin

@@ -6,15 +6,18 @@
 
 #include <functional>
 
+class QButtonGroup;
 class QPushButton;
 class QScrollArea;
 
 namespace tavelin {
 
 // "Podgląd strony": the generated page in a window of the program, at the width of a
-// telephone, of a tablet or of the page itself, with a way to the system's browser. The
-// page view is made by the program's web-view layer (Qt WebEngine); without it, as in the
-// window tests, a plain label names the page.
+// telephone, of a tablet or of the page itself (the chosen one checked), with a way to
+// the system's browser. The first page widens the window to hold the page's own width
+// where the screen allows; a new page opens at the widest width that fits the window,
+// the page's own first; Escape closes the window. The page view is made by the program's web-view
+// layer (Qt WebEngine); without it, as in the window tests, a plain label names the page.
 class TfPodglad : public QWidget {
     Q_OBJECT
 
@@ -34,7 +37,9 @@ public:
     // window up; the same page again is reloaded.
     void showPage(const QString& path, int pageWidth);
     const QString& pagePath() const { return path_; }
-    // The view's width in CSS pixels, as the width buttons set it.
+    // The page's width in CSS pixels, as the width buttons set it; the view is wider by
+    // the room of the page's own scroll bar, so a page taller than the view does not
+    // scroll sideways too.
     int viewWidth() const;
 
     QWidget* view = nullptr;
@@ -44,9 +49,21 @@ public:
     QPushButton* btnPrzegladarka = nullptr;
 
 private:
-    void setViewWidth(int width);
+    enum class Width { Phone, Tablet, Page };
+
+    void choose(Width width);
+    // The widest choice whose view fits the window without sideways scrolling.
+    Width fittingWidth();
+    int widthOf(Width width) const;
+    // The width the page view can have without sideways scrolling.
+    int room();
+
+    static constexpr int ScrollBarRoom = 15; // the page view's classic scroll bar
 
     QScrollArea* area_ = nullptr;
+    QButtonGroup* widths_ = nullptr;
+    Width chosen_ = Width::Page;
+    bool sized_ = false;
     QString path_;
     int pageWidth_ = 0;
 };

@@ -238,8 +238,9 @@ TEST(GridOverlay, SelectedAreaIsTheAreaThePageWrites) {
     EXPECT_EQ(overlay.selectedArea(), (AreaRect{200, 0, 99, 120}));
 }
 
-// What the view shows of a block must equal the overlay drawn over the whole picture and
-// then scaled by nearest neighbour, at every zoom and for any visible block.
+// A block drawn alone must equal the same part of the whole view drawn at once, at every
+// zoom and for any visible block; at natural size and larger the view must equal the
+// overlay drawn over the whole picture and then scaled by nearest neighbour.
 struct ViewCase {
     const char* name;
     int viewLeft, viewTop, viewWidth, viewHeight;
@@ -248,7 +249,7 @@ struct ViewCase {
 
 class GridOverlayView : public ::testing::TestWithParam<ViewCase> {};
 
-TEST_P(GridOverlayView, BlockEqualsScaledFullDrawing) {
+TEST_P(GridOverlayView, BlockEqualsTheWholeView) {
     const ViewCase& v = GetParam();
     const int w = 97, h = 61;
     Bitmap pic(w, h);
@@ -261,6 +262,7 @@ TEST_P(GridOverlayView, BlockEqualsScaledFullDrawing) {
     g.SegmentState[3][3] = 3;
     g.SegmentState[4][2] = 1;
     g.SegmentState[5][4] = 2;
+    const bool reduced = v.scaledWidth < w;
 
     const auto selections = std::vector<std::array<int, 3>>{{HitNone, 0, 0},
                                                             {HitVertical, 4, 3},
@@ -275,6 +277,21 @@ TEST_P(GridOverlayView, BlockEqualsScaledFullDrawing) {
         Bitmap full = pic;
         overlay.draw(full);
 
+        const SampleMap all = SampleMap::forView(0, 0, v.scaledWidth, v.scaledHeight, w, h,
+                                                 v.scaledWidth, v.scaledHeight);
+        Bitmap view(all.width(), all.height());
+        GridOverlay::render(pic, &overlay, all, view.data(), view.stride(), 0xFF);
+        if (!reduced) {
+            for (int j = 0; j < all.height(); ++j) {
+                for (int i = 0; i < all.width(); ++i) {
+                    const std::uint32_t want =
+                        (full.pixel(all.columns[i], all.rows[j]) & 0xFFFFFF) | 0xFF000000u;
+                    ASSERT_EQ(view.pixel(i, j), want)
+                        << "kind " << kind << " view pixel " << i << "," << j;
+                }
+            }
+        }
+
         const SampleMap map = SampleMap::forView(v.viewLeft, v.viewTop, v.viewWidth, v.viewHeight,
                                                  w, h, v.scaledWidth, v.scaledHeight);
         ASSERT_GT(map.width(), 0);
@@ -283,10 +300,8 @@ TEST_P(GridOverlayView, BlockEqualsScaledFullDrawing) {
         GridOverlay::render(pic, &overlay, map, block.data(), block.stride(), 0xFF);
         for (int j = 0; j < map.height(); ++j) {
             for (int i = 0; i < map.width(); ++i) {
-                const std::uint32_t want =
-                    (full.pixel(map.columns[i], map.rows[j]) & 0xFFFFFF) | 0xFF000000u;
-                ASSERT_EQ(block.pixel(i, j), want)
-                    << "kind " << kind << " view pixel " << i << "," << j;
+                ASSERT_EQ(block.pixel(i, j), view.pixel(v.viewLeft + i, v.viewTop + j))
+                    << "kind " << kind << " block pixel " << i << "," << j;
             }
         }
     }
@@ -298,8 +313,88 @@ INSTANTIATE_TEST_SUITE_P(Zooms, GridOverlayView,
                                            ViewCase{"PartAtDoubleSize", 25, 15, 90, 70, 194, 122},
                                            ViewCase{"OneAndAHalf", 0, 0, 146, 92, 146, 92},
                                            ViewCase{"Reduced", 3, 2, 70, 40, 78, 49},
-                                           ViewCase{"ReducedMore", 0, 0, 50, 31, 50, 31}),
+                                           ViewCase{"ReducedMore", 0, 0, 50, 31, 50, 31},
+                                           ViewCase{"PartReducedMore", 17, 5, 20, 19, 40, 25}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Zoomed out, the view samples one picture pixel in two or three: still every line and
+// every segment that is not removed shows in the line colour along its whole length, in
+// a view column (row) its picture column (row) falls in, so no cell looks merged with its
+// neighbour. The grid has lines a pixel apart and segments shorter than a view pixel.
+class GridOverlayReduced : public ::testing::TestWithParam<int> {};
+
+TEST_P(GridOverlayReduced, EveryLineShows) {
+    const int percent = GetParam();
+    const int w = 301, h = 203;
+    const int sw = w * percent / 100, sh = h * percent / 100;
+    const std::vector<int> xs{0, 1, 37, 38, 41, 100, 149, 150, 151, 222, 299, 300};
+    const std::vector<int> ys{0, 2, 50, 51, 52, 77, 130, 201, 202};
+    TTabela g = makeGrid(w, h, xs, ys);
+    g.SegmentState[4][3] = 1; // vertical 38 from 2 to 50 removed
+    g.SegmentState[7][6] = 2; // horizontal 77 from 100 to 149 removed
+    g.SegmentState[9][9] = 3;
+    Bitmap pic(w, h);
+    pic.fill(Paper);
+    const SampleMap map = SampleMap::forView(0, 0, sw, sh, w, h, sw, sh);
+    Bitmap view(map.width(), map.height());
+    const GridOverlay overlay(g, LineColor, SelectColor);
+    GridOverlay::render(pic, &overlay, map, view.data(), view.stride(), 0);
+    const std::uint32_t line = WinColor::toPixel(LineColor);
+    const auto isLine = [&](int i, int j) { return (view.pixel(i, j) & 0xFFFFFF) == line; };
+    // The view pixels a picture range [a, b) lies in: from the one holding a's left edge to
+    // the one holding b's, at least one.
+    const auto footprint = [](int a, int b, int natural, int scaled) {
+        const int first = a * scaled / natural;
+        const int last = std::max(first + 1, (b * scaled + natural - 1) / natural);
+        return std::pair{first, std::min(last, scaled)};
+    };
+    // A segment shows when, in one view column (row) of its line, every view pixel whose
+    // centre lies inside the segment (its ends belong to the crossing lines) is
+    // line-coloured, and at least one of its view pixels is.
+    const auto shows = [&](bool vertical, int at, int a, int b) {
+        const auto [c0, c1] =
+            vertical ? footprint(at, at + 1, w, sw) : footprint(at, at + 1, h, sh);
+        const int natural = vertical ? h : w, scaled = vertical ? sh : sw;
+        for (int c = c0; c < c1; ++c) {
+            bool all = true;
+            int seen = 0;
+            const auto [s0, s1] = footprint(a, b, natural, scaled);
+            for (int s = s0; s < s1; ++s) {
+                const double centre = (s + 0.5) * natural / scaled;
+                const bool on = vertical ? isLine(c, s) : isLine(s, c);
+                seen += on ? 1 : 0;
+                if (!on && centre >= a + 1 && centre < b) {
+                    all = false;
+                }
+            }
+            if (all && seen > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int r = 2; r <= g.CountY; ++r) {
+        for (int c = 2; c <= g.CountX; ++c) {
+            const int code = g.SegmentState[c][r];
+            if (code != 1 && code != 3) {
+                EXPECT_TRUE(shows(true, xs[c - 1], ys[r - 2], ys[r - 1]))
+                    << "vertical " << xs[c - 1] << " from " << ys[r - 2] << " at " << percent;
+            }
+            if (code != 2 && code != 3) {
+                EXPECT_TRUE(shows(false, ys[r - 1], xs[c - 2], xs[c - 1]))
+                    << "horizontal " << ys[r - 1] << " from " << xs[c - 2] << " at " << percent;
+            }
+        }
+    }
+    for (int c = 2; c <= g.CountX; ++c) {
+        EXPECT_TRUE(shows(false, 0, xs[c - 2], xs[c - 1])) << "top edge at " << percent;
+    }
+    for (int r = 2; r <= g.CountY; ++r) {
+        EXPECT_TRUE(shows(true, 0, ys[r - 2], ys[r - 1])) << "left edge at " << percent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, GridOverlayReduced, ::testing::Values(90, 64, 51, 41, 25, 12));
 
 TEST(SampleMap, ViewPixelsShowThePictureUnderTheirCentre) {
     const SampleMap doubled = SampleMap::forView(0, 0, 6, 1, 3, 1, 6, 2);
