@@ -27,7 +27,7 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
     line("<head>");
     line("  <meta charset=\"utf-8\">");
     line("  <meta name=\"generator\" content=\"" + PageText::HtmlEscape(caption) + "\">");
-    line("  <title>[ #TITLE# ]</title>");
+    line(PageText::TitleLine(settings.title, false));
     line("</head>");
     line("<body style=\"margin:0;padding:0;background:" + background + "\" bgcolor=\"" +
          background + "\">");

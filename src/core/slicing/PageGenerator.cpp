@@ -102,7 +102,7 @@ std::string GridPage(const TTabela& grid, const std::vector<PageArea>& areas,
         line("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     }
     line("  <meta name=\"generator\" content=\"" + HtmlEscape(caption) + "\">");
-    line("  <title>[ #TITLE# ]</title>");
+    line(PageText::TitleLine(settings.title, false));
     line("  <style>");
     line("   body {");
     line("    margin:0;");
@@ -583,7 +583,7 @@ std::string PageGenerator::BuildPage(const TTabela& grid, const std::vector<Page
     line("<html>");
     line("<head>");
     line("  <meta name=\"Generator\" content=\"" + HtmlEscape(caption) + "\" />");
-    line("  <title>[ #TITLE# ]</title>");
+    line(PageText::TitleLine(settings.title, true));
     line("  <style type=\"text/css\">");
     line("   body {");
     line("    margin:0px;");

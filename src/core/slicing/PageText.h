@@ -38,6 +38,9 @@ public:
     // A length of picture pixels in CSS pixels: as it is, or halved for a picture drawn
     // for screens of density 2, where an odd length keeps its half pixel ("49.5").
     static std::string CssLength(int pixels, bool half);
+    // The head's title line, without its line end: the page's title escaped, or the
+    // placeholder "[ #TITLE# ]" when the title is empty or only spaces.
+    static std::string TitleLine(const std::string& title, bool asciiOnly);
     // Whether every column of the grid is, in some row, an area one column wide.
     static bool EveryColumnHasAnArea(const TTabela& grid, const std::vector<PageArea>& areas);
 };
