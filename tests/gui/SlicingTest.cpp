@@ -486,6 +486,45 @@ private slots:
         QCOMPARE(w.document().PageFileName(), QString("/x/a.htm"));
     }
 
+    // "Tytuł strony:" is a page setting: the document has it as it is typed, typing it is
+    // one step, the project keeps it and the page is titled with it, also when the field
+    // still has the keys.
+    void thePageTitleIsAPageSetting() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        click(100, 50, Qt::RightButton);
+        w.document().setModified(false);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(page.eTytul);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8("Tytuł strony:"));
+
+        page.eTytul->setFocus();
+        QTest::keyClicks(page.eTytul, "Noc & <dzien> ");
+        QCOMPARE(page.eTytul->text(), QString("Noc & <dzien> ")); // the space stays
+        QCOMPARE(w.document().pageSettings().title, std::string("Noc & <dzien>"));
+        QVERIFY(w.document().Modified());
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.document().pageSettings().title, std::string());
+        QCOMPARE(page.eTytul->text(), QString());
+        w.action("acPonow")->trigger();
+        QCOMPARE(page.eTytul->text(), QString("Noc & <dzien>"));
+        page.eTytul->setFocus();
+
+        const QString pagePath = dir_->filePath("titled/page.htm");
+        QDir().mkpath(QFileInfo(pagePath).path());
+        {
+            ModalAnswerer answer(answerWith(pagePath));
+            QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+            QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+            QVERIFY(done.wait(30000));
+        }
+        QVERIFY(readAll(pagePath).contains("  <title>Noc &amp; &lt;dzien&gt;</title>\r\n"));
+        const QString project = dir_->filePath("titled.cbc");
+        w.slicing()->projectCommands().SaveProject(project);
+        QVERIFY(readAll(project).contains("Tytul=Noc & <dzien>\r\n"));
+        QVERIFY(!w.document().Modified());
+    }
+
     // The grid the user sees is one picture pixel wide and scales with the zoom.
     void overlayScalesWithThePicture_data() {
         QTest::addColumn<int>("zoom");
