@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <functional>
@@ -523,6 +524,41 @@ private slots:
         w.slicing()->projectCommands().SaveProject(project);
         QVERIFY(readAll(project).contains("Tytul=Noc & <dzien>\r\n"));
         QVERIFY(!w.document().Modified());
+    }
+
+    // The wheel over the side panel scrolls it; a list or a spin box under the pointer
+    // keeps its value and makes no step, unless it has the keyboard.
+    void theWheelScrollsThePanelPastItsFields() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        w.resize(900, 420);
+        QTRY_VERIFY(w.findChild<QScrollArea*>("scroller")->verticalScrollBar()->maximum() > 0);
+        QScrollBar* bar = w.findChild<QScrollArea*>("scroller")->verticalScrollBar();
+        const auto wheel = [](QWidget* field) {
+            const QPointF at(field->width() / 2.0, field->height() / 2.0);
+            QWheelEvent down(at, field->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(field, &down);
+        };
+        for (QWidget* field :
+             {static_cast<QWidget*>(page.cbFormat), static_cast<QWidget*>(page.seJakosc)}) {
+            // A wheel would give the keyboard to a field that takes it so.
+            QVERIFY((field->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+        }
+        bar->setValue(0);
+        wheel(page.cbFormat);
+        QCOMPARE(page.cbFormat->currentIndex(), 0);
+        QVERIFY(bar->value() > 0);
+        const int scrolled = bar->value();
+        wheel(page.seJakosc);
+        QCOMPARE(page.seJakosc->value(), 100);
+        QVERIFY(bar->value() > scrolled);
+        QVERIFY(!w.document().Modified());
+        QVERIFY(!w.action("acCofnij")->isEnabled());
+
+        page.cbFormat->setFocus();
+        wheel(page.cbFormat);
+        QCOMPARE(page.cbFormat->currentIndex(), 1);
     }
 
     // The grid the user sees is one picture pixel wide and scales with the zoom.
