@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "PageOverrides.h"
 #include "ScreenOptions.h"
@@ -10,9 +11,10 @@ namespace tavelin {
 
 // What the command line chooses of the page, laid over the project's settings in one
 // place for a single picture and for a batch: the layout, the files' format and quality
-// (PageOverrides) and the screen flags (ScreenOptions).
+// (PageOverrides), the screen flags (ScreenOptions) and the page's title.
 struct PageChoices {
     std::optional<PageSettings::Layout> layout; // none: the project's
+    std::optional<std::string> title;           // none: the project's
     PageOverrides overrides;
     ScreenOptions screen;
 
@@ -22,6 +24,7 @@ struct PageChoices {
         screen.Check(page.layout);
         overrides.ApplyTo(page);
         screen.ApplyTo(page);
+        page.title = title.value_or(page.title);
     }
 };
 

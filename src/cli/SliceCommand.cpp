@@ -26,7 +26,7 @@ constexpr const char* Usage =
     "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid|email] [--page FILE]\n"
     "                     [--picture FILE] [--max-size WIDTHxHEIGHT] [--format FORMAT]\n"
     "                     [--quality N] [--target-ssim X] [--fluid] [--double]\n"
-    "                     [--image-base URL]\n"
+    "                     [--image-base URL] [--title TEXT]\n"
     "       tavelin-slice PROJECT.cbc --batch OUTDIR [--threads N] [options] PICTURE...\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
@@ -43,6 +43,8 @@ constexpr const char* Usage =
     "  --image-base URL         e-mail: an absolute http:// or https:// address put before\n"
     "                           every slice's file name\n"
     "  The project's own choices of these three count too; the options add to them.\n"
+    "  --title TEXT             the page's title (default: the project's, else a\n"
+    "                           placeholder)\n"
     "  --page FILE              the HTML file to write (default: the page stored in the\n"
     "                           project, when it is an .htm or .html file in the project's\n"
     "                           folder or below)\n"
@@ -137,6 +139,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 throw PageGenerator::ImageBaseRefused(base);
             }
             options.choices.screen.imageBase = base;
+        } else if (a == "--title") {
+            options.choices.title = value();
         } else if (a == "--page") {
             options.page = value();
         } else if (a == "--picture") {

@@ -138,6 +138,18 @@ else
     echo "FAIL stored screen options and --image-base"
     failed=$((failed + 1))
 fi
+# The project's page title, escaped, and --title over it.
+printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nTytul=Stored & <kept>\r\n" >"$work/title.cbc"
+if "$slice" "$work/title.cbc" --page "$work/out/index.htm" >/dev/null &&
+    grep -q '<title>Stored &amp; &lt;kept&gt;</title>' "$work/out/index.htm" &&
+    "$slice" "$work/title.cbc" --title 'Given "one"' --page "$work/out/index.htm" >/dev/null &&
+    grep -q '<title>Given &quot;one&quot;</title>' "$work/out/index.htm"; then
+    echo "ok   the project's page title, and --title over it"
+    passed=$((passed + 1))
+else
+    echo "FAIL the project's page title, and --title over it"
+    failed=$((failed + 1))
+fi
 # The layout chosen in the window and kept in the project is the default; --layout wins.
 printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nTryb=2\r\n" >"$work/layout.cbc"
 if "$slice" "$work/layout.cbc" --fluid --page "$work/out/index.htm" >/dev/null &&

@@ -2,6 +2,7 @@
 
 #include "document/FileNames.h"
 #include "document/PictureFileDialog.h"
+#include "picture/PictureReader.h"
 
 using namespace tavelin;
 
@@ -41,16 +42,44 @@ private slots:
         QVERIFY(!FileNames::isProject("/p/a.cbc.png"));
     }
 
-    void theOpenFilterShowsItsDescriptionsAndMatchesEitherCase() {
-        const QStringList filters =
-            PictureFileDialog::nameFilters(QString::fromUtf8(PictureFileDialog::openFilter));
-        QCOMPARE(filters.size(), 13);
-        QVERIFY(filters[0].startsWith(
-            "Wszystkie (*.gif;*.gif;*.cur;*.pcx;*.ani;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf) "
-            "("));
-        QVERIFY(filters[0].contains("*.cbc") && filters[0].contains("*.CBC"));
-        QVERIFY(filters[0].contains("*.png"));
-        QCOMPARE(filters[12], QString::fromUtf8("Pliki projektów (*.cbc *.CBC)"));
+    void theOpenFilterOffersEveryReadablePictureOnce() {
+        const QStringList filters = PictureFileDialog::nameFilters(PictureFileDialog::openFilter());
+        // A filter is "caption (patterns)"; a caption may end in brackets of its own.
+        auto caption = [](const QString& filter) { return filter.left(filter.lastIndexOf(" (")); };
+        auto patterns = [](const QString& filter) {
+            const qsizetype open = filter.lastIndexOf(" (");
+            return filter.mid(open + 2, filter.size() - open - 3).split(' ');
+        };
+        const QString all = caption(filters.first());
+        QVERIFY(all.startsWith("Wszystkie (") && all.endsWith(")"));
+        const QStringList listed = all.mid(11, all.size() - 12).split(';');
+        QStringList readable;
+        for (const PictureReader::ReadableFormat& format : PictureReader::readableFormats())
+            for (const std::string_view extension : format.extensions)
+                readable << "*." + QString::fromLatin1(extension.data(), extension.size());
+        QVERIFY(readable.contains("*.tif") && readable.contains("*.tga"));
+        QStringList sortedListed = listed, sortedReadable = readable;
+        sortedListed.sort();
+        sortedReadable.sort();
+        QCOMPARE(sortedListed, sortedReadable); // each once
+        for (const QString& pattern : readable) {
+            QVERIFY2(patterns(filters.first()).contains(pattern.toUpper()), qPrintable(pattern));
+            // An entry of its own: exactly one between "Wszystkie" and the projects.
+            int entries = 0;
+            for (qsizetype i = 1; i + 1 < filters.size(); ++i)
+                entries += patterns(filters[i]).contains(pattern) ? 1 : 0;
+            QVERIFY2(entries == 1, qPrintable(pattern));
+        }
+        QVERIFY(patterns(filters.first()).contains("*.cbc"));
+        // The entries of old keep their places and captions; the projects come last.
+        QCOMPARE(filters[1], QString("GIF Image (*.gif) (*.gif *.GIF)"));
+        QCOMPARE(caption(filters[11]), QString("Enhanced Metafiles (*.emf)"));
+        QCOMPARE(filters.last(), QString::fromUtf8("Pliki projektów (*.cbc *.CBC)"));
+        QVERIFY(filters.contains("Plik TIFF (*.tif;*.tiff) (*.tif *.TIF *.tiff *.TIFF)"));
+        QVERIFY(filters.contains("Plik PNG (*.png) (*.png *.PNG)"));
+    }
+
+    void theSaveFilterShowsItsDescriptions() {
         const QStringList save =
             PictureFileDialog::nameFilters(QString::fromUtf8(PictureFileDialog::saveFilter));
         QCOMPARE(save[0], QString("Plik JPEG (*.jpg *.JPG *.jpeg *.JPEG)"));

@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <functional>
@@ -517,6 +518,80 @@ private slots:
         }
         QCOMPARE(w.document().pageSettings().pageFormat, 1);
         QCOMPARE(w.document().Grid.AreaOptions[2][1].Format, 2);
+    }
+
+    // "Tytuł strony:" is a page setting: the document has it as it is typed, typing it is
+    // one step, the project keeps it and the page is titled with it, also when the field
+    // still has the keys.
+    void thePageTitleIsAPageSetting() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        click(100, 50, Qt::RightButton);
+        w.document().setModified(false);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(page.eTytul);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8("Tytuł strony:"));
+
+        page.eTytul->setFocus();
+        QTest::keyClicks(page.eTytul, "Noc & <dzien> ");
+        QCOMPARE(page.eTytul->text(), QString("Noc & <dzien> ")); // the space stays
+        QCOMPARE(w.document().pageSettings().title, std::string("Noc & <dzien>"));
+        QVERIFY(w.document().Modified());
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.document().pageSettings().title, std::string());
+        QCOMPARE(page.eTytul->text(), QString());
+        w.action("acPonow")->trigger();
+        QCOMPARE(page.eTytul->text(), QString("Noc & <dzien>"));
+        page.eTytul->setFocus();
+
+        const QString pagePath = dir_->filePath("titled/page.htm");
+        QDir().mkpath(QFileInfo(pagePath).path());
+        {
+            ModalAnswerer answer(answerWith(pagePath));
+            QSignalSpy done(&w.slicing()->pageCommand(), &PageCommand::finished);
+            QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+            QVERIFY(done.wait(30000));
+        }
+        QVERIFY(readAll(pagePath).contains("  <title>Noc &amp; &lt;dzien&gt;</title>\r\n"));
+        const QString project = dir_->filePath("titled.cbc");
+        w.slicing()->projectCommands().SaveProject(project);
+        QVERIFY(readAll(project).contains("Tytul=Noc & <dzien>\r\n"));
+        QVERIFY(!w.document().Modified());
+    }
+
+    // The wheel over the side panel scrolls it; a list or a spin box under the pointer
+    // keeps its value and makes no step, unless it has the keyboard.
+    void theWheelScrollsThePanelPastItsFields() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        w.resize(900, 420);
+        QTRY_VERIFY(w.findChild<QScrollArea*>("scroller")->verticalScrollBar()->maximum() > 0);
+        QScrollBar* bar = w.findChild<QScrollArea*>("scroller")->verticalScrollBar();
+        const auto wheel = [](QWidget* field) {
+            const QPointF at(field->width() / 2.0, field->height() / 2.0);
+            QWheelEvent down(at, field->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(field, &down);
+        };
+        for (QWidget* field :
+             {static_cast<QWidget*>(page.cbFormat), static_cast<QWidget*>(page.seJakosc)}) {
+            // A wheel would give the keyboard to a field that takes it so.
+            QVERIFY((field->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+        }
+        bar->setValue(0);
+        wheel(page.cbFormat);
+        QCOMPARE(page.cbFormat->currentIndex(), 0);
+        QVERIFY(bar->value() > 0);
+        const int scrolled = bar->value();
+        wheel(page.seJakosc);
+        QCOMPARE(page.seJakosc->value(), 100);
+        QVERIFY(bar->value() > scrolled);
+        QVERIFY(!w.document().Modified());
+        QVERIFY(!w.action("acCofnij")->isEnabled());
+
+        page.cbFormat->setFocus();
+        wheel(page.cbFormat);
+        QCOMPARE(page.cbFormat->currentIndex(), 1);
     }
 
     // The grid the user sees is one picture pixel wide and scales with the zoom.

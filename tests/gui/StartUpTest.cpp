@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -459,6 +460,55 @@ private slots:
             return shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
         };
         QVERIFY(entry(on) != entry(off));
+    }
+
+    // A field that cannot be used does not look like one that can: in every look it has
+    // the panel's colour where the panel differs from the fields, and its text, typed or
+    // the placeholder, stands back from it more than an enabled field's does.
+    void disabledFieldsLookDisabled_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("text");
+        for (const QString& theme : ThemeSwitcher::themeNames()) {
+            QTest::newRow(qPrintable(theme + " placeholder")) << theme << QString();
+            QTest::newRow(qPrintable(theme + " text")) << theme << QString("https://x");
+        }
+    }
+    void disabledFieldsLookDisabled() {
+        QFETCH(QString, theme);
+        QFETCH(QString, text);
+        ThemeSwitcher switcher;
+        QVERIFY(switcher.setTheme(theme));
+        auto restore = qScopeGuard([&] { switcher.setTheme("Default"); });
+        QWidget panel;
+        QLineEdit on(text, &panel);
+        QLineEdit off(text, &panel);
+        for (QLineEdit* field : {&on, &off}) {
+            field->setPlaceholderText("https://");
+            field->resize(160, 28);
+        }
+        off.setEnabled(false);
+        const auto look = [](QLineEdit& field) {
+            const QImage shot = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The field's colour inside its frame, right of the text; the text's strongest
+            // difference from it.
+            const QColor inside = shot.pixelColor(shot.width() - 8, shot.height() / 2);
+            int ink = 0;
+            for (int y = 4; y < shot.height() - 4; ++y)
+                for (int x = 4; x < shot.width() / 2; ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    ink = std::max(ink, std::abs(c.red() - inside.red()) +
+                                            std::abs(c.green() - inside.green()) +
+                                            std::abs(c.blue() - inside.blue()));
+                }
+            return std::pair(inside, ink);
+        };
+        const auto [onInside, onInk] = look(on);
+        const auto [offInside, offInk] = look(off);
+        const QPalette p = QApplication::palette();
+        if (p.color(QPalette::Active, QPalette::Window) !=
+            p.color(QPalette::Active, QPalette::Base))
+            QVERIFY2(offInside != onInside, qPrintable(offInside.name()));
+        QVERIFY2(offInk < onInk * 3 / 4, qPrintable(QString("%1 %2").arg(offInk).arg(onInk)));
     }
 
     void everyLookHasADisabledTextOfItsOwn() {

@@ -19,6 +19,7 @@
 #include "util/TavelinError.h"
 #include "util/TextCase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -120,6 +121,64 @@ const ExtensionEntry* findExtension(std::string_view extension) {
 
 bool PictureReader::isSupportedExtension(std::string_view extension) {
     return findExtension(extension) != nullptr;
+}
+
+namespace {
+
+// The name of a format in file dialogs; GraphicsMagick's formats go by their coder's.
+std::string_view formatName(const ExtensionEntry& entry) {
+    switch (entry.decoder) {
+    case Decoder::Bmp:
+        return "BMP";
+    case Decoder::Jpeg:
+        return "JPEG";
+    case Decoder::Png:
+        return "PNG";
+    case Decoder::Gif:
+        return "GIF";
+    case Decoder::Tiff:
+        return "TIFF";
+    case Decoder::Fax:
+        return "FAX";
+    case Decoder::Ico:
+        return "ICO";
+    case Decoder::Ani:
+        return "ANI";
+    case Decoder::Emf:
+        return "EMF";
+    case Decoder::Wmf:
+        return "WMF";
+    case Decoder::Eps:
+        return "EPS";
+    case Decoder::Autodesk:
+        return "CEL";
+    case Decoder::Psd:
+        return "PSD";
+    case Decoder::Psp:
+        return "PSP";
+    case Decoder::Tga:
+        return "TGA";
+    case Decoder::Magick:
+        return entry.coder;
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<PictureReader::ReadableFormat> PictureReader::readableFormats() {
+    std::vector<ReadableFormat> formats;
+    for (const ExtensionEntry& entry : extensionTable) {
+        const std::string_view name = formatName(entry);
+        auto format = std::find_if(formats.begin(), formats.end(),
+                                   [name](const ReadableFormat& f) { return f.name == name; });
+        if (format == formats.end()) {
+            formats.push_back({name, {}});
+            format = formats.end() - 1;
+        }
+        format->extensions.push_back(entry.extension);
+    }
+    return formats;
 }
 
 namespace {

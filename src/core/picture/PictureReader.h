@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "pixels/Bitmap.h"
 
@@ -35,6 +36,15 @@ public:
                                  std::size_t size);
     // Takes "jpg" or ".jpg" in any letter case.
     static bool isSupportedExtension(std::string_view extension);
+
+    // One format readFile reads: a short name ("TIFF", "PCX") and its extensions, lower
+    // case without the dot.
+    struct ReadableFormat {
+        std::string_view name;
+        std::vector<std::string_view> extensions;
+    };
+    // Every readable extension exactly once, grouped by format, in the readers' order.
+    static std::vector<ReadableFormat> readableFormats();
 };
 
 } // namespace tavelin

@@ -123,7 +123,7 @@ std::string DivPage::Build(const TTabela& grid, const std::vector<PageArea>& are
     }
     body += std::string("</div>");
 
-    return PageMarkup::TransitionalPage(caption, settings.background, style, body);
+    return PageMarkup::TransitionalPage(caption, settings.title, settings.background, style, body);
 }
 
 } // namespace tavelin

@@ -15,7 +15,7 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
     const std::string background = PageText::ColorToHtml(settings.background);
 
     PageMarkup::Lines page;
-    PageMarkup::Head(page, PageMarkup::Doctype::Html5, caption, false, "");
+    PageMarkup::Head(page, PageMarkup::Doctype::Html5, caption, settings.title, false, "");
     page("<body style=\"margin:0;padding:0;background:" + background + "\" bgcolor=\"" +
          background + "\">");
     page("<table role=\"presentation\" width=\"" + css(grid.CutsX[grid.CountX] - grid.CutsX[1]) +

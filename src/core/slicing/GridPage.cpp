@@ -73,7 +73,7 @@ std::string GridPage::Build(const TTabela& grid, const std::vector<PageArea>& ar
     }
     style("  </style>");
     PageMarkup::Lines page;
-    PageMarkup::Head(page, PageMarkup::Doctype::Html5, caption, fluid, style.text);
+    PageMarkup::Head(page, PageMarkup::Doctype::Html5, caption, settings.title, fluid, style.text);
     page("<body>");
     page("<div class=\"tavelin\">");
     for (const PageArea& a : areas) {

@@ -5,8 +5,8 @@
 
 namespace tavelin {
 
-void PageMarkup::Head(Lines& page, Doctype doctype, const std::string& caption, bool viewport,
-                      const std::string& style) {
+void PageMarkup::Head(Lines& page, Doctype doctype, const std::string& caption,
+                      const std::string& title, bool viewport, const std::string& style) {
     const std::string generator = PageText::HtmlEscape(caption);
     if (doctype == Doctype::Html5) {
         page("<!DOCTYPE html>");
@@ -22,13 +22,14 @@ void PageMarkup::Head(Lines& page, Doctype doctype, const std::string& caption, 
         page("<head>");
         page("  <meta name=\"Generator\" content=\"" + generator + "\" />");
     }
-    page("  <title>[ #TITLE# ]</title>");
+    page(PageText::TitleLine(title, doctype == Doctype::Transitional));
     page.text += style;
     page("</head>");
 }
 
-std::string PageMarkup::TransitionalPage(const std::string& caption, std::uint32_t background,
-                                         const std::string& rules, const std::string& body) {
+std::string PageMarkup::TransitionalPage(const std::string& caption, const std::string& title,
+                                         std::uint32_t background, const std::string& rules,
+                                         const std::string& body) {
     Lines style;
     style("  <style type=\"text/css\">");
     style("   body {");
@@ -39,7 +40,7 @@ std::string PageMarkup::TransitionalPage(const std::string& caption, std::uint32
     style(rules);
     style("  </style>");
     Lines page;
-    Head(page, Doctype::Transitional, caption, false, style.text);
+    Head(page, Doctype::Transitional, caption, title, false, style.text);
     page("<body>");
     page(body);
     End(page);

@@ -31,13 +31,15 @@ public:
     // reference.
     enum class Doctype { Html5, Transitional };
     // From the first line to </head>: the character set, the viewport when asked (HTML5
-    // only), the generator and the title, then style, lines already ended.
-    static void Head(Lines& page, Doctype doctype, const std::string& caption, bool viewport,
-                     const std::string& style);
+    // only), the generator and the title (the placeholder when it is blank), then style,
+    // lines already ended.
+    static void Head(Lines& page, Doctype doctype, const std::string& caption,
+                     const std::string& title, bool viewport, const std::string& style);
     // The whole page of DIV and TABLE: the older head with a style block giving the body's
     // background and then rules, and body as the body.
-    static std::string TransitionalPage(const std::string& caption, std::uint32_t background,
-                                        const std::string& rules, const std::string& body);
+    static std::string TransitionalPage(const std::string& caption, const std::string& title,
+                                        std::uint32_t background, const std::string& rules,
+                                        const std::string& body);
     // </body> and </html>.
     static void End(Lines& page);
 

@@ -21,6 +21,7 @@ struct PageSettings {
     bool fluid = false;           // GRID: tracks in fractions, the page scales with the window
     bool doubleDensity = false;   // the picture is drawn for screens of density 2
     std::string imageBase;        // e-mail: absolute http(s) address before each slice's name
+    std::string title;            // the page's <title>; empty: a placeholder
 
     bool operator==(const PageSettings&) const = default;
 };

@@ -102,6 +102,22 @@ std::string PageText::AttributeText(const std::string& text, bool asciiOnly) {
     return out;
 }
 
+std::string PageText::TitleLine(const std::string& title, bool asciiOnly) {
+    // A title is one line: control characters count as spaces, and spaces around it none.
+    std::string text = title;
+    for (char& ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+            ch = ' ';
+        }
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "  <title>[ #TITLE# ]</title>";
+    }
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return "  <title>" + AttributeText(text, asciiOnly) + "</title>";
+}
+
 std::string PageText::LinkText(const std::string& link) {
     // Browsers drop the spaces around an address and send those inside it as %20; an
     // address with a space is no valid URL, though, and mail programs that find links in

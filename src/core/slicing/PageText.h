@@ -47,6 +47,9 @@ public:
                                     bool fullSize = false);
 
     static std::string CssLength(int pixels, bool half);
+    // The head's title line, without its line end: the page's title escaped, or the
+    // placeholder "[ #TITLE# ]" when the title is empty or only spaces.
+    static std::string TitleLine(const std::string& title, bool asciiOnly);
     // Whether every column of the grid is, in some row, an area one column wide.
     static bool EveryColumnHasAnArea(const TTabela& grid, const std::vector<PageArea>& areas);
 };

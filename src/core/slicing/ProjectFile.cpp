@@ -282,6 +282,11 @@ std::string ProjectFile::Format(const std::filesystem::path& projectPath, const 
     if (!settings.page.imageBase.empty()) {
         key("AdresObrazkow", OneLine(settings.page.imageBase));
     }
+    // The page's title only when it has one: the pages of other projects keep the
+    // placeholder they had.
+    if (const std::string title = StoredText(settings.page.title); !title.empty()) {
+        key("Tytul", title);
+    }
     // The layout when it is not DIV, the one a project without the key means.
     if (settings.page.layout != PageSettings::Layout::Div) {
         key("Tryb", std::to_string(static_cast<int>(settings.page.layout)));
@@ -397,6 +402,7 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
     project.fluid_ = ini.Boolean("Options", "Plynna").value_or(false);
     project.doubleDensity_ = ini.Boolean("Options", "Podwojna").value_or(false);
     project.imageBase_ = StoredText(ini.Text("Options", "AdresObrazkow"));
+    project.title_ = StoredText(ini.Text("Options", "Tytul"));
     const int layout = ini.Integer("Options", "Tryb", 0);
     if (layout >= static_cast<int>(PageSettings::Layout::Div) &&
         layout <= static_cast<int>(PageSettings::Layout::Email)) {
@@ -462,6 +468,7 @@ void ProjectFile::ApplySettings(ProjectSettings& settings) const {
     settings.page.fluid = fluid_;
     settings.page.doubleDensity = doubleDensity_;
     settings.page.imageBase = imageBase_;
+    settings.page.title = title_;
     settings.page.layout = layout_;
 }
 

@@ -48,8 +48,8 @@ public:
     // Counts, positions, codes and area records; everything else of the grid is cleared.
     void ApplyGrid(TTabela& grid) const;
     // Page file, colours and page options; what the file lacks keeps its current value,
-    // but for the screen options (fluid, double density, image address), which a project
-    // without them does not have.
+    // but for the screen options (fluid, double density, image address) and the page's
+    // title, which a project without them does not have.
     void ApplySettings(ProjectSettings& settings) const;
 
     const std::string& StoredPicture() const { return storedPicture_; }
@@ -71,6 +71,7 @@ private:
     // Written only when set, so a project without them is read as without them.
     bool fluid_ = false, doubleDensity_ = false;
     std::string imageBase_;
+    std::string title_; // the page's title, which a project without one does not have
     PageSettings::Layout layout_ = PageSettings::Layout::Div;
 };
 

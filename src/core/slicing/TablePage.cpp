@@ -52,7 +52,7 @@ std::string TablePage::Build(const TTabela& grid, const std::vector<PageArea>& a
         body += std::string("</td>") + CRLF;
     });
     body += std::string("</table>") + CRLF;
-    return PageMarkup::TransitionalPage(caption, settings.background, "", body);
+    return PageMarkup::TransitionalPage(caption, settings.title, settings.background, "", body);
 }
 
 } // namespace tavelin

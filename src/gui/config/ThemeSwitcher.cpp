@@ -84,6 +84,20 @@ QColor disabledText(const Look& look) {
                   (text.blue() + window.blue()) / 2);
 }
 
+// A field that cannot be used gets the window's colour rather than the fields' and a
+// placeholder that stands back as its text does; palettes that give disabled fields the
+// enabled ones' colours (the system's placeholder, a look's fields) are mended here.
+void fadeDisabledFields(QPalette& p) {
+    if (p.color(QPalette::Disabled, QPalette::Base) == p.color(QPalette::Active, QPalette::Base)) {
+        p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Window));
+    }
+    if (p.color(QPalette::Disabled, QPalette::PlaceholderText) ==
+        p.color(QPalette::Active, QPalette::PlaceholderText)) {
+        p.setColor(QPalette::Disabled, QPalette::PlaceholderText,
+                   p.color(QPalette::Disabled, QPalette::Text));
+    }
+}
+
 } // namespace
 
 ThemeSwitcher::ThemeSwitcher() {
@@ -91,6 +105,7 @@ ThemeSwitcher::ThemeSwitcher() {
         systemStyleName_ = QApplication::style()->name();
     }
     systemPalette_ = QApplication::palette();
+    fadeDisabledFields(systemPalette_);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         systemStyleSheet_ = app->styleSheet();
     }
@@ -130,6 +145,7 @@ QPalette ThemeSwitcher::paletteFor(const QString& name) {
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         p.setColor(QPalette::Disabled, role, disabled);
     }
+    fadeDisabledFields(p);
     return p;
 }
 
@@ -178,8 +194,11 @@ bool ThemeSwitcher::setTheme(const QString& name) {
             if (QStyle* style = QStyleFactory::create(systemStyleName_)) {
                 QApplication::setStyle(style);
             }
-            QApplication::setPalette(systemPalette_);
             app->setStyleSheet(systemStyleSheet_);
+        }
+        // Also at the start: the system's palette with its disabled fields mended.
+        if (QApplication::palette() != systemPalette_) {
+            QApplication::setPalette(systemPalette_);
         }
     } else {
         if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) !=

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "picture/PictureReader.h"
+
 namespace tavelin {
 
 namespace {
@@ -14,13 +16,50 @@ constexpr int previewSide = 180;
 QString lastFolder;
 } // namespace
 
-const char* const PictureFileDialog::openFilter =
-    "Wszystkie (*.gif;*.gif;*.cur;*.pcx;*.ani;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.psd;"
-    "*.cbc;*.gif;*.gif;*.cur;*.pcx;*.ani;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png;*.psd|"
-    "GIF Image (*.gif)|*.gif|PSD Image (*.psd)|*.psd|Cursor files (*.cur)|*.cur|PCX Image "
-    "(*.pcx)|*.pcx|ANI Image (*.ani)|*.ani|Metafiles (*.wmf)|*.wmf|JPEG Image File "
-    "(*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons "
-    "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Pliki projektów|*.cbc";
+// The open dialog's entries of old, each with its own caption; every other readable
+// extension gets an entry of its format's, after them.
+constexpr const char* namedEntries[][2] = {
+    {"GIF Image (*.gif)", "gif"},
+    {"PSD Image (*.psd)", "psd"},
+    {"Cursor files (*.cur)", "cur"},
+    {"PCX Image (*.pcx)", "pcx"},
+    {"ANI Image (*.ani)", "ani"},
+    {"Metafiles (*.wmf)", "wmf"},
+    {"JPEG Image File (*.jpg)", "jpg"},
+    {"JPEG Image File (*.jpeg)", "jpeg"},
+    {"Bitmaps (*.bmp)", "bmp"},
+    {"Icons (*.ico)", "ico"},
+    {"Enhanced Metafiles (*.emf)", "emf"},
+};
+
+QString PictureFileDialog::openFilter() {
+    QStringList entries;
+    QStringList every; // "*.gif" ..., in the order of the entries
+    QStringList named;
+    for (const auto& [caption, extension] : namedEntries) {
+        const QString pattern = "*." + QString::fromLatin1(extension);
+        entries << QString::fromUtf8(caption) + '|' + pattern;
+        every << pattern;
+        named << QString::fromLatin1(extension);
+    }
+    for (const PictureReader::ReadableFormat& format : PictureReader::readableFormats()) {
+        QStringList patterns;
+        for (const std::string_view extension : format.extensions) {
+            const QString name = QString::fromLatin1(extension.data(), extension.size());
+            if (!named.contains(name))
+                patterns << "*." + name;
+        }
+        if (patterns.isEmpty())
+            continue;
+        const QString list = patterns.join(';');
+        entries << QString::fromUtf8("Plik %1 (%2)|%2")
+                       .arg(QString::fromLatin1(format.name.data(), format.name.size()), list);
+        every << patterns;
+    }
+    const QString all = every.join(';');
+    return "Wszystkie (" + all + ")|" + all + ";*.cbc|" + entries.join('|') +
+           QString::fromUtf8("|Pliki projektów|*.cbc");
+}
 
 const char* const PictureFileDialog::saveFilter =
     "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp";
@@ -109,7 +148,7 @@ void PictureFileDialog::showPreview(const QString& path) {
 }
 
 QString PictureFileDialog::getOpenPictureName(QWidget* parent, const QString& folder) {
-    PictureFileDialog dialog(parent, AcceptOpen, QString::fromUtf8(openFilter), folder);
+    PictureFileDialog dialog(parent, AcceptOpen, openFilter(), folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     lastFolder = dialog.directory().absolutePath();

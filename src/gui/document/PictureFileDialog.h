@@ -14,7 +14,9 @@ class PictureFileDialog : public QFileDialog {
     Q_OBJECT
 
 public:
-    static const char* const openFilter;
+    // "Wszystkie (...)" with every extension the program reads and its projects, an
+    // entry for each readable format, then "Pliki projektów".
+    static QString openFilter();
     static const char* const saveFilter;
 
     PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter,

@@ -1,5 +1,8 @@
 #include "document/SidePanelScroller.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -31,9 +34,41 @@ QSize SidePanelScroller::sizeHint() const {
 
 bool SidePanelScroller::viewportEvent(QEvent* event) {
     // The page's layout changed (a group shown or hidden): the dock asks for the width again.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        guardWheel();
+    }
     return QScrollArea::viewportEvent(event);
+}
+
+void SidePanelScroller::guardWheel() {
+    QWidget* page = widget();
+    if (!page)
+        return;
+    QList<QWidget*> fields;
+    for (QComboBox* list : page->findChildren<QComboBox*>())
+        fields << list;
+    for (QAbstractSpinBox* spin : page->findChildren<QAbstractSpinBox*>())
+        fields << spin;
+    for (QWidget* field : fields) {
+        // The wheel would give the field the keyboard before it turns it.
+        if ((field->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
+            field->setFocusPolicy(Qt::StrongFocus);
+        field->installEventFilter(this); // once: a second install replaces the first
+    }
+}
+
+bool SidePanelScroller::eventFilter(QObject* watched, QEvent* event) {
+    // Scrolling the panel past a list does not change what it holds.
+    // (The scroll bars send this their events too.)
+    if (event->type() == QEvent::Wheel &&
+        (qobject_cast<QComboBox*>(watched) || qobject_cast<QAbstractSpinBox*>(watched))) {
+        if (!static_cast<QWidget*>(watched)->hasFocus()) {
+            QCoreApplication::sendEvent(verticalScrollBar(), event);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 } // namespace tavelin

@@ -70,6 +70,13 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     nameRow->addWidget(eNazwa);
     nameRow->addWidget(btnNazwa);
     plikLayout->addLayout(nameRow);
+    auto* lTytul = new QLabel(QString::fromUtf8("Tytuł strony:"), plik);
+    plikLayout->addWidget(lTytul);
+    eTytul = new QLineEdit(plik);
+    eTytul->setObjectName(QStringLiteral("eTytul"));
+    eTytul->setToolTip(QString::fromUtf8("Tytuł, który przeglądarka pokazuje na karcie strony."));
+    lTytul->setBuddy(eTytul);
+    plikLayout->addWidget(eTytul);
     btnGeneruj = new QToolButton(plik);
     btnGeneruj->setObjectName(QStringLiteral("btnGeneruj"));
     btnGeneruj->setText(QStringLiteral("Generuj stronę"));
@@ -187,6 +194,10 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
             edited();
         }
     });
+    // The title is the document's as it is typed, so a page written or a project saved
+    // while the field still has the keys has it too; typing it is one step.
+    connect(eTytul, &QLineEdit::textChanged, this,
+            [this] { edited(QStringLiteral("page title")); });
     for (QCheckBox* box : {cbSzerokosc, cbWyrownanie, cbWymiary, cbPlynna, cbPodwojna}) {
         connect(box, &QCheckBox::clicked, this, [this] { edited(); });
     }
@@ -307,6 +318,7 @@ PageSettings PagePanel::settings() const {
     s.fluid = cbPlynna->isChecked();
     s.doubleDensity = cbPodwojna->isChecked();
     s.imageBase = eAdresObrazkow->text().trimmed().toStdString();
+    s.title = eTytul->text().trimmed().toStdString();
     return s;
 }
 
@@ -324,6 +336,10 @@ void PagePanel::setPageSettings(const PageSettings& settings) {
     cbPodwojna->setChecked(settings.doubleDensity);
     eAdresObrazkow->setText(QString::fromStdString(settings.imageBase));
     eAdresObrazkow->setModified(false);
+    // The title being typed stays as it is, the spaces at its end included.
+    if (eTytul->text().trimmed() != QString::fromStdString(settings.title)) {
+        eTytul->setText(QString::fromStdString(settings.title));
+    }
     QRadioButton* layout = settings.layout == PageSettings::Layout::Table   ? gbTABLE
                            : settings.layout == PageSettings::Layout::Grid  ? gbGRID
                            : settings.layout == PageSettings::Layout::Email ? gbEMAIL

@@ -70,6 +70,7 @@ public:
 
     // " Plik "
     QLineEdit* eNazwa;
+    QLineEdit* eTytul;     // "Tytuł strony:", the page's <title>
     QToolButton* btnNazwa; // browse: asks for the page file
     QToolButton* btnGeneruj;
     QToolButton* btnPodglad;

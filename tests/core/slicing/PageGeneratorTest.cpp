@@ -583,3 +583,54 @@ TEST(PageGenerator, AddressesOtherThanWebMailAndRelativeAreRefusedBeforeWriting)
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
+
+// A titled page of one area in each layout: the title, without the spaces around it and
+// escaped, is the head's title, as numeric references where the page declares no character
+// set; the rest of the page is the untitled one's, and a title of spaces is none.
+TEST(PageGenerator, ThePageTitleIsTheHeadsTitleInEveryLayout) {
+    TTabela grid;
+    grid.PictureWidth = 21;
+    grid.PictureHeight = 11;
+    grid.CountX = 2;
+    grid.CountY = 2;
+    grid.CutsX = {0, 0, 20};
+    grid.CutsY = {0, 0, 10};
+    const std::string oldHead = R"(<html>
+<head>
+  <meta name="Generator" content="Tavelin v1.0.0" />
+  <title>&#321;&#243;d&#378; &amp; &lt;Krak&#243;w&gt; &quot;2&quot;</title>
+)";
+    const std::string html5Head = R"(<!DOCTYPE html>
+<html lang="pl">
+<head>
+  <meta charset="utf-8">
+  <meta name="generator" content="Tavelin v1.0.0">
+  <title>Łódź &amp; &lt;Kraków&gt; &quot;2&quot;</title>
+)";
+    const struct {
+        PageSettings::Layout layout;
+        std::string head; // up to the title's line
+    } cases[] = {
+        {PageSettings::Layout::Div, oldHead},
+        {PageSettings::Layout::Table, oldHead},
+        {PageSettings::Layout::Grid, html5Head},
+        {PageSettings::Layout::Email, html5Head},
+    };
+    const std::string placeholder = "  <title>[ #TITLE# ]</title>\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        PageSettings settings;
+        settings.layout = c.layout;
+        const auto areas = PageGenerator::PlanAreas(grid, settings, 21, 11);
+        const std::string untitled =
+            PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0");
+        settings.title = " \t ";
+        EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"), untitled);
+
+        settings.title = " Łódź & <Kraków> \"2\"\t";
+        const std::size_t title = untitled.find(placeholder);
+        ASSERT_NE(title, std::string::npos);
+        EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"),
+                  Crlf(c.head) + untitled.substr(title + placeholder.size()));
+    }
+}

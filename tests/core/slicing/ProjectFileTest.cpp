@@ -384,3 +384,30 @@ TEST(ProjectFile, TheLayoutComesBackAndDivIsNotWritten) {
         EXPECT_EQ(loaded.page.layout, PageSettings::Layout::Div);
     }
 }
+
+// The page's title is kept under its own key only when there is one, so projects without
+// it keep their bytes; one that has none clears the last project's.
+TEST(ProjectFile, ThePageTitleIsKeptOnlyWhenThereIsOne) {
+    TempDir dir;
+    auto job = SmallJob("/p.jpg");
+    const struct {
+        const char* title;
+        const char* line; // the end of the file; nullptr: no key
+        const char* back;
+    } cases[] = {
+        {"", nullptr, ""},
+        {"   ", nullptr, ""},
+        {"Łódź & <Kraków> = \"2\"", "Tytul=Łódź & <Kraków> = \"2\"\r\n", "Łódź & <Kraków> = \"2\""},
+        {" Dwie\r\nlinie\t", "Tytul=Dwie  linie\r\n", "Dwie  linie"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        job->settings.page.title = c.title;
+        ProjectFile::Save(dir / "a.cbc", job->grid, job->settings, "T", "1");
+        const std::string text = TempDir::Read(dir / "a.cbc");
+        EXPECT_TRUE(text.ends_with(std::string("ImgWidth=1\r\n") + (c.line ? c.line : ""))) << text;
+        ProjectSettings loaded;
+        loaded.page.title = "the last project's";
+        ProjectFile::Read(dir / "a.cbc").ApplySettings(loaded);
+        EXPECT_EQ(loaded.page.title, c.back);
+    }
+}
