@@ -2,20 +2,25 @@
 
 #include "picture/AniDecoder.h"
 #include "picture/AutodeskDecoder.h"
+#include "picture/AvifDecoder.h"
 #include "picture/BmpDecoder.h"
 #include "picture/DecodeContext.h"
 #include "picture/EmfDecoder.h"
 #include "picture/EpsDecoder.h"
 #include "picture/GifDecoder.h"
+#include "picture/HeifDecoder.h"
 #include "picture/IcoDecoder.h"
 #include "picture/JpegDecoder.h"
+#include "picture/JpegXlDecoder.h"
 #include "picture/MagickDecoder.h"
 #include "picture/PngDecoder.h"
 #include "picture/PsdDecoder.h"
 #include "picture/PspDecoder.h"
 #include "picture/TgaDecoder.h"
 #include "picture/TiffDecoder.h"
+#include "picture/WebpDecoder.h"
 #include "picture/WmfDecoder.h"
+#include "picture/XcfDecoder.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -45,6 +50,11 @@ enum class Decoder {
     Psp,
     Tga,
     Magick,
+    Webp,
+    Avif,
+    Heif,
+    Jxl,
+    Xcf,
     None
 };
 
@@ -91,6 +101,7 @@ constexpr ExtensionEntry extensionTable[] = {
     {"bw", Decoder::Magick, "SGI"},
     {"psd", Decoder::Psd},
     {"pdd", Decoder::Psd},
+    {"psb", Decoder::Psd},
     {"ppm", Decoder::Magick, "PNM"},
     {"pgm", Decoder::Magick, "PNM"},
     {"pbm", Decoder::Magick, "PNM"},
@@ -99,6 +110,12 @@ constexpr ExtensionEntry extensionTable[] = {
     {"pcd", Decoder::Magick, "PCD"},
     {"cut", Decoder::Magick, "CUT"},
     {"psp", Decoder::Psp},
+    {"webp", Decoder::Webp},
+    {"avif", Decoder::Avif},
+    {"heic", Decoder::Heif},
+    {"heif", Decoder::Heif},
+    {"hif", Decoder::Heif},
+    {"jxl", Decoder::Jxl},
 };
 
 std::string lowerExtension(std::string_view extension) {
@@ -201,6 +218,16 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return TgaDecoder::decode(input);
     case Decoder::Magick:
         return MagickDecoder::decode(input, entry.coder);
+    case Decoder::Webp:
+        return WebpDecoder::decode(input);
+    case Decoder::Avif:
+        return AvifDecoder::decode(input);
+    case Decoder::Heif:
+        return HeifDecoder::decode(input);
+    case Decoder::Jxl:
+        return JpegXlDecoder::decode(input);
+    case Decoder::Xcf:
+        return XcfDecoder::decode(input);
     case Decoder::None:
         break;
     }
