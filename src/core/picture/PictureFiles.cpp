@@ -17,8 +17,9 @@ std::string lowerExtension(const std::filesystem::path& name) {
     return extension;
 }
 
-constexpr std::string_view browserList[] = {".jpg", ".jpeg", ".gif", ".png",
-                                            ".psd", ".bmp",  ".pcx", ".tif"};
+constexpr std::string_view browserList[] = {".jpg",  ".jpeg", ".gif", ".png",  ".psd",
+                                            ".bmp",  ".pcx",  ".tif", ".webp", ".avif",
+                                            ".heic", ".heif", ".jxl", ".psb"};
 
 } // namespace
 
