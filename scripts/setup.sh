@@ -12,6 +12,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev libimagequant-dev libtiff-dev
   libdeflate-dev
   libgraphicsmagick++1-dev
+  libavif-dev libdav1d-dev libheif-dev libjxl-dev liblcms2-dev
   # window
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev qt6-webengine-dev
   # tests and benchmarks
@@ -20,6 +21,8 @@ packages=(
   python3-pil libwebp-dev desktop-file-utils
   # bench/weight.sh: cwebp and the independent SSIM judge
   webp python3-skimage
+  # the readers' tests: the formats' own encoders and decoders
+  libavif-bin libheif-examples libjxl-tools
   fonts-dejavu-core
 )
 

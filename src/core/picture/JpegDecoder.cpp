@@ -1,5 +1,6 @@
 #include "picture/JpegDecoder.h"
 
+#include "picture/ColorProfile.h"
 #include "picture/JpegErrors.h"
 #include "picture/JpegScanLimit.h"
 #include "picture/WhiteBackground.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -18,6 +20,7 @@ struct JpegSession {
     jpeg_decompress_struct info;
     JpegErrors errors;
     JpegScanLimit scans;
+    ColorProfile profile;
 
     JpegSession() {
         errors.attach(info);
@@ -37,11 +40,13 @@ bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
         return false;
     }
     jpeg_mem_src(&info, input.data(), static_cast<unsigned long>(input.size()));
+    JpegDecoder::keepProfile(info);
     jpeg_read_header(&info, TRUE);
     input.checkSize(info.image_width, info.image_height);
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    session.profile = JpegDecoder::profileOf(info);
     jpeg_start_decompress(&info);
     out = input.allocate(info.output_width, info.output_height);
 
@@ -67,6 +72,7 @@ bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
             const auto got = jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(count));
             for (JDIMENSION i = 0; i < got; ++i) {
                 WhiteBackground::clearFourthBytes(rows[i], info.output_width);
+                session.profile.convertRow(rows[i], info.output_width);
             }
         }
     }
@@ -75,6 +81,25 @@ bool runDecoder(JpegSession& session, const DecodeContext& input, Bitmap& out) {
 }
 
 } // namespace
+
+void JpegDecoder::keepProfile(jpeg_decompress_struct& info) {
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
+}
+
+ColorProfile JpegDecoder::profileOf(jpeg_decompress_struct& info) {
+    // CMYK pictures keep their own rendering onto white paper.
+    if (info.out_color_space == JCS_CMYK) {
+        return {};
+    }
+    JOCTET* icc = nullptr;
+    unsigned int size = 0;
+    if (!jpeg_read_icc_profile(&info, &icc, &size)) {
+        return {};
+    }
+    ColorProfile profile = ColorProfile::fromIcc(icc, size, info.jpeg_color_space == JCS_GRAYSCALE);
+    std::free(icc);
+    return profile;
+}
 
 Bitmap JpegDecoder::decode(const DecodeContext& input) {
     if (JpegScanLimit::tooManyScans(input.data(), input.size())) {

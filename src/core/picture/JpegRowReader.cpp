@@ -1,5 +1,7 @@
 #include "picture/JpegRowReader.h"
 
+#include "picture/ColorProfile.h"
+#include "picture/JpegDecoder.h"
 #include "picture/JpegErrors.h"
 #include "picture/JpegScanLimit.h"
 #include "picture/WhiteBackground.h"
@@ -18,6 +20,7 @@ struct JpegRowReader::Session {
     // Only pictures of one scan are read here, but the bound holds for every decoder.
     JpegScanLimit scans;
     bool cmyk = false;
+    ColorProfile profile;
     std::vector<std::uint8_t> inkLine; // one CMYK row before it is turned into colour
 
     Session() {
@@ -45,6 +48,7 @@ int startDecoder(jpeg_decompress_struct& info, JpegErrors& errors, std::FILE* fi
         return -1;
     }
     jpeg_stdio_src(&info, file);
+    JpegDecoder::keepProfile(info);
     jpeg_read_header(&info, TRUE);
     if (jpeg_has_multiple_scans(&info)) {
         return 0;
@@ -65,7 +69,8 @@ bool startOutput(jpeg_decompress_struct& info, JpegErrors& errors) {
 }
 
 bool readLines(jpeg_decompress_struct& info, JpegErrors& errors, std::uint8_t* const* rows,
-               int count, bool cmyk, std::uint8_t* inkLine, bool leaveFourthByte) {
+               int count, bool cmyk, std::uint8_t* inkLine, bool leaveFourthByte,
+               const ColorProfile& profile) {
     if (setjmp(errors.jump)) {
         return false;
     }
@@ -86,8 +91,12 @@ bool readLines(jpeg_decompress_struct& info, JpegErrors& errors, std::uint8_t* c
         if (got == 0) {
             return false;
         }
-        for (JDIMENSION i = 0; i < got && !leaveFourthByte; ++i) {
-            WhiteBackground::clearFourthBytes(rows[done + static_cast<int>(i)], info.output_width);
+        for (JDIMENSION i = 0; i < got; ++i) {
+            std::uint8_t* row = rows[done + static_cast<int>(i)];
+            if (!leaveFourthByte) {
+                WhiteBackground::clearFourthBytes(row, info.output_width);
+            }
+            profile.convertRow(row, info.output_width);
         }
         done += static_cast<int>(got);
     }
@@ -119,6 +128,7 @@ std::unique_ptr<PictureRowReader> JpegRowReader::open(const std::filesystem::pat
         return nullptr;
     }
     reader->setSize(width, height, limits);
+    s.profile = JpegDecoder::profileOf(s.info);
     if (!startOutput(s.info, s.errors)) {
         reader->refuse();
     }
@@ -130,8 +140,8 @@ std::unique_ptr<PictureRowReader> JpegRowReader::open(const std::filesystem::pat
 
 void JpegRowReader::decodeRows(std::uint8_t* const* rows, int count) {
     Session& s = *session_;
-    if (failed_ ||
-        !readLines(s.info, s.errors, rows, count, s.cmyk, s.inkLine.data(), fourthByteLeft())) {
+    if (failed_ || !readLines(s.info, s.errors, rows, count, s.cmyk, s.inkLine.data(),
+                              fourthByteLeft(), s.profile)) {
         failed_ = true;
         refuse();
     }

@@ -14,8 +14,9 @@ std::string lowerExtension(const std::filesystem::path& name) {
     return asciiLower(name.extension().string());
 }
 
-constexpr std::string_view browserList[] = {".jpg", ".jpeg", ".gif", ".png",
-                                            ".psd", ".bmp",  ".pcx", ".tif"};
+constexpr std::string_view browserList[] = {".jpg",  ".jpeg", ".gif", ".png",  ".psd",
+                                            ".bmp",  ".pcx",  ".tif", ".webp", ".avif",
+                                            ".heic", ".heif", ".jxl", ".psb"};
 
 } // namespace
 

@@ -2,19 +2,23 @@
 
 #include "picture/AniDecoder.h"
 #include "picture/AutodeskDecoder.h"
+#include "picture/AvifDecoder.h"
 #include "picture/BmpDecoder.h"
 #include "picture/DecodeContext.h"
 #include "picture/EmfDecoder.h"
 #include "picture/EpsDecoder.h"
 #include "picture/GifDecoder.h"
+#include "picture/HeifDecoder.h"
 #include "picture/IcoDecoder.h"
 #include "picture/JpegDecoder.h"
+#include "picture/JpegXlDecoder.h"
 #include "picture/MagickDecoder.h"
 #include "picture/PngDecoder.h"
 #include "picture/PsdDecoder.h"
 #include "picture/PspDecoder.h"
 #include "picture/TgaDecoder.h"
 #include "picture/TiffDecoder.h"
+#include "picture/WebpDecoder.h"
 #include "picture/WmfDecoder.h"
 #include "util/TavelinError.h"
 #include "util/TextCase.h"
@@ -44,7 +48,11 @@ enum class Decoder {
     Psd,
     Psp,
     Tga,
-    Magick
+    Magick,
+    Webp,
+    Avif,
+    Heif,
+    Jxl
 };
 
 struct ExtensionEntry {
@@ -90,6 +98,7 @@ constexpr ExtensionEntry extensionTable[] = {
     {"bw", Decoder::Magick, "SGI"},
     {"psd", Decoder::Psd},
     {"pdd", Decoder::Psd},
+    {"psb", Decoder::Psd},
     {"ppm", Decoder::Magick, "PNM"},
     {"pgm", Decoder::Magick, "PNM"},
     {"pbm", Decoder::Magick, "PNM"},
@@ -98,6 +107,12 @@ constexpr ExtensionEntry extensionTable[] = {
     {"pcd", Decoder::Magick, "PCD"},
     {"cut", Decoder::Magick, "CUT"},
     {"psp", Decoder::Psp},
+    {"webp", Decoder::Webp},
+    {"avif", Decoder::Avif},
+    {"heic", Decoder::Heif},
+    {"heif", Decoder::Heif},
+    {"hif", Decoder::Heif},
+    {"jxl", Decoder::Jxl},
 };
 
 std::string lowerExtension(std::string_view extension) {
@@ -160,6 +175,14 @@ std::string_view formatName(const ExtensionEntry& entry) {
         return "TGA";
     case Decoder::Magick:
         return entry.coder;
+    case Decoder::Webp:
+        return "WebP";
+    case Decoder::Avif:
+        return "AVIF";
+    case Decoder::Heif:
+        return "HEIF";
+    case Decoder::Jxl:
+        return "JPEG XL";
     }
     return {};
 }
@@ -254,6 +277,14 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return TgaDecoder::decode(input);
     case Decoder::Magick:
         return MagickDecoder::decode(input, entry.coder);
+    case Decoder::Webp:
+        return WebpDecoder::decode(input);
+    case Decoder::Avif:
+        return AvifDecoder::decode(input);
+    case Decoder::Heif:
+        return HeifDecoder::decode(input);
+    case Decoder::Jxl:
+        return JpegXlDecoder::decode(input);
     }
     input.fail("nieobsługiwany format pliku graficznego");
 }

@@ -1,5 +1,6 @@
 #include "picture/PngDecoder.h"
 
+#include "picture/ColorProfile.h"
 #include "picture/WhiteBackground.h"
 
 #include <cstring>
@@ -36,6 +37,7 @@ struct PngSession {
     png_infop info = nullptr;
     MemoryReader reader{};
     std::vector<png_bytep> rows;
+    ColorProfile profile;
 
     ~PngSession() { png_destroy_read_struct(&png, &info, nullptr); }
 };
@@ -72,6 +74,7 @@ bool runDecoder(PngSession& s, const DecodeContext& input, Bitmap& out) {
     if (!alpha) {
         png_set_filler(s.png, 0, PNG_FILLER_AFTER);
     }
+    s.profile = PngDecoder::profileOf(s.png, s.info);
     const int passes = png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
     if (png_get_rowbytes(s.png, s.info) != static_cast<png_size_t>(width) * 4) {
@@ -85,8 +88,9 @@ bool runDecoder(PngSession& s, const DecodeContext& input, Bitmap& out) {
             s.rows[y] = out.row(static_cast<int>(y));
         }
         png_read_image(s.png, s.rows.data());
-        if (alpha) {
-            for (png_uint_32 y = 0; y < height; ++y) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            s.profile.convertRow(s.rows[y], width);
+            if (alpha) {
                 WhiteBackground::blendRow(s.rows[y], width);
             }
         }
@@ -94,6 +98,7 @@ bool runDecoder(PngSession& s, const DecodeContext& input, Bitmap& out) {
         for (png_uint_32 y = 0; y < height; ++y) {
             std::uint8_t* row = out.row(static_cast<int>(y));
             png_read_row(s.png, row, nullptr);
+            s.profile.convertRow(row, width);
             if (alpha) {
                 WhiteBackground::blendRow(row, width);
             }
@@ -104,6 +109,19 @@ bool runDecoder(PngSession& s, const DecodeContext& input, Bitmap& out) {
 }
 
 } // namespace
+
+ColorProfile PngDecoder::profileOf(png_struct_def* png, png_info_def* info) {
+    png_charp name = nullptr;
+    int method = 0;
+    png_bytep icc = nullptr;
+    png_uint_32 size = 0;
+    if (png_get_iCCP(png, info, &name, &method, &icc, &size) == 0) {
+        return {};
+    }
+    const int colorType = png_get_color_type(png, info);
+    const bool grey = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    return ColorProfile::fromIcc(icc, size, grey);
+}
 
 Bitmap PngDecoder::decode(const DecodeContext& input) {
     PngSession session;

@@ -1,5 +1,7 @@
 #include "picture/PngRowReader.h"
 
+#include "picture/ColorProfile.h"
+#include "picture/PngDecoder.h"
 #include "picture/WhiteBackground.h"
 
 #include <png.h>
@@ -19,6 +21,7 @@ struct PngRowReader::Session {
     png_structp png = nullptr;
     png_infop info = nullptr;
     bool alpha = false;
+    ColorProfile profile;
 
     ~Session() { png_destroy_read_struct(&png, &info, nullptr); }
 };
@@ -73,13 +76,14 @@ bool startDecoder(png_structp png, png_infop info, png_uint_32 width, bool& alph
     return true;
 }
 
-bool readLines(png_structp png, std::uint8_t* const* rows, int count, png_uint_32 width,
-               bool alpha) {
+bool readLines(png_structp png, std::uint8_t* const* rows, int count, png_uint_32 width, bool alpha,
+               const ColorProfile& profile) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
         png_read_row(png, rows[i], nullptr);
+        profile.convertRow(rows[i], width);
         if (alpha) {
             WhiteBackground::blendRow(rows[i], width);
         }
@@ -126,12 +130,13 @@ std::unique_ptr<PictureRowReader> PngRowReader::open(const std::filesystem::path
     if (!startDecoder(s.png, s.info, width, s.alpha)) {
         reader->damaged();
     }
+    s.profile = PngDecoder::profileOf(s.png, s.info);
     return reader;
 }
 
 void PngRowReader::decodeRows(std::uint8_t* const* rows, int count) {
     if (failed_ || !readLines(session_->png, rows, count, static_cast<png_uint_32>(width()),
-                              session_->alpha)) {
+                              session_->alpha, session_->profile)) {
         failed_ = true;
         damaged();
     }

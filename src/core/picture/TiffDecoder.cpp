@@ -1,5 +1,6 @@
 #include "picture/TiffDecoder.h"
 
+#include "picture/ColorProfile.h"
 #include "picture/WhiteBackground.h"
 
 #include <algorithm>
@@ -151,6 +152,26 @@ struct RgbaImage {
     }
 };
 
+// The conversion of an embedded profile, for grey and RGB pictures (not ink separations
+// nor L*a*b*, which carry their own colours).
+ColorProfile profileOf(TIFF* tiff) {
+    std::uint16_t photometric = 0;
+    std::uint32_t size = 0;
+    void* icc = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) ||
+        !TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &size, &icc)) {
+        return {};
+    }
+    const bool grey =
+        photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool colour = photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_YCBCR ||
+                        photometric == PHOTOMETRIC_PALETTE;
+    if (!grey && !colour) {
+        return {};
+    }
+    return ColorProfile::fromIcc(static_cast<const std::uint8_t*>(icc), size, grey);
+}
+
 bool greyWithUnassociatedAlpha(TIFF* tiff) {
     std::uint16_t photometric = 0;
     std::uint16_t extraCount = 0;
@@ -254,6 +275,7 @@ Bitmap TiffDecoder::decode(const DecodeContext& input) {
             p[0] = p[1] = p[2] = grey;
             p[3] = 0;
         }
+        profileOf(handle.tiff).convertRows(out.data(), out.stride(), out.width(), out.height());
         return out;
     }
     for (std::size_t i = 0; i < count; ++i, p += 4) {
@@ -264,6 +286,7 @@ Bitmap TiffDecoder::decode(const DecodeContext& input) {
         p[2] = static_cast<std::uint8_t>(std::min(255u, red + clear));
         p[3] = 0;
     }
+    profileOf(handle.tiff).convertRows(out.data(), out.stride(), out.width(), out.height());
     return out;
 }
 

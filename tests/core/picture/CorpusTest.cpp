@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,43 @@ Expectations psdToolsExpectations() {
         EXPECT_EQ(b.pixel(0, 0), 0x0A00B2u);
         EXPECT_EQ(b.pixel(2, 0), 0xFF0000u);
     };
+    // Every large-document file shows what its ordinary twin of the same name shows. The
+    // twins were saved apart, their merged pictures rendered each time: rounding and the
+    // edges of text and masks differ in under 1 % of the pixels. Three pairs were saved
+    // in other states (other shapes, another layer comp or mask): 4 to 48 % differ.
+    const std::set<std::string> otherStates = {"note.psb", "layer_comps.psb",
+                                               "layer_mask_data.psb"};
+    const std::filesystem::path folder = corpus / "psd-tools";
+    if (std::filesystem::is_directory(folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            std::filesystem::path twin = entry.path();
+            twin.replace_extension(".psd");
+            if (entry.path().extension() != ".psb" || !std::filesystem::exists(twin) ||
+                otherStates.count(entry.path().filename().string()) > 0) {
+                continue;
+            }
+            // A twin that is refused (32 bits a channel) leaves the file to be refused too.
+            try {
+                PictureReader::readFile(twin);
+            } catch (const TavelinError&) {
+                continue;
+            }
+            {
+                known[entry.path().lexically_relative(folder).string()] = [twin](const Bitmap& b) {
+                    const Bitmap expected = PictureReader::readFile(twin);
+                    ASSERT_EQ(b.width(), expected.width());
+                    ASSERT_EQ(b.height(), expected.height());
+                    int count = 0;
+                    for (int y = 0; y < b.height(); ++y) {
+                        for (int x = 0; x < b.width(); ++x) {
+                            count += !near(b.pixel(x, y), expected.pixel(x, y));
+                        }
+                    }
+                    EXPECT_LE(count, 0.01 * b.width() * b.height()) << "against " << twin.string();
+                };
+            }
+        }
+    }
     return known;
 }
 

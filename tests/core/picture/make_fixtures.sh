@@ -91,3 +91,14 @@ rm alpha-grey.txt
 "$im" txt:alpha.txt -channel A -threshold 50% +channel alpha.gif
 rm alpha.txt
 gm convert alpha.png alpha.tga
+
+# Seeds for the fuzz targets of the newer formats, by the formats' own encoders (the
+# tests make their own files at run time).
+"$im" alpha-rgba.png -define png:exclude-chunk=gAMA,cHRM,bKGD,date,time plain-alpha.png
+cwebp -quiet -q 50 plain-alpha.png -o alpha.webp
+cwebp -quiet -lossless plain-alpha.png -o alpha-lossless.webp
+avifenc -s 10 plain-alpha.png alpha.avif >/dev/null
+heif-enc -q 30 plain-alpha.png -o alpha.heic >/dev/null
+cjxl plain-alpha.png alpha.jxl -d 1 >/dev/null 2>&1
+cjxl plain-alpha.png alpha-lossless.jxl -d 0 >/dev/null 2>&1
+rm plain-alpha.png
