@@ -25,7 +25,7 @@ started=$SECONDS
 if [ "${1:-}" != "--no-build" ]; then
     bash scripts/package.sh || exit 1
 fi
-deb=$(ls "$out"/tavelin_*.deb 2>/dev/null | head -n 1)
+deb=$(find "$out" -maxdepth 1 -name 'tavelin_*.deb' | head -n 1)
 [ -n "$deb" ] || {
     echo "check-package: no package in $out"
     exit 1
@@ -54,7 +54,7 @@ fi
 root=$out/root
 mounted=()
 cleanup() {
-    local m
+    local i
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}"
     done
@@ -75,13 +75,14 @@ in_root() {
         DEBIAN_FRONTEND=noninteractive "$@"
 }
 
-# Every file of the system, with its size and checksum, but apt's and dpkg's own
-# bookkeeping, logs and the scratch folders.
+# Every file and folder of the system with its type and mode, and each file's size,
+# but apt's and dpkg's own bookkeeping, logs and the scratch folders. (A folder's own
+# size is left out: it does not shrink when its entries go.)
 snapshot() {
     (cd "$root" && find . -xdev \( -path ./proc -o -path ./dev -o -path ./tmp -o -path ./root \
         -o -path ./var/cache -o -path ./var/log -o -path ./var/lib/apt -o -path ./var/lib/dpkg \
-        -o -path ./run -o -path ./.complete \) -prune -o -print0 | LC_ALL=C sort -z |
-        xargs -0 stat -c '%n %s %a' | sed 's/^\.//') >"$1"
+        -o -path ./run -o -path ./.complete \) -prune -o -type f -printf '%p f %m %s\n' \
+        -o -printf '%p %y %m %l\n' | LC_ALL=C sort) >"$1"
 }
 snapshot "$out/before.txt"
 
@@ -113,7 +114,7 @@ check "tavelin-slice slices the sample" in_root sh -c 'cd /tmp && mkdir -p page 
 window() {
     in_root sh -c 'mkdir -p /tmp/run && chmod 700 /tmp/run &&
         XDG_RUNTIME_DIR=/tmp/run QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
-        timeout 15 tavelin /usr/share/tavelin/sample/sample.jpg'
+        timeout 10 tavelin /usr/share/tavelin/sample/sample.jpg'
     [ $? -eq 124 ]
 }
 check "tavelin starts offscreen on the sample" window

@@ -21,6 +21,8 @@ packages=(
   # bench/weight.sh: cwebp and the independent SSIM judge
   webp python3-skimage
   fonts-dejavu-core
+  # manual pages, metadata and the Debian package with its install check in a chroot
+  man-db appstream dpkg-dev debhelper lintian debootstrap
 )
 
 missing=()
