@@ -24,6 +24,8 @@ packages=(
   # the readers' tests: the formats' own encoders and decoders
   libavif-bin libheif-examples libjxl-tools
   fonts-dejavu-core
+  # manual pages, metadata and the Debian package with its install check in a chroot
+  man-db appstream dpkg-dev debhelper lintian debootstrap
 )
 
 missing=()

@@ -65,6 +65,7 @@ constexpr const char* Usage =
     "                           as each picture ends waiting for the disk); the files\n"
     "                           written are the same for any N\n"
     "  --help                   this text\n"
+    "  --version                the program's version\n"
     "\n"
     "Prints one line: areas, files written, bytes, milliseconds, and with auto the lowest\n"
     "SSIM of a slice it chose when below 1. On an error it prints the reason, writes no\n"
@@ -87,6 +88,7 @@ struct Options {
     std::filesystem::path batch;
     std::vector<std::filesystem::path> pictures;
     int threads = 0;
+    bool version = false;
 };
 
 // "WIDTHxHEIGHT", both positive.
@@ -102,7 +104,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            width > 0 && height > 0;
 }
 
-// Throws TavelinError for words it does not understand.
+// False when the usage or the version is asked for. Throws TavelinError for words it
+// does not understand.
 bool ParseArguments(const std::vector<std::string>& arguments, Options& options) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
@@ -113,6 +116,9 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
             return arguments[++i];
         };
         if (a == "--help" || a == "-h") {
+            return false;
+        } else if (a == "--version") {
+            options.version = true;
             return false;
         } else if (a == "--layout") {
             const std::string& layout = value();
@@ -227,7 +233,11 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
     Options options;
     try {
         if (!ParseArguments(arguments, options)) {
-            out << Usage;
+            if (options.version) {
+                out << "tavelin-slice " << ProgramVersion::FullText() << "\n";
+            } else {
+                out << Usage;
+            }
             return 0;
         }
     } catch (const TavelinError& e) {

@@ -10,6 +10,7 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work"
 prefix="$work/prefix"
+desktop_entry=share/applications/example.tavelin.Tavelin.desktop
 
 passed=0
 failed=0
@@ -28,7 +29,7 @@ check() {
 
 check "cmake --install" cmake --install "$build" --prefix "$prefix"
 
-files=(bin/tavelin bin/tavelin-slice share/applications/tavelin.desktop
+files=(bin/tavelin bin/tavelin-slice "$desktop_entry"
     share/mime/packages/tavelin.xml share/icons/hicolor/scalable/apps/tavelin.svg
     share/tavelin/licencja.txt share/tavelin/pomoc.html
     share/tavelin/sample/sample.cbc share/tavelin/sample/sample.jpg)
@@ -55,9 +56,9 @@ icon_sizes() {
 }
 check "icons in their sizes" icon_sizes
 
-check "desktop entry is valid" desktop-file-validate "$prefix/share/applications/tavelin.desktop"
+check "desktop entry is valid" desktop-file-validate "$prefix/$desktop_entry"
 desktop_names() {
-    local entry=$prefix/share/applications/tavelin.desktop
+    local entry=$prefix/$desktop_entry
     grep -q '^MimeType=.*application/x-tavelin-project;' "$entry" &&
         grep -q '^MimeType=.*image/jpeg;' "$entry" && grep -q '^Exec=tavelin %f$' "$entry" &&
         grep -q '^Comment=Tnie rysunek' "$entry"
@@ -65,7 +66,7 @@ desktop_names() {
 check "desktop entry opens pictures and projects" desktop_names
 # Every picture type the program reads is offered, as the system's MIME data names it.
 desktop_types() {
-    local entry=$prefix/share/applications/tavelin.desktop ext type status=0
+    local entry=$prefix/$desktop_entry ext type status=0
     local globs=/usr/share/mime/globs2
     [ -r "$globs" ] || { echo "no $globs: skipped"; return 0; }
     for ext in jpg png gif bmp tif tga pcx ppm pgm pbm psd ico cur ani pcd rgb sgi eps wmf emf; do

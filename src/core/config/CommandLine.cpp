@@ -11,6 +11,14 @@ bool CommandLine::EndsAtOnce() const {
            (equalsIgnoreCase(arguments_[0], "/none") || equalsIgnoreCase(arguments_[0], "-none"));
 }
 
+bool CommandLine::AsksForHelp() const {
+    return !arguments_.empty() && arguments_[0] == "--help";
+}
+
+bool CommandLine::AsksForVersion() const {
+    return !arguments_.empty() && arguments_[0] == "--version";
+}
+
 bool CommandLine::IsSlideshow() const {
     return !arguments_.empty() && arguments_[0] == "/3d";
 }

@@ -14,6 +14,8 @@ TavelinApplication::TavelinApplication(int& argc, char** argv) : QApplication(ar
     // The application title "Tavelin" (message boxes, task bar) is the application's
     // name; a display name would be appended to every window title on X11.
     setApplicationName("Tavelin");
+    // The installed menu entry's id: the desktop shows its name and icon for the window.
+    setDesktopFileName(QStringLiteral(TAVELIN_APP_ID));
 }
 
 bool TavelinApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,5 +1,8 @@
 #include <QStringList>
 
+#include <cstdio>
+
+#include "app/ProgramHelp.h"
 #include "app/StartUp.h"
 #include "app/TavelinApplication.h"
 #include "document/TfGlowny.h"
@@ -7,12 +10,18 @@
 
 int main(int argc, char** argv) {
     // "/none" ends the program before anything is shown or written, even before the
-    // connection to the display.
+    // connection to the display; "--help" and "--version" print and end there too.
     QStringList early;
     for (int i = 1; i < argc; ++i)
         early << QString::fromLocal8Bit(argv[i]);
-    if (tavelin::StartUp::commandLine(early).EndsAtOnce())
+    const tavelin::CommandLine earlyLine = tavelin::StartUp::commandLine(early);
+    if (earlyLine.EndsAtOnce())
         return 0;
+    if (earlyLine.AsksForHelp() || earlyLine.AsksForVersion()) {
+        const std::string text = earlyLine.AsksForHelp() ? tavelin::ProgramHelp::Usage()
+                                                         : tavelin::ProgramHelp::Version();
+        return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
+    }
 
     tavelin::WebPageView::prepareProcess();
     tavelin::TavelinApplication app(argc, argv);

@@ -10,6 +10,8 @@ TEST(CommandLine, ReadsTheSwitchesOfTheFirstParameterOnly) {
         Args arguments;
         bool endsAtOnce;
         bool slideshow;
+        bool help = false;
+        bool version = false;
     };
     const Case cases[] = {
         {{"/none"}, true, false},
@@ -20,11 +22,18 @@ TEST(CommandLine, ReadsTheSwitchesOfTheFirstParameterOnly) {
         {{"/3D", "/zdjęcia"}, false, false},
         {{}, false, false},
         {{"none"}, false, false},
+        {{"--help"}, false, false, true, false},
+        {{"--version", "x"}, false, false, false, true},
+        {{"--HELP"}, false, false},
+        {{"a.png", "--help"}, false, false},
+        {{"/3d", "--version"}, false, true},
     };
     for (const Case& c : cases) {
         const CommandLine line(c.arguments);
         EXPECT_EQ(line.EndsAtOnce(), c.endsAtOnce) << testing::PrintToString(c.arguments);
         EXPECT_EQ(line.IsSlideshow(), c.slideshow) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(line.AsksForHelp(), c.help) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(line.AsksForVersion(), c.version) << testing::PrintToString(c.arguments);
     }
 }
 
