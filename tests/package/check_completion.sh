@@ -34,7 +34,7 @@ expect() {
 expect "B.CBC a.cbc my folder photos " tavelin-slice ""
 expect "my folder " tavelin-slice "my"
 expect "--layout " tavelin-slice --la
-expect "--target-ssim --threads " tavelin-slice a.cbc --t
+expect "--target-ssim --threads --title " tavelin-slice a.cbc --t
 expect "grid " tavelin-slice a.cbc --layout g
 expect "div email grid table " tavelin-slice a.cbc --layout ""
 expect "png png8 " tavelin-slice a.cbc --format p
