@@ -32,13 +32,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
 # ag-psd, pinned in tests/designs/package.json, into tests/designs/node_modules.
 install_node_packages() {
   local designs
   designs="$(cd "$(dirname "$0")/.." && pwd)/tests/designs"
   if ! command -v npm >/dev/null; then
     # Debian's nodejs comes without it.
-    ${SUDO:-} apt-get install -y -qq --no-install-recommends npm
+    $SUDO apt-get install -y -qq --no-install-recommends npm
   fi
   if [ ! -d "$designs/node_modules/ag-psd" ]; then
     echo "setup: installing ag-psd into tests/designs"
@@ -52,8 +55,6 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
