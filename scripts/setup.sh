@@ -26,6 +26,8 @@ packages=(
   fonts-dejavu-core
   # manual pages, metadata and the Debian package with its install check in a chroot
   man-db appstream dpkg-dev debhelper lintian debootstrap
+  # the design import's tests: an independent writer of Photoshop files (npm ag-psd)
+  nodejs
 )
 
 missing=()
@@ -35,14 +37,31 @@ for p in "${packages[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# ag-psd, pinned in tests/designs/package.json, into tests/designs/node_modules.
+install_node_packages() {
+  local designs
+  designs="$(cd "$(dirname "$0")/.." && pwd)/tests/designs"
+  if ! command -v npm >/dev/null; then
+    # Debian's nodejs comes without it.
+    $SUDO apt-get install -y -qq --no-install-recommends npm
+  fi
+  if [ ! -d "$designs/node_modules/ag-psd" ]; then
+    echo "setup: installing ag-psd into tests/designs"
+    npm install --prefix "$designs" --no-audit --no-fund --no-save >/dev/null
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
+  install_node_packages
   exit 0
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_node_packages

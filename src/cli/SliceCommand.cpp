@@ -3,6 +3,7 @@
 #include "BatchCommand.h"
 #include "PageChoices.h"
 #include "config/ProgramVersion.h"
+#include "slicing/DesignImport.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePath.h"
 #include "slicing/PagePicture.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ constexpr const char* Usage =
     "                     [--quality N] [--target-ssim X] [--fluid] [--double]\n"
     "                     [--image-base URL] [--title TEXT]\n"
     "       tavelin-slice PROJECT.cbc --batch OUTDIR [--threads N] [options] PICTURE...\n"
+    "       tavelin-slice --guides PICTURE --project NEW.cbc\n"
     "\n"
     "Writes the web page of a Tavelin project and one picture file per area beside it.\n"
     "\n"
@@ -64,6 +67,11 @@ constexpr const char* Usage =
     "  --threads N              threads for --batch (default: one more than the cores,\n"
     "                           as each picture ends waiting for the disk); the files\n"
     "                           written are the same for any N\n"
+    "  --guides PICTURE         writes NEW.cbc, the project that opening PICTURE (a\n"
+    "                           Photoshop or GIMP file) in the window makes: its guides and\n"
+    "                           slices as the grid, each slice's name, link, alternative\n"
+    "                           text and title as its area's; prints what was taken and\n"
+    "                           what was changed or left out\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
     "\n"
@@ -89,6 +97,8 @@ struct Options {
     std::vector<std::filesystem::path> pictures;
     int threads = 0;
     bool version = false;
+    std::filesystem::path guides;
+    std::filesystem::path newProject;
 };
 
 // "WIDTHxHEIGHT", both positive.
@@ -157,6 +167,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 throw TavelinError("--max-size takes WIDTHxHEIGHT, such as 40000x40000, not " +
                                    size);
             }
+        } else if (a == "--guides") {
+            options.guides = value();
+        } else if (a == "--project") {
+            options.newProject = value();
         } else if (a == "--batch") {
             options.batch = value();
         } else if (a == "--threads") {
@@ -174,6 +188,16 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
         } else {
             options.pictures.push_back(a);
         }
+    }
+    if (!options.guides.empty() || !options.newProject.empty()) {
+        if (options.guides.empty() || options.newProject.empty()) {
+            throw TavelinError("--guides and --project go together");
+        }
+        if (!options.project.empty() || !options.pictures.empty() || !options.batch.empty() ||
+            !options.page.empty() || !options.picture.empty()) {
+            throw TavelinError("--guides takes no other project, page or picture");
+        }
+        return true;
     }
     if (options.project.empty()) {
         throw TavelinError("no project file given");
@@ -215,6 +239,45 @@ std::filesystem::path StoredPage(const std::filesystem::path& project, const std
                        "Jeśli ma tam powstać, podaj go opcją --page.");
 }
 
+// The project the window makes when it opens a layered picture with no project beside it.
+int WriteDesignProject(const Options& options, std::ostream& out, std::ostream& err) {
+    try {
+        if (!std::filesystem::is_regular_file(options.guides)) {
+            throw TavelinError("Nie znaleziono pliku rysunku " + options.guides.string() + ".");
+        }
+        const std::optional<PictureDesign> design = DesignImport::ReadFile(options.guides);
+        if (!design) {
+            throw TavelinError("Plik " + options.guides.string() +
+                               " nie jest plikiem Photoshopa ani GIMP-a; nic nie zapisano.");
+        }
+        if (design->empty()) {
+            throw TavelinError("Rysunek " + options.guides.string() +
+                               " nie ma linii pomocniczych ani plasterków; nic nie zapisano.");
+        }
+        if (design->width < 2 || design->height < 2 || design->width > options.limits.maxWidth ||
+            design->height > options.limits.maxHeight) {
+            throw TavelinError("Rysunek " + options.guides.string() + " ma rozmiar " +
+                               std::to_string(design->width) + " × " +
+                               std::to_string(design->height) +
+                               " px, którego nie da się pociąć; nic nie zapisano.");
+        }
+        auto grid = std::make_unique<TTabela>();
+        grid->PictureWidth = design->width;
+        grid->PictureHeight = design->height;
+        const DesignImportResult result = DesignImport::Apply(*design, *grid);
+        ProjectSettings settings;
+        settings.pictureFile =
+            std::filesystem::absolute(options.guides).lexically_normal().string();
+        ProjectFile::Save(options.newProject, *grid, settings, ProgramVersion::TitleText(),
+                          ProgramVersion::Text());
+        out << result.Summary() << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "tavelin-slice: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 TavelinError SliceCommand::NoPage() {
@@ -243,6 +306,10 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
     } catch (const TavelinError& e) {
         err << "tavelin-slice: " << e.what() << "\n\n" << Usage;
         return 1;
+    }
+
+    if (!options.guides.empty()) {
+        return WriteDesignProject(options, out, err);
     }
 
     if (!options.batch.empty()) {

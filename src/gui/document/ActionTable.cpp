@@ -18,6 +18,7 @@
 #include "document/FileCommands.h"
 #include "document/TfGlowny.h"
 #include "online/TfAbout.h"
+#include "slicing/DesignGuides.h"
 #include "slicing/EvenDivisionDialog.h"
 #include "slicing/PageCommand.h"
 #include "slicing/ProjectCommands.h"
@@ -89,6 +90,7 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
         {"acPomniejsz", "Pomniejsz", "Edycja", "Ctrl+-", false, [](W& w) { w.zoomBy(-1); }},
         {"acUsunCiecia", "Usuń wszystkie cięcia", "Edycja", "", false, &removeAllCuts},
         {"acPodziel", "Podziel na równe części…", "Edycja", "", false, &divideEvenly},
+        {"acWczytajLiniePomocnicze", "Wczytaj linie pomocnicze", "Edycja", "", false, [](W& w) { DesignGuides::takeOnRequest(w.document(), w); }},
         {"acUsunLinie", "Usuń linie", "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RemoveLine); }},
         {"acPrzywrocLinie", "Przywróć linie", "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RestoreLine); }},
         {"acGenerujStrone", "Generuj stronę", "Edycja", "Ctrl+G", false, [](W& w) { w.slicing()->pageCommand().acGenerujStroneExecute(); }},
@@ -126,7 +128,8 @@ const std::vector<MenuDefinition>& ActionTable::menus() {
         {"Edycja",
          "mnEdycja",
          {"acCofnij", "acPonow", "-", "acKopiujDoSchowka", "acWklejZeSchowka", "-", "acWklejZrzut",
-          "-", "acWielkosc", "-", "acUsunLinie", "acUsunCiecia", "acPrzywrocLinie", "acPodziel"}},
+          "-", "acWielkosc", "-", "acUsunLinie", "acUsunCiecia", "acPrzywrocLinie", "acPodziel",
+          "acWczytajLiniePomocnicze"}},
         {"Narzędzia",
          "mnNarzedzia",
          {"acNarzedziePrzegladarka", "acNarzedzieCiecie", "acNarzedzieKadrowanie"}},

@@ -19,6 +19,7 @@
 #include "document/WindowServices.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
+#include "slicing/DesignGuides.h"
 #include "slicing/ProjectCommands.h"
 
 namespace tavelin {
@@ -74,6 +75,8 @@ bool FileCommands::OtworzPlik(QString name, bool resetView, bool loadProject) {
         const QString project = FileNames::siblingProject(document_.PictureFileName());
         if (QFileInfo(project).isFile())
             projects_.LoadProject(project, false);
+        else
+            DesignGuides::takeOnOpen(document_, window_);
     }
     emit pictureOpened(name);
     return true;

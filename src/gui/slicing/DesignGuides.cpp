@@ -1,0 +1,83 @@
+#include "slicing/DesignGuides.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <exception>
+#include <optional>
+
+#include "document/Document.h"
+#include "document/FileNames.h"
+#include "document/Notice.h"
+#include "document/WindowServices.h"
+#include "slicing/DesignImport.h"
+
+namespace tavelin {
+
+namespace {
+
+// How long the status bar shows what was taken.
+constexpr int StatusMilliseconds = 10000;
+
+void tell(WindowServices& window, const DesignImportResult& result) {
+    const QString summary = QString::fromUtf8(result.Summary());
+    if (auto* main = qobject_cast<QMainWindow*>(window.dialogParent())) {
+        main->statusBar()->showMessage(summary, StatusMilliseconds);
+    }
+    // Changed names, refused links and slices left out are worth more than a passing line.
+    if (!result.notes.empty()) {
+        Notice::show(window.dialogParent(), summary);
+    }
+}
+
+std::optional<PictureDesign> designOf(const Document& document) {
+    if (!document.isOpen() || document.isInMemory()) {
+        return std::nullopt;
+    }
+    std::optional<PictureDesign> design =
+        DesignImport::ReadFile(FileNames::toPath(document.PictureFileName()));
+    if (design && (design->width != document.WorkBitmap.width() ||
+                   design->height != document.WorkBitmap.height())) {
+        return std::nullopt; // the picture was cropped or resized since
+    }
+    return design;
+}
+
+} // namespace
+
+void DesignGuides::takeOnOpen(Document& document, WindowServices& window) {
+    try {
+        const std::optional<PictureDesign> design = designOf(document);
+        if (!design || design->empty()) {
+            return;
+        }
+        const DesignImportResult result = DesignImport::Apply(*design, document.Grid);
+        document.gridEdited();
+        tell(window, result);
+    } catch (const std::exception& e) {
+        if (auto* main = qobject_cast<QMainWindow*>(window.dialogParent())) {
+            main->statusBar()->showMessage(QString::fromUtf8(e.what()), StatusMilliseconds);
+        }
+    }
+}
+
+void DesignGuides::takeOnRequest(Document& document, WindowServices& window) {
+    try {
+        const std::optional<PictureDesign> design = designOf(document);
+        if (!design || design->empty()) {
+            Notice::show(window.dialogParent(),
+                         QString::fromUtf8("Rysunek nie ma linii pomocniczych ani plasterków "
+                                           "(czytane są z plików Photoshopa i GIMP-a w ich "
+                                           "pierwotnym rozmiarze)."));
+            return;
+        }
+        document.MarkModified(); // the grid before is one undo step
+        const DesignImportResult result = DesignImport::Apply(*design, document.Grid);
+        document.gridEdited();
+        tell(window, result);
+    } catch (const std::exception& e) {
+        Notice::show(window.dialogParent(), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace tavelin
