@@ -1,5 +1,6 @@
 #include <QStringList>
 
+#include "app/InterfaceLanguage.h"
 #include "app/StartUp.h"
 #include "app/TavelinApplication.h"
 #include "document/TfGlowny.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     tavelin::WebPageView::install();
     if (!tavelin::StartUp::admitted())
         return 0;
-    tavelin::TavelinApplication::installPolishTranslations();
+    tavelin::InterfaceLanguage::install(tavelin::StartUp::interfaceLanguage());
 
     const tavelin::CommandLine line = tavelin::StartUp::commandLine(app.arguments().mid(1));
     tavelin::StartUp::showSplash(line);

@@ -14,16 +14,17 @@ constexpr int previewSide = 180;
 QString lastFolder;
 } // namespace
 
-const char* const PictureFileDialog::openFilter =
+const char* const PictureFileDialog::openFilter = QT_TRANSLATE_NOOP(
+    "tavelin::PictureFileDialog",
     "Wszystkie (*.gif;*.gif;*.cur;*.pcx;*.ani;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.psd;"
     "*.cbc;*.gif;*.gif;*.cur;*.pcx;*.ani;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png;*.psd|"
     "GIF Image (*.gif)|*.gif|PSD Image (*.psd)|*.psd|Cursor files (*.cur)|*.cur|PCX Image "
     "(*.pcx)|*.pcx|ANI Image (*.ani)|*.ani|Metafiles (*.wmf)|*.wmf|JPEG Image File "
     "(*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons "
-    "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Pliki projektów|*.cbc";
+    "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Pliki projektów|*.cbc");
 
-const char* const PictureFileDialog::saveFilter =
-    "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp";
+const char* const PictureFileDialog::saveFilter = QT_TRANSLATE_NOOP(
+    "tavelin::PictureFileDialog", "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp");
 
 QStringList PictureFileDialog::nameFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
@@ -50,8 +51,8 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setAcceptMode(mode);
     setFileMode(mode == AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setNameFilters(nameFilters(filter));
-    setWindowTitle(mode == AcceptOpen ? QString::fromUtf8("Otwórz")
-                                      : QString::fromUtf8("Zapisz jako"));
+    setWindowTitle(mode == AcceptOpen ? tr("Otwórz")
+                                      : tr("Zapisz jako"));
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         setDirectory(folder);
     else if (!lastFolder.isEmpty())
@@ -109,7 +110,7 @@ void PictureFileDialog::showPreview(const QString& path) {
 }
 
 QString PictureFileDialog::getOpenPictureName(QWidget* parent, const QString& folder) {
-    PictureFileDialog dialog(parent, AcceptOpen, QString::fromUtf8(openFilter), folder);
+    PictureFileDialog dialog(parent, AcceptOpen, tr(openFilter), folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     lastFolder = dialog.directory().absolutePath();
@@ -117,7 +118,7 @@ QString PictureFileDialog::getOpenPictureName(QWidget* parent, const QString& fo
 }
 
 QString PictureFileDialog::getSavePictureName(QWidget* parent, const QString& folder) {
-    PictureFileDialog dialog(parent, AcceptSave, QString::fromUtf8(saveFilter), folder);
+    PictureFileDialog dialog(parent, AcceptSave, tr(saveFilter), folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     lastFolder = dialog.directory().absolutePath();

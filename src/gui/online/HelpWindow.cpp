@@ -38,7 +38,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 void HelpWindow::showPage(const QUrl& address, const QString& reason) {
     lblPowod->setText(
-        QStringLiteral("Przeglądarka nie pokazała pomocy (%1), więc pomoc jest tutaj.")
+        tr("Przeglądarka nie pokazała pomocy (%1), więc pomoc jest tutaj.")
             .arg(reason));
     if (view == nullptr || address != address_) {
         delete view;
