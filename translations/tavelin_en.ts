@@ -456,6 +456,10 @@
         <source>Przeglądarka nie pokazała pomocy (%1), więc pomoc jest tutaj.</source>
         <translation>The web browser did not show the help (%1), so the help is shown here.</translation>
     </message>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
 </context>
 <context>
     <name>tavelin::LinePanel</name>
@@ -611,6 +615,10 @@
     <message>
         <source>Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*</source>
         <translation>HTML files|*.htm;*.html|All files|*.*</translation>
+    </message>
+    <message>
+        <source>Format „Automatyczny” wybiera najmniejszy plik, którego podobieństwo (SSIM) do obszaru jest co najmniej takie.</source>
+        <translation>The “Automatic” format picks the smallest file whose similarity (SSIM) to the area is at least this.</translation>
     </message>
 </context>
 <context>
@@ -932,6 +940,11 @@
     <message>
         <source>Plik rysunku</source>
         <translation>Picture file</translation>
+    </message>
+    <message>
+        <source>pomoc.html</source>
+        <comment>the help page&apos;s file name</comment>
+        <translation>help.html</translation>
     </message>
 </context>
 <context>

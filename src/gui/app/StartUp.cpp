@@ -42,7 +42,8 @@ void showProgress(const QString& text) {
 }
 
 void reportStartUpProblem(const QString& text) {
-    ShowMessageBox(text, StartUp::tr("Uwaga"), MbOk | MbIconError, StartUp::tr("Nieokreślone błędy"));
+    ShowMessageBox(text, StartUp::tr("Uwaga"), MbOk | MbIconError,
+                   StartUp::tr("Nieokreślone błędy"));
 }
 
 } // namespace
@@ -90,8 +91,8 @@ void StartUp::showSplash(const CommandLine& line) {
 Language StartUp::interfaceLanguage() {
     QString setting;
     try {
-        setting = QString::fromStdString(
-            entryGlobalIni().ReadString(InterfaceLanguage::IniSection, InterfaceLanguage::IniKey, ""));
+        setting = QString::fromStdString(entryGlobalIni().ReadString(
+            InterfaceLanguage::IniSection, InterfaceLanguage::IniKey, ""));
     } catch (...) {
     }
     return InterfaceLanguage::choose(setting);
@@ -118,7 +119,7 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
         QString folder = settings->DataFolder;
         folder.chop(1); // the separator
         ShowMessageBox(tr("Nie można zapisywać w folderze danych %1. "
-                                         "Ustawienia programu nie zostaną zachowane.")
+                          "Ustawienia programu nie zostaną zachowane.")
                            .arg(folder),
                        tr("Uwaga"), MbOk | MbIconWarning, QString());
     }

@@ -81,9 +81,12 @@ int ShowTaskDialog(QWidget* owner, const QString& title, const QString& mainInst
         {TdOk, QMessageBox::Ok, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "OK"), IdOk},
         {TdYes, QMessageBox::Yes, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Tak"), IdYes},
         {TdNo, QMessageBox::No, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Nie"), IdNo},
-        {TdCancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "Anuluj"), IdCancel},
-        {TdRetry, QMessageBox::Retry, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Ponów"), IdRetry},
-        {TdClose, QMessageBox::Close, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Zamknij"), IdAbort},
+        {TdCancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "Anuluj"),
+         IdCancel},
+        {TdRetry, QMessageBox::Retry, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Ponów"),
+         IdRetry},
+        {TdClose, QMessageBox::Close, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Zamknij"),
+         IdAbort},
     };
     for (const ButtonInfo& info : table) {
         if (request.buttons & info.flag) {

@@ -361,8 +361,8 @@ void WindowSettings::addRecentFile(const QString& name) {
 QString WindowSettings::interfaceLanguage() const {
     if (!settings_)
         return QString();
-    return QString::fromStdString(
-        settings_->GlobalIni->ReadString(InterfaceLanguage::IniSection, InterfaceLanguage::IniKey, ""));
+    return QString::fromStdString(settings_->GlobalIni->ReadString(InterfaceLanguage::IniSection,
+                                                                   InterfaceLanguage::IniKey, ""));
 }
 
 void WindowSettings::setInterfaceLanguage(const QString& code) {

@@ -112,8 +112,12 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
 
 const std::vector<EffectItemDefinition>& ActionTable::effectItems() {
     static const std::vector<EffectItemDefinition> items = {
-        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Dostosuj kolory"), "Shift+F1", 0}, {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Rozmycie"), "Shift+F2", 1}, {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Jasność"), "Shift+F3", 2},
-        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Kontrast"), "Shift+F4", 3},        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Negatyw"), "Shift+F5", 4},  {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Szum"), "Shift+F6", 5},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Dostosuj kolory"), "Shift+F1", 0},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Rozmycie"), "Shift+F2", 1},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Jasność"), "Shift+F3", 2},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Kontrast"), "Shift+F4", 3},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Negatyw"), "Shift+F5", 4},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Szum"), "Shift+F6", 5},
         {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Saturacja"), "Shift+F7", 6},
     };
     return items;
@@ -132,13 +136,17 @@ const std::vector<MenuDefinition>& ActionTable::menus() {
         {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Narzędzia"),
          "mnNarzedzia",
          {"acNarzedziePrzegladarka", "acNarzedzieCiecie", "acNarzedzieKadrowanie"}},
-        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Operacje"), "mnOperacje", {"acGenerujStrone", "acPodgladStrony"}},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Operacje"),
+         "mnOperacje",
+         {"acGenerujStrone", "acPodgladStrony"}},
         {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Efekty"), "mnEfekty", {"@effects"}},
         {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Widok"),
          "mnWidok",
          {"acPowieksz", "acPomniejsz", "-", "acPelnyEkran", "-", "acNextPhoto", "acPrevPhoto", "-",
           "acPokazSlajdow", "-", "@language"}},
-        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pomoc"), "mnPomoc", {"acPomoc", "-", "acStronaDomowa", "-", "acOProgramie"}},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pomoc"),
+         "mnPomoc",
+         {"acPomoc", "-", "acStronaDomowa", "-", "acOProgramie"}},
     };
     return menus;
 }
@@ -276,8 +284,9 @@ void ActionTable::buildLanguageMenu(QMenu* parent) {
         const WindowSettings* settings = WindowSettings::of(window_);
         const QString code = settings ? settings->interfaceLanguage() : QString();
         for (QAction* choice : mnJezyk_->actions())
-            choice->setChecked(choice->data().toString() == code ||
-                               (choice->data().toString().isEmpty() && code != "pl" && code != "en"));
+            choice->setChecked(
+                choice->data().toString() == code ||
+                (choice->data().toString().isEmpty() && code != "pl" && code != "en"));
     });
 }
 

@@ -23,8 +23,9 @@ const char* const PictureFileDialog::openFilter = QT_TRANSLATE_NOOP(
     "(*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons "
     "(*.ico)|*.ico|Enhanced Metafiles (*.emf)|*.emf|Pliki projektów|*.cbc");
 
-const char* const PictureFileDialog::saveFilter = QT_TRANSLATE_NOOP(
-    "tavelin::PictureFileDialog", "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp");
+const char* const PictureFileDialog::saveFilter =
+    QT_TRANSLATE_NOOP("tavelin::PictureFileDialog",
+                      "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp");
 
 QStringList PictureFileDialog::nameFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
@@ -51,8 +52,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setAcceptMode(mode);
     setFileMode(mode == AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setNameFilters(nameFilters(filter));
-    setWindowTitle(mode == AcceptOpen ? tr("Otwórz")
-                                      : tr("Zapisz jako"));
+    setWindowTitle(mode == AcceptOpen ? tr("Otwórz") : tr("Zapisz jako"));
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         setDirectory(folder);
     else if (!lastFolder.isEmpty())

@@ -262,9 +262,9 @@ void TfGlowny::setupStatusBar() {
     statusPanels_[3] = new StatusPanel(80, Qt::ElideMiddle, true, bar);
     statusPanels_[3]->setIcon(CommandIcons::icon("openFile"));
     // What each panel shows, read by assistive technology beside the text.
-    const char* const meanings[4] = {
-        QT_TR_NOOP("Położenie wskaźnika"), QT_TR_NOOP("Wielkość rysunku"), QT_TR_NOOP("Narzędzie"),
-        QT_TR_NOOP("Plik rysunku")};
+    const char* const meanings[4] = {QT_TR_NOOP("Położenie wskaźnika"),
+                                     QT_TR_NOOP("Wielkość rysunku"), QT_TR_NOOP("Narzędzie"),
+                                     QT_TR_NOOP("Plik rysunku")};
     for (int i = 0; i < 4; ++i) {
         statusPanels_[i]->setObjectName(QString("sbStatusPanel%1").arg(i));
         statusPanels_[i]->setAccessibleDescription(tr(meanings[i]));
@@ -772,7 +772,10 @@ QString TfGlowny::programFolder() const {
 }
 
 QUrl TfGlowny::helpAddress() const {
-    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm", "pomoc.html"}) {
+    // The help page in the window's language: its file name is translated with the rest.
+    const QString page = tr("pomoc.html", "the help page's file name");
+    for (const QString& help :
+         {QStringLiteral("data/Tavelin.chm"), QStringLiteral("data/help/Quendivora.chm"), page}) {
         const QString path = ProgramFolders::dataFile(programFolder(), help);
         if (!path.isEmpty())
             return QUrl::fromLocalFile(path);

@@ -25,7 +25,7 @@ void HelpWindow::setPageViewFactory(PageViewFactory factory) {
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Pomoc"));
+    setWindowTitle(tr("Pomoc"));
     auto* column = new QVBoxLayout(this);
     lblPowod = new QLabel(this);
     lblPowod->setObjectName(QStringLiteral("lblPowod"));
@@ -43,7 +43,7 @@ void HelpWindow::showPage(const QUrl& address, const QString& reason) {
     if (view == nullptr || address != address_) {
         delete view;
         view = Factory()(this, address);
-        view->setAccessibleName(QStringLiteral("Pomoc"));
+        view->setAccessibleName(tr("Pomoc"));
         static_cast<QVBoxLayout*>(layout())->addWidget(view, 1);
     }
     address_ = address;

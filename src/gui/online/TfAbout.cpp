@@ -35,9 +35,11 @@ constexpr Component components[] = {
     {"libjpeg-turbo", "libjpeg-turbo, IJG", "IJG, BSD", "https://libjpeg-turbo.org/"},
     {"libpng", "PNG Development Group", "libpng", "http://www.libpng.org/pub/png/libpng.html"},
     {"zlib", "J. Gailly, M. Adler", "zlib", "https://zlib.net/"},
-    {"giflib", QT_TRANSLATE_NOOP("tavelin::TfAbout", "E. S. Raymond i inni"), "MIT", "https://giflib.sourceforge.net/"},
+    {"giflib", QT_TRANSLATE_NOOP("tavelin::TfAbout", "E. S. Raymond i inni"), "MIT",
+     "https://giflib.sourceforge.net/"},
     {"libimagequant", "K. Lesiński", "GPL-3.0", "https://pngquant.org/lib/"},
-    {"LibTIFF", QT_TRANSLATE_NOOP("tavelin::TfAbout", "S. Leffler i inni"), "libtiff (BSD)", "http://www.libtiff.org/"},
+    {"LibTIFF", QT_TRANSLATE_NOOP("tavelin::TfAbout", "S. Leffler i inni"), "libtiff (BSD)",
+     "http://www.libtiff.org/"},
     {"GraphicsMagick", "GraphicsMagick Group", "MIT", "http://www.graphicsmagick.org/"},
     {"libwebp", "Google Inc.", "BSD-3-Clause", "https://chromium.googlesource.com/webm/libwebp"},
     {"Qt WebEngine (Chromium)", "The Qt Company, The Chromium Authors", "LGPL-3.0, BSD",
@@ -109,8 +111,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Bevel1->setFrameShape(QFrame::VLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(160, 312, 9, 40);
-    lAutor =
-        placedLabel(tsOProgramie, "lAutor", tr("Autor: "), QRect(168, 318, 60, 16));
+    lAutor = placedLabel(tsOProgramie, "lAutor", tr("Autor: "), QRect(168, 318, 60, 16));
     lAutor->adjustSize();
     lAutorN =
         placedLabel(tsOProgramie, "lAutorN", QStringLiteral("Halverd"), QRect(0, 318, 80, 16));

@@ -21,11 +21,21 @@ struct NamedColor {
 
 // The standard colours, 00BBGGRR.
 constexpr NamedColor StandardColors[] = {
-    {0x000000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Czarny")},    {0x000080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Bordowy")},   {0x008000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Zielony")},
-    {0x008080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Oliwkowy")},  {0x800000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Granatowy")}, {0x800080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Purpurowy")},
-    {0x808000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Morski")},    {0x808080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Szary")},     {0xC0C0C0, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Srebrny")},
-    {0x0000FF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Czerwony")},  {0x00FF00, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Limonkowy")}, {0x00FFFF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Żółty")},
-    {0xFF0000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Niebieski")}, {0xFF00FF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Fuksja")},    {0xFFFF00, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Błękitny")},
+    {0x000000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Czarny")},
+    {0x000080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Bordowy")},
+    {0x008000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Zielony")},
+    {0x008080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Oliwkowy")},
+    {0x800000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Granatowy")},
+    {0x800080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Purpurowy")},
+    {0x808000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Morski")},
+    {0x808080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Szary")},
+    {0xC0C0C0, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Srebrny")},
+    {0x0000FF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Czerwony")},
+    {0x00FF00, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Limonkowy")},
+    {0x00FFFF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Żółty")},
+    {0xFF0000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Niebieski")},
+    {0xFF00FF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Fuksja")},
+    {0xFFFF00, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Błękitny")},
     {0xFFFFFF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Biały")},
 };
 

@@ -29,8 +29,8 @@ public:
 private:
     // The core's captions, in Polish, for the translators.
     static constexpr const char* Captions[] = {
-        QT_TR_NOOP("Pliki JPEG"), QT_TR_NOOP("Pliki PNG"),  QT_TR_NOOP("Pliki GIF"),
-        QT_TR_NOOP("Pliki BMP"),  QT_TR_NOOP("Pliki WebP"), QT_TR_NOOP("Pliki PNG (paleta)"),
+        QT_TR_NOOP("Pliki JPEG"),  QT_TR_NOOP("Pliki PNG"),  QT_TR_NOOP("Pliki GIF"),
+        QT_TR_NOOP("Pliki BMP"),   QT_TR_NOOP("Pliki WebP"), QT_TR_NOOP("Pliki PNG (paleta)"),
         QT_TR_NOOP("Automatyczny")};
 };
 

@@ -211,7 +211,7 @@ void PagePanel::followSelection() {
     tcDokument->setTabEnabled(index, selected);
     tcDokument->setTabToolTip(index, selected ? QString()
                                               : tr("Zaznacz obszar lub linię "
-                                                                  "narzędziem cięcia."));
+                                                   "narzędziem cięcia."));
     if (!selected) {
         tcDokument->setCurrentWidget(tsStrona);
     }
@@ -238,16 +238,16 @@ void PagePanel::addQualityControls(QGridLayout* layout, QWidget* group) {
     seJakosc->setRange(1, 100);
     seJakosc->setKeyboardTracking(false); // a typed number is one edit, not one per digit
     seJakosc->setToolTip(tr("Jakość plików JPEG i WebP, o ile obszar nie ma "
-                                           "własnej; bez zmian: JPEG 100, WebP 90."));
+                            "własnej; bez zmian: JPEG 100, WebP 90."));
     sePodobienstwo = new QDoubleSpinBox(group);
     sePodobienstwo->setObjectName(QStringLiteral("sePodobienstwo"));
     sePodobienstwo->setDecimals(3);
     sePodobienstwo->setRange(0.9, 1.0);
     sePodobienstwo->setSingleStep(0.005);
     sePodobienstwo->setKeyboardTracking(false);
-    sePodobienstwo->setToolTip(QString::fromUtf8(
-        "Format „Automatyczny” wybiera najmniejszy plik, którego podobieństwo (SSIM) do "
-        "obszaru jest co najmniej takie."));
+    sePodobienstwo->setToolTip(
+        tr("Format „Automatyczny” wybiera najmniejszy plik, którego podobieństwo (SSIM) do "
+           "obszaru jest co najmniej takie."));
     auto* lJakosc = new QLabel(tr("Jakość JPEG/WebP:"), group);
     lJakosc->setBuddy(seJakosc);
     auto* lPodobienstwo = new QLabel(tr("Docelowe podobieństwo:"), group);
@@ -373,12 +373,11 @@ void PagePanel::eNazwaChange() {
 
 void PagePanel::browsePageFile() {
     const QFileInfo current(eNazwa->text());
-    const QString path =
-        FileDialog::save(window(), tr("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
-                         QStringLiteral("htm"),
-                         eNazwa->text().isEmpty() ? (pictureFolder ? pictureFolder() : QString())
-                                                  : current.absolutePath(),
-                         eNazwa->text().isEmpty() ? QString() : current.fileName());
+    const QString path = FileDialog::save(
+        window(), tr("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"), QStringLiteral("htm"),
+        eNazwa->text().isEmpty() ? (pictureFolder ? pictureFolder() : QString())
+                                 : current.absolutePath(),
+        eNazwa->text().isEmpty() ? QString() : current.fileName());
     if (!path.isEmpty()) {
         eNazwa->setText(path);
     }
