@@ -178,8 +178,10 @@ private slots:
         tsEntries(tsFile, &translated);
         QVERIFY(translated.size() > 100);
         QStringList faults;
+        QStringList shown;
         const auto check = [&](QWidget& root, const QString& where) {
             for (const QString& text : textsOf(root)) {
+                shown << QString(text).remove('&').trimmed();
                 const QString bare = QString(text).remove('&');
                 if (hasPolishLetters(text) || translated.count(text) || translated.count(bare))
                     faults << where + ": " + text;
@@ -210,6 +212,24 @@ private slots:
         check(help, "HelpWindow");
         InterfaceLanguage::install(Language::Polish);
         QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
+
+        // The English help quotes the English window's captions, as the Polish one does.
+        QFile page(TAVELIN_SOURCE_DIR "/resources/help/help.html");
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll())
+                                 .replace("&lt;", "<")
+                                 .replace("&gt;", ">")
+                                 .simplified();
+        int quotes = 0;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression(QString::fromUtf8("“([^”]+)”")).globalMatch(text)) {
+            ++quotes;
+            const QString caption = m.captured(1);
+            QVERIFY2(std::any_of(shown.begin(), shown.end(),
+                                 [&](const QString& t) { return t.startsWith(caption); }),
+                     qPrintable(caption));
+        }
+        QVERIFY(quotes > 10);
     }
 };
 
