@@ -14,7 +14,7 @@ packages=(
   libgraphicsmagick++1-dev
   libavif-dev libdav1d-dev libheif-dev libjxl-dev liblcms2-dev
   # window
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev qt6-webengine-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libgl-dev qt6-webengine-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium firefox-esr xvfb xdotool x11-apps x11-utils imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time

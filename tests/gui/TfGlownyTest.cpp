@@ -159,8 +159,8 @@ private slots:
                          "acZapiszProjektJako - acZakoncz"));
         QCOMPARE(layout(w.commands().mnOstatnioOtwarte()->actions()), QString("- acWyczyscListe"));
         QCOMPARE(layout(w.commands().menuBarWidget()->findChild<QMenu*>("mnWidok")->actions()),
-                 QString("acPowieksz acPomniejsz - acPelnyEkran - acNextPhoto acPrevPhoto - "
-                         "acPokazSlajdow"));
+                 QString::fromUtf8("acPowieksz acPomniejsz - acPelnyEkran - acNextPhoto "
+                                   "acPrevPhoto - acPokazSlajdow - Język"));
         QCOMPARE(layout(w.commands().tbToolNarzedzia()->actions()),
                  QString("acOtworzPlik acZapisz - acCofnij acPonow - acPowieksz acPomniejsz - "
                          "acGenerujStrone "

@@ -35,15 +35,15 @@ IniFile entryGlobalIni() {
                                                DataFolders::UserDataHome()));
 }
 
-void showProgress(const char* text) {
+void showProgress(const QString& text) {
     if (TfWizytowka* splash = TfWizytowka::current()) {
-        splash->setProgressText(QString::fromUtf8(text));
+        splash->setProgressText(text);
     }
 }
 
-void reportStartUpProblem(const char* text) {
-    ShowMessageBox(QString::fromUtf8(text), QStringLiteral("Uwaga"), MbOk | MbIconError,
-                   QString::fromUtf8("Nieokreślone błędy"));
+void reportStartUpProblem(const QString& text) {
+    ShowMessageBox(text, StartUp::tr("Uwaga"), MbOk | MbIconError,
+                   StartUp::tr("Nieokreślone błędy"));
 }
 
 } // namespace
@@ -88,6 +88,16 @@ void StartUp::showSplash(const CommandLine& line) {
     }
 }
 
+Language StartUp::interfaceLanguage() {
+    QString setting;
+    try {
+        setting = QString::fromStdString(entryGlobalIni().ReadString(
+            InterfaceLanguage::IniSection, InterfaceLanguage::IniKey, ""));
+    } catch (...) {
+    }
+    return InterfaceLanguage::choose(setting);
+}
+
 bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
     // Numbers are written with "." whatever the user's regional settings; Qt takes the
     // user's locale into the C library at start, so it is put back for numbers.
@@ -99,7 +109,7 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
     UseIconTitleFont(font);
     window.setFont(font);
 
-    showProgress("Wczytywanie...");
+    showProgress(tr("Wczytywanie..."));
     auto* settings = new WindowSettings(window.settingsParts());
     QObject::connect(&window, &TfGlowny::pictureOpened, settings, &WindowSettings::addRecentFile);
     settings->chooseFolders();
@@ -108,10 +118,10 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
         // without a word.
         QString folder = settings->DataFolder;
         folder.chop(1); // the separator
-        ShowMessageBox(QString::fromUtf8("Nie można zapisywać w folderze danych %1. "
-                                         "Ustawienia programu nie zostaną zachowane.")
+        ShowMessageBox(tr("Nie można zapisywać w folderze danych %1. "
+                          "Ustawienia programu nie zostaną zachowane.")
                            .arg(folder),
-                       QStringLiteral("Uwaga"), MbOk | MbIconWarning, QString());
+                       tr("Uwaga"), MbOk | MbIconWarning, QString());
     }
 
     const QString title = QString::fromStdString(ProgramVersion::TitleText());
@@ -134,15 +144,15 @@ bool StartUp::FormCreate(TfGlowny& window, const CommandLine& line) {
         settings->SetDefaultSettings();
         settings->LoadSettings();
     } catch (...) {
-        reportStartUpProblem("Wystąpiły problemy podczas wczytywania konfiguracji.");
+        reportStartUpProblem(tr("Wystąpiły problemy podczas wczytywania konfiguracji."));
     }
 
     try {
-        showProgress("Stosowanie konfiguracji...");
+        showProgress(tr("Stosowanie konfiguracji..."));
         settings->ApplySettings(true);
-        showProgress("Finalizacja...");
+        showProgress(tr("Finalizacja..."));
     } catch (...) {
-        reportStartUpProblem("Wystąpiły problemy przy uruchamianiu programu.");
+        reportStartUpProblem(tr("Wystąpiły problemy przy uruchamianiu programu."));
         if (TfWizytowka* splash = TfWizytowka::current()) {
             splash->close();
         }

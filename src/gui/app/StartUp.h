@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include "app/InterfaceLanguage.h"
 #include "config/CommandLine.h"
 
 #include <QStringList>
@@ -11,6 +13,8 @@ class TfGlowny;
 // The program entry and the main window's creation sequence, between the start of the
 // process and the running window.
 class StartUp {
+    Q_DECLARE_TR_FUNCTIONS(tavelin::StartUp)
+
 public:
     static CommandLine commandLine(const QStringList& arguments);
 
@@ -20,6 +24,9 @@ public:
     // Shows the splash (unless "/3d") with its fading and progress-line options from
     // the entry's global.ini. Any failure just leaves the program without a splash.
     static void showSplash(const CommandLine& line);
+    // The window's language: the "Język" setting of the entry's global.ini under the
+    // rule of InterfaceLanguage::choose.
+    static Language interfaceLanguage();
 
     // The window's creation sequence after the window has assembled its parts: formats,
     // random seed, font, folders, version and title, settings, timer, defaults, load,

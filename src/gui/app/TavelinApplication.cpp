@@ -1,9 +1,8 @@
 #include "app/TavelinApplication.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
+#include "app/InterfaceLanguage.h"
+
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <new>
 #include <stdexcept>
@@ -32,11 +31,11 @@ void TavelinApplication::showError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        text = QString::fromUtf8("Za mało pamięci do wykonania tej operacji.");
+        text = tr("Za mało pamięci do wykonania tej operacji.");
     } catch (const std::exception& e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QString::fromUtf8("Nieznany błąd.");
+        text = tr("Nieznany błąd.");
     }
     QMessageBox box(QMessageBox::Critical, "Tavelin", text, QMessageBox::Ok,
                     QApplication::activeWindow());
@@ -54,15 +53,7 @@ bool TavelinApplication::runGuarded(const std::function<void()>& command) {
 }
 
 void TavelinApplication::installPolishTranslations() {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_pl", "qt_pl"}) {
-        auto* translator = new QTranslator(qApp);
-        if (translator->load(QString::fromLatin1(name), folder))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    InterfaceLanguage::install(Language::Polish);
 }
 
 } // namespace tavelin

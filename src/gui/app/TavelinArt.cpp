@@ -79,7 +79,7 @@ QPixmap TavelinArt::splashPicture() {
     subtitle.setPixelSize(15);
     p.setFont(subtitle);
     p.setPen(QColor(0xc9, 0xd6, 0xee));
-    p.drawText(QPointF(34, 152), QString::fromUtf8("grafika pocięta na strony WWW"));
+    p.drawText(QPointF(34, 152), tr("grafika pocięta na strony WWW"));
 
     // A base band for the version and the author line.
     p.setPen(Qt::NoPen);

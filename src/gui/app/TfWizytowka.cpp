@@ -51,7 +51,7 @@ void TfWizytowka::FormCreate() {
     Image->setObjectName("Image");
     Image->setPixmap(picture);
     Image->setAccessibleName(QStringLiteral("Tavelin"));
-    Image->setAccessibleDescription(QString::fromUtf8("grafika pocięta na strony WWW"));
+    Image->setAccessibleDescription(tr("grafika pocięta na strony WWW"));
     Image->setGeometry(QRect(QPoint(0, 0), picture.size()));
     Image->installEventFilter(this);
 
@@ -92,7 +92,7 @@ void TfWizytowka::FormCreate() {
     Shape = label(this, "Shape", QString(), QRect(296, 0, 223, 16));
     Shape->setStyleSheet("background: #667bb4;");
     Opis =
-        label(this, "Opis", QString::fromUtf8("Wczytywanie programu..."), QRect(296, 2, 217, 13));
+        label(this, "Opis", tr("Wczytywanie programu..."), QRect(296, 2, 217, 13));
     Opis->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Opis->setStyleSheet("color: white; font-weight: bold;");
     QFont progress = Opis->font();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/InterfaceLanguage.h"
 #include "app/ProgramHelp.h"
 #include "app/StartUp.h"
 #include "app/TavelinApplication.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     tavelin::WebPageView::install();
     if (!tavelin::StartUp::admitted())
         return 0;
-    tavelin::TavelinApplication::installPolishTranslations();
+    tavelin::InterfaceLanguage::install(tavelin::StartUp::interfaceLanguage());
 
     const tavelin::CommandLine line = tavelin::StartUp::commandLine(app.arguments().mid(1));
     tavelin::StartUp::showSplash(line);

@@ -17,7 +17,7 @@ namespace tavelin {
 PicShow::PicShow(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("PicShow");
-    setAccessibleName(QString::fromUtf8("Pokaz 3D"));
+    setAccessibleName(tr("Pokaz 3D"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);

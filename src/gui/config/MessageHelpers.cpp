@@ -69,8 +69,8 @@ int ShowTaskDialog(QWidget* owner, const QString& title, const QString& mainInst
         box.setTextFormat(Qt::RichText);
         box.setInformativeText(request.content.toHtmlEscaped());
     }
-    // Captions are set here so that the buttons read Polish whatever the system's
-    // language; the order follows the platform's button layout.
+    // Captions are set here so that the buttons read the window's language
+    // whatever the system's; the order follows the platform's button layout.
     struct ButtonInfo {
         unsigned flag;
         QMessageBox::StandardButton standard;
@@ -78,17 +78,20 @@ int ShowTaskDialog(QWidget* owner, const QString& title, const QString& mainInst
         int result;
     };
     static const ButtonInfo table[] = {
-        {TdOk, QMessageBox::Ok, "OK", IdOk},
-        {TdYes, QMessageBox::Yes, "&Tak", IdYes},
-        {TdNo, QMessageBox::No, "&Nie", IdNo},
-        {TdCancel, QMessageBox::Cancel, "Anuluj", IdCancel},
-        {TdRetry, QMessageBox::Retry, "&Ponów", IdRetry},
-        {TdClose, QMessageBox::Close, "&Zamknij", IdAbort},
+        {TdOk, QMessageBox::Ok, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "OK"), IdOk},
+        {TdYes, QMessageBox::Yes, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Tak"), IdYes},
+        {TdNo, QMessageBox::No, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Nie"), IdNo},
+        {TdCancel, QMessageBox::Cancel, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "Anuluj"),
+         IdCancel},
+        {TdRetry, QMessageBox::Retry, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Ponów"),
+         IdRetry},
+        {TdClose, QMessageBox::Close, QT_TRANSLATE_NOOP("tavelin::MessageHelpers", "&Zamknij"),
+         IdAbort},
     };
     for (const ButtonInfo& info : table) {
         if (request.buttons & info.flag) {
             QPushButton* button = box.addButton(info.standard);
-            button->setText(QString::fromUtf8(info.caption));
+            button->setText(QCoreApplication::translate("tavelin::MessageHelpers", info.caption));
         }
     }
     if (request.buttons & TdCancel) {

@@ -1,5 +1,6 @@
 #include "config/WindowSettings.h"
 
+#include "app/InterfaceLanguage.h"
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "config/DataFolders.h"
@@ -355,6 +356,25 @@ void WindowSettings::addRecentFile(const QString& name) {
     }
     settings_->MRULista.Add(QFileInfo(name).absoluteFilePath().toStdString());
     refreshRecentMenus();
+}
+
+QString WindowSettings::interfaceLanguage() const {
+    if (!settings_)
+        return QString();
+    return QString::fromStdString(settings_->GlobalIni->ReadString(InterfaceLanguage::IniSection,
+                                                                   InterfaceLanguage::IniKey, ""));
+}
+
+void WindowSettings::setInterfaceLanguage(const QString& code) {
+    if (!settings_)
+        return;
+    settings_->GlobalIni->WriteString(InterfaceLanguage::IniSection, InterfaceLanguage::IniKey,
+                                      code.toStdString());
+    try {
+        settings_->GlobalIni->UpdateFile();
+    } catch (...) {
+        // As every settings write: kept in memory, written again on close.
+    }
 }
 
 void WindowSettings::acWyczyscListeExecute() {

@@ -78,6 +78,10 @@ public:
     // Adds an opened file (as a full path) and shows the list again.
     void addRecentFile(const QString& name);
     void acWyczyscListeExecute();
+    // The "Język" setting of global.ini: "pl", "en" or "" (follow the system). Written at
+    // once, since the language is chosen at the next start, before any window.
+    QString interfaceLanguage() const;
+    void setInterfaceLanguage(const QString& code);
     // Moves the entry first and opens it; a file that is gone is not opened.
     void MRUListaClick(const QString& fileName);
     // Shows the list in "Ostatnio otwarte" and the drop-down of "Otwórz".

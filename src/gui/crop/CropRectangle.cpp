@@ -16,7 +16,7 @@ QColor fromWinColor(std::uint32_t color) {
 
 CropRectangle::CropRectangle(QWidget* view) : QWidget(view) {
     setObjectName("Kadrowanie");
-    setAccessibleName(QString::fromUtf8("Kadrowanie"));
+    setAccessibleName(tr("Kadrowanie"));
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     hide();

@@ -125,7 +125,7 @@ void CropWorkspace::acWklejZrzutExecute() {
     window->show();
     if (shot.isNull()) {
         Notice::show(window,
-                     QString::fromUtf8("Nie można wykonać zrzutu ekranu: system nie udostępnia "
+                     tr("Nie można wykonać zrzutu ekranu: system nie udostępnia "
                                        "programom obrazu ekranu."));
         return;
     }

@@ -19,7 +19,7 @@ bool PictureSizeCheck::confirm(QWidget* parent, long long width, long long heigh
         return true;
     Notice::show(
         parent,
-        QString::fromUtf8("Obrazek o wymiarach %1 x %2 jest zbyt duży.").arg(width).arg(height));
+        tr("Obrazek o wymiarach %1 x %2 jest zbyt duży.").arg(width).arg(height));
     return false;
 }
 

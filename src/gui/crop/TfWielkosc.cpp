@@ -17,10 +17,10 @@ namespace tavelin {
 TfWielkosc::TfWielkosc(int pictureWidth, int pictureHeight, QWidget* parent)
     : QDialog(parent, Qt::Tool) {
     setObjectName("fWielkosc");
-    setWindowTitle(QString::fromUtf8("Wielkość obrazka"));
+    setWindowTitle(tr("Wielkość obrazka"));
     setAutoFillBackground(true);
 
-    auto* group = new QGroupBox(QString::fromUtf8(" Zmiana wymiarów obrazka: "), this);
+    auto* group = new QGroupBox(tr(" Zmiana wymiarów obrazka: "), this);
     const auto makeField = [group](const char* name) {
         auto* field = new QSpinBox(group);
         field->setObjectName(name);
@@ -31,13 +31,13 @@ TfWielkosc::TfWielkosc(int pictureWidth, int pictureHeight, QWidget* parent)
     };
     eW = makeField("eW");
     eH = makeField("eH");
-    auto* widthLabel = new QLabel(QString::fromUtf8("Szerokość:"), group);
-    auto* heightLabel = new QLabel(QString::fromUtf8("Wysokość:"), group);
+    auto* widthLabel = new QLabel(tr("Szerokość:"), group);
+    auto* heightLabel = new QLabel(tr("Wysokość:"), group);
     widthLabel->setBuddy(eW);
     heightLabel->setBuddy(eH);
     eW->setAccessibleName(widthLabel->text());
     eH->setAccessibleName(heightLabel->text());
-    cbProporcje = new QCheckBox(QString::fromUtf8("Zachowuj proporcje"), group);
+    cbProporcje = new QCheckBox(tr("Zachowuj proporcje"), group);
     cbProporcje->setObjectName("cbProporcje");
     cbProporcje->setChecked(true);
 
@@ -48,8 +48,8 @@ TfWielkosc::TfWielkosc(int pictureWidth, int pictureHeight, QWidget* parent)
     fields->addWidget(eH, 1, 1);
     fields->addWidget(cbProporcje, 0, 2, 2, 1);
 
-    TBXButton2 = new QPushButton(QString::fromUtf8("Anuluj"), this);
-    TBXButton1 = new QPushButton(QString::fromUtf8("Zastosuj"), this);
+    TBXButton2 = new QPushButton(tr("Anuluj"), this);
+    TBXButton1 = new QPushButton(tr("Zastosuj"), this);
     // Enter in a field applies the size typed; on a focused button Enter presses it.
     TBXButton2->setAutoDefault(true);
     TBXButton1->setAutoDefault(true);

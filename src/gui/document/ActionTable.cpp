@@ -1,6 +1,7 @@
 #include "document/ActionTable.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDesktopServices>
 #include <QMainWindow>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include "document/CommandIcons.h"
 #include "document/Document.h"
 #include "document/FileCommands.h"
+#include "document/Notice.h"
 #include "document/TfGlowny.h"
 #include "online/TfAbout.h"
 #include "slicing/DesignGuides.h"
@@ -70,41 +72,41 @@ void showAbout(W& w) {
 const std::vector<ActionDefinition>& ActionTable::actions() {
     // clang-format off
     static const std::vector<ActionDefinition> table = {
-        {"acOtworzPlik", "Otwórz", "Plik", "Ctrl+O", false, [](W& w) { w.files()->acOtworzPlikExecute(); }},
-        {"acWczytajPonownie", "Wczytaj ponownie", "Plik", "Ctrl+R", false, [](W& w) { w.files()->acWczytajPonownieExecute(); w.browser()->refreshFolder(); }},
-        {"acZapisz", "Zapisz", "Plik", "Ctrl+S", false, [](W& w) { w.files()->acZapiszExecute(); }},
-        {"acZapiszJako", "Zapisz jako", "Plik", "", false, [](W& w) { w.files()->acZapiszJakoExecute(); }},
-        {"acOtworzProjekt", "Otwórz projekt", "Plik", "Ctrl+Alt+O", false, [](W& w) { w.slicing()->projectCommands().acOtworzProjektExecute(); }},
-        {"acZapiszProjekt", "Zapisz projekt", "Plik", "Ctrl+Alt+S", false, [](W& w) { w.slicing()->projectCommands().acZapiszProjektExecute(); }},
-        {"acZapiszProjektJako", "Zapisz projekt jako", "Plik", "", false, [](W& w) { w.slicing()->projectCommands().acZapiszProjektJakoExecute(); }},
-        {"acWyczyscListe", "Wyczyść listę", "Plik", "", false, &clearRecentFiles},
-        {"acZakoncz", "Koniec", "Plik", "Alt+F4", false, [](W& w) { w.close(); }},
-        {"acCofnij", "Cofnij", "Edycja", "Ctrl+Z", false, [](W& w) { w.document().undo(); }},
-        {"acPonow", "Ponów", "Edycja", "Ctrl+Y; Ctrl+Shift+Z", false, [](W& w) { w.document().redo(); }},
-        {"acKopiujDoSchowka", "Kopiuj obrazek do schowka", "Edycja", "Ctrl+C", false, [](W& w) { w.cropping()->acKopiujDoSchowkaExecute(); }},
-        {"acWklejZeSchowka", "Wklej obrazek ze schowka", "Edycja", "Ctrl+V", false, [](W& w) { w.cropping()->acWklejZeSchowkaExecute(); }},
-        {"acWklejZrzut", "Wklej zrzut ekranu", "Edycja", "Ctrl+B", false, [](W& w) { w.cropping()->acWklejZrzutExecute(); }},
-        {"acWielkosc", "Zmiana wielkości", "Edycja", "Ctrl+T", false, [](W& w) { w.cropping()->acWielkoscExecute(); }},
+        {"acOtworzPlik", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Otwórz"), "Plik", "Ctrl+O", false, [](W& w) { w.files()->acOtworzPlikExecute(); }},
+        {"acWczytajPonownie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Wczytaj ponownie"), "Plik", "Ctrl+R", false, [](W& w) { w.files()->acWczytajPonownieExecute(); w.browser()->refreshFolder(); }},
+        {"acZapisz", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Zapisz"), "Plik", "Ctrl+S", false, [](W& w) { w.files()->acZapiszExecute(); }},
+        {"acZapiszJako", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Zapisz jako"), "Plik", "", false, [](W& w) { w.files()->acZapiszJakoExecute(); }},
+        {"acOtworzProjekt", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Otwórz projekt"), "Plik", "Ctrl+Alt+O", false, [](W& w) { w.slicing()->projectCommands().acOtworzProjektExecute(); }},
+        {"acZapiszProjekt", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Zapisz projekt"), "Plik", "Ctrl+Alt+S", false, [](W& w) { w.slicing()->projectCommands().acZapiszProjektExecute(); }},
+        {"acZapiszProjektJako", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Zapisz projekt jako"), "Plik", "", false, [](W& w) { w.slicing()->projectCommands().acZapiszProjektJakoExecute(); }},
+        {"acWyczyscListe", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Wyczyść listę"), "Plik", "", false, &clearRecentFiles},
+        {"acZakoncz", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Koniec"), "Plik", "Alt+F4", false, [](W& w) { w.close(); }},
+        {"acCofnij", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Cofnij"), "Edycja", "Ctrl+Z", false, [](W& w) { w.document().undo(); }},
+        {"acPonow", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Ponów"), "Edycja", "Ctrl+Y; Ctrl+Shift+Z", false, [](W& w) { w.document().redo(); }},
+        {"acKopiujDoSchowka", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Kopiuj obrazek do schowka"), "Edycja", "Ctrl+C", false, [](W& w) { w.cropping()->acKopiujDoSchowkaExecute(); }},
+        {"acWklejZeSchowka", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Wklej obrazek ze schowka"), "Edycja", "Ctrl+V", false, [](W& w) { w.cropping()->acWklejZeSchowkaExecute(); }},
+        {"acWklejZrzut", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Wklej zrzut ekranu"), "Edycja", "Ctrl+B", false, [](W& w) { w.cropping()->acWklejZrzutExecute(); }},
+        {"acWielkosc", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Zmiana wielkości"), "Edycja", "Ctrl+T", false, [](W& w) { w.cropping()->acWielkoscExecute(); }},
         // "+" needs Shift on most main keyboards; Ctrl+= is the same key without it.
-        {"acPowieksz", "Powiększ", "Edycja", "Ctrl++; Ctrl+=", false, [](W& w) { w.zoomBy(+1); }},
-        {"acPomniejsz", "Pomniejsz", "Edycja", "Ctrl+-", false, [](W& w) { w.zoomBy(-1); }},
-        {"acUsunCiecia", "Usuń wszystkie cięcia", "Edycja", "", false, &removeAllCuts},
-        {"acPodziel", "Podziel na równe części…", "Edycja", "", false, &divideEvenly},
-        {"acWczytajLiniePomocnicze", "Wczytaj linie pomocnicze", "Edycja", "", false, [](W& w) { DesignGuides::takeOnRequest(w.document(), w); }},
-        {"acUsunLinie", "Usuń linie", "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RemoveLine); }},
-        {"acPrzywrocLinie", "Przywróć linie", "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RestoreLine); }},
-        {"acGenerujStrone", "Generuj stronę", "Edycja", "Ctrl+G", false, [](W& w) { w.slicing()->pageCommand().acGenerujStroneExecute(); }},
-        {"acPodgladStrony", "Podgląd strony", "Edycja", "F9", false, [](W& w) { w.slicing()->acPodgladStronyExecute(); }},
-        {"acNarzedzieCiecie", "Cięcie grafiki", "Narzedzia", "Ctrl+F1", true, [](W& w) { w.switchTool("acNarzedzieCiecie"); }},
-        {"acNarzedzieKadrowanie", "Kadrowanie", "Narzedzia", "Ctrl+F2", true, [](W& w) { w.switchTool("acNarzedzieKadrowanie"); }},
-        {"acNarzedziePrzegladarka", "Przeglądarka", "Narzedzia", "Ctrl+F3", true, [](W& w) { w.switchTool("acNarzedziePrzegladarka"); }},
-        {"acPelnyEkran", "Pełny ekran", "Widok", "Alt+Return; Alt+Enter", true, [](W& w) { w.acPelnyEkranExecute(); }},
-        {"acNextPhoto", "Następne zdjęcie", "Widok", "Space", false, [](W& w) { w.browser()->acNextPhotoExecute(0); }},
-        {"acPrevPhoto", "Poprzednie zdjęcie", "Widok", "Backspace", false, [](W& w) { w.browser()->acNextPhotoExecute(1); }},
-        {"acPokazSlajdow", "Pokaz 3D", "Widok", "F10", false, [](W& w) { w.acPokazSlajdowExecute(); }},
-        {"acPomoc", "Pomoc", "Pomoc", "F1", false, [](W& w) { w.showHelp(); }},
-        {"acStronaDomowa", "Strona domowa Tavelin", "Pomoc", "", false, [](W& w) { QDesktopServices::openUrl(QUrl(w.homePageAddress())); }},
-        {"acOProgramie", "O programie", "Pomoc", "", false, &showAbout},
+        {"acPowieksz", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Powiększ"), "Edycja", "Ctrl++; Ctrl+=", false, [](W& w) { w.zoomBy(+1); }},
+        {"acPomniejsz", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pomniejsz"), "Edycja", "Ctrl+-", false, [](W& w) { w.zoomBy(-1); }},
+        {"acUsunCiecia", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Usuń wszystkie cięcia"), "Edycja", "", false, &removeAllCuts},
+        {"acPodziel", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Podziel na równe części…"), "Edycja", "", false, &divideEvenly},
+        {"acWczytajLiniePomocnicze", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Wczytaj linie pomocnicze"), "Edycja", "", false, [](W& w) { DesignGuides::takeOnRequest(w.document(), w); }},
+        {"acUsunLinie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Usuń linie"), "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RemoveLine); }},
+        {"acPrzywrocLinie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Przywróć linie"), "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RestoreLine); }},
+        {"acGenerujStrone", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Generuj stronę"), "Edycja", "Ctrl+G", false, [](W& w) { w.slicing()->pageCommand().acGenerujStroneExecute(); }},
+        {"acPodgladStrony", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Podgląd strony"), "Edycja", "F9", false, [](W& w) { w.slicing()->acPodgladStronyExecute(); }},
+        {"acNarzedzieCiecie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Cięcie grafiki"), "Narzedzia", "Ctrl+F1", true, [](W& w) { w.switchTool("acNarzedzieCiecie"); }},
+        {"acNarzedzieKadrowanie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Kadrowanie"), "Narzedzia", "Ctrl+F2", true, [](W& w) { w.switchTool("acNarzedzieKadrowanie"); }},
+        {"acNarzedziePrzegladarka", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Przeglądarka"), "Narzedzia", "Ctrl+F3", true, [](W& w) { w.switchTool("acNarzedziePrzegladarka"); }},
+        {"acPelnyEkran", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pełny ekran"), "Widok", "Alt+Return; Alt+Enter", true, [](W& w) { w.acPelnyEkranExecute(); }},
+        {"acNextPhoto", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Następne zdjęcie"), "Widok", "Space", false, [](W& w) { w.browser()->acNextPhotoExecute(0); }},
+        {"acPrevPhoto", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Poprzednie zdjęcie"), "Widok", "Backspace", false, [](W& w) { w.browser()->acNextPhotoExecute(1); }},
+        {"acPokazSlajdow", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pokaz 3D"), "Widok", "F10", false, [](W& w) { w.acPokazSlajdowExecute(); }},
+        {"acPomoc", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pomoc"), "Pomoc", "F1", false, [](W& w) { w.showHelp(); }},
+        {"acStronaDomowa", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Strona domowa Tavelin"), "Pomoc", "", false, [](W& w) { QDesktopServices::openUrl(QUrl(w.homePageAddress())); }},
+        {"acOProgramie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "O programie"), "Pomoc", "", false, &showAbout},
     };
     // clang-format on
     return table;
@@ -112,34 +114,42 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
 
 const std::vector<EffectItemDefinition>& ActionTable::effectItems() {
     static const std::vector<EffectItemDefinition> items = {
-        {"Dostosuj kolory", "Shift+F1", 0}, {"Rozmycie", "Shift+F2", 1}, {"Jasność", "Shift+F3", 2},
-        {"Kontrast", "Shift+F4", 3},        {"Negatyw", "Shift+F5", 4},  {"Szum", "Shift+F6", 5},
-        {"Saturacja", "Shift+F7", 6},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Dostosuj kolory"), "Shift+F1", 0},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Rozmycie"), "Shift+F2", 1},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Jasność"), "Shift+F3", 2},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Kontrast"), "Shift+F4", 3},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Negatyw"), "Shift+F5", 4},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Szum"), "Shift+F6", 5},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Saturacja"), "Shift+F7", 6},
     };
     return items;
 }
 
 const std::vector<MenuDefinition>& ActionTable::menus() {
     static const std::vector<MenuDefinition> menus = {
-        {"Plik",
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Plik"),
          "mnPlik",
          {"acOtworzPlik", "@recent", "-", "acZapisz", "acZapiszJako", "-", "acWczytajPonownie", "-",
           "acOtworzProjekt", "acZapiszProjekt", "acZapiszProjektJako", "-", "acZakoncz"}},
-        {"Edycja",
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Edycja"),
          "mnEdycja",
          {"acCofnij", "acPonow", "-", "acKopiujDoSchowka", "acWklejZeSchowka", "-", "acWklejZrzut",
           "-", "acWielkosc", "-", "acUsunLinie", "acUsunCiecia", "acPrzywrocLinie", "acPodziel",
           "acWczytajLiniePomocnicze"}},
-        {"Narzędzia",
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Narzędzia"),
          "mnNarzedzia",
          {"acNarzedziePrzegladarka", "acNarzedzieCiecie", "acNarzedzieKadrowanie"}},
-        {"Operacje", "mnOperacje", {"acGenerujStrone", "acPodgladStrony"}},
-        {"Efekty", "mnEfekty", {"@effects"}},
-        {"Widok",
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Operacje"),
+         "mnOperacje",
+         {"acGenerujStrone", "acPodgladStrony"}},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Efekty"), "mnEfekty", {"@effects"}},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Widok"),
          "mnWidok",
          {"acPowieksz", "acPomniejsz", "-", "acPelnyEkran", "-", "acNextPhoto", "acPrevPhoto", "-",
-          "acPokazSlajdow"}},
-        {"Pomoc", "mnPomoc", {"acPomoc", "-", "acStronaDomowa", "-", "acOProgramie"}},
+          "acPokazSlajdow", "-", "@language"}},
+        {QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pomoc"),
+         "mnPomoc",
+         {"acPomoc", "-", "acStronaDomowa", "-", "acOProgramie"}},
     };
     return menus;
 }
@@ -177,7 +187,7 @@ ActionTable::ActionTable(QMainWindow& window,
     : QObject(&window), window_(window), effect_(std::move(effect)),
       menuShown_(std::move(menuShown)) {
     for (const ActionDefinition& def : actions()) {
-        auto* action = new QAction(utf8(def.caption), &window);
+        auto* action = new QAction(tr(def.caption), &window);
         action->setObjectName(def.name);
         action->setProperty("category", utf8(def.category));
         action->setShortcuts(QKeySequence::listFromString(def.shortcuts));
@@ -209,7 +219,7 @@ void ActionTable::buildMenus() {
     menuBarWidget_->setObjectName("menuBar");
     menuBarWidget_->setNativeMenuBar(false);
     for (const MenuDefinition& def : menus()) {
-        QMenu* menu = menuBarWidget_->addMenu(utf8(def.title));
+        QMenu* menu = menuBarWidget_->addMenu(tr(def.title));
         menu->setObjectName(def.objectName);
         connect(menu, &QMenu::aboutToShow, this, [this] { menuShown_(); });
         for (const char* item : def.items) {
@@ -217,14 +227,16 @@ void ActionTable::buildMenus() {
             if (name == "-") {
                 menu->addSeparator();
             } else if (name == "@recent") {
-                mnOstatnioOtwarte_ = menu->addMenu(utf8("Ostatnio otwarte"));
+                mnOstatnioOtwarte_ = menu->addMenu(tr("Ostatnio otwarte"));
                 mnOstatnioOtwarte_->setObjectName("mnOstatnioOtwarte");
                 recentSeparator_ = mnOstatnioOtwarte_->addSeparator();
                 mnOstatnioOtwarte_->addAction(action("acWyczyscListe"));
+            } else if (name == "@language") {
+                buildLanguageMenu(menu);
             } else if (name == "@effects") {
                 mnEfekty_ = menu;
                 for (const EffectItemDefinition& effect : effectItems()) {
-                    auto* entry = menu->addAction(utf8(effect.caption));
+                    auto* entry = menu->addAction(tr(effect.caption));
                     entry->setObjectName(QString("mnEfekt%1").arg(effect.tag));
                     entry->setShortcut(QKeySequence(effect.shortcut));
                     entry->setData(effect.tag);
@@ -237,7 +249,7 @@ void ActionTable::buildMenus() {
             }
         }
     }
-    tbMenu_ = new QToolBar(utf8("Pasek Menu"), &window_);
+    tbMenu_ = new QToolBar(tr("Pasek Menu"), &window_);
     tbMenu_->setObjectName("tbMenu");
     tbMenu_->setMovable(true);
     tbMenu_->setFloatable(true);
@@ -246,8 +258,43 @@ void ActionTable::buildMenus() {
     window_.addToolBarBreak(Qt::TopToolBarArea);
 }
 
+void ActionTable::buildLanguageMenu(QMenu* parent) {
+    mnJezyk_ = parent->addMenu(tr("Język"));
+    mnJezyk_->setObjectName("mnJezyk");
+    auto* group = new QActionGroup(mnJezyk_);
+    // Each language in its own name; only "as the system says" is translated.
+    const std::pair<QString, QString> choices[] = {
+        {QStringLiteral("pl"), QStringLiteral("Polski")},
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {QString(), tr("Jak w systemie")},
+    };
+    for (const auto& [code, caption] : choices) {
+        QAction* choice = mnJezyk_->addAction(caption);
+        choice->setObjectName(code.isEmpty() ? QStringLiteral("acJezykSystem")
+                                             : QStringLiteral("acJezyk_") + code);
+        choice->setCheckable(true);
+        choice->setData(code);
+        group->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, code] {
+            WindowSettings* settings = WindowSettings::of(window_);
+            if (!settings || settings->interfaceLanguage() == code)
+                return;
+            settings->setInterfaceLanguage(code);
+            Notice::show(&window_, tr("Język okna zmieni się po ponownym uruchomieniu programu."));
+        });
+    }
+    connect(mnJezyk_, &QMenu::aboutToShow, this, [this] {
+        const WindowSettings* settings = WindowSettings::of(window_);
+        const QString code = settings ? settings->interfaceLanguage() : QString();
+        for (QAction* choice : mnJezyk_->actions())
+            choice->setChecked(
+                choice->data().toString() == code ||
+                (choice->data().toString().isEmpty() && code != "pl" && code != "en"));
+    });
+}
+
 void ActionTable::buildToolbar() {
-    tbToolNarzedzia_ = new QToolBar(utf8("Narzędzia"), &window_);
+    tbToolNarzedzia_ = new QToolBar(tr("Narzędzia"), &window_);
     tbToolNarzedzia_->setObjectName("tbToolNarzedzia");
     tbToolNarzedzia_->setMovable(true);
     tbToolNarzedzia_->setFloatable(true);
@@ -258,11 +305,11 @@ void ActionTable::buildToolbar() {
     mnKolor1Menu_->setObjectName("mnKolor1Menu");
     mnKolor2Menu_ = new QMenu(&window_);
     mnKolor2Menu_->setObjectName("mnKolor2Menu");
-    mnKolor1_ = new QAction(utf8("Kolor linii"), &window_);
+    mnKolor1_ = new QAction(tr("Kolor linii"), &window_);
     mnKolor1_->setObjectName("mnKolor1");
     mnKolor1_->setMenu(mnKolor1Menu_);
     mnKolor1_->setIcon(CommandIcons::colourSwatch(Qt::black));
-    mnKolor2_ = new QAction(utf8("Kolor zaznaczenia"), &window_);
+    mnKolor2_ = new QAction(tr("Kolor zaznaczenia"), &window_);
     mnKolor2_->setObjectName("mnKolor2");
     mnKolor2_->setMenu(mnKolor2Menu_);
     mnKolor2_->setIcon(CommandIcons::colourSwatch(Qt::yellow));

@@ -71,6 +71,8 @@ public:
     // The drop-down of the toolbar's "Otwórz".
     QMenu* openDropDown() const { return openDropDown_; }
     QMenu* mnEfekty() const { return mnEfekty_; }
+    // "Język": Polish, English, or as the system says; the choice holds from the next start.
+    QMenu* mnJezyk() const { return mnJezyk_; }
     // The toolbar's line and selection colours with their palettes.
     QAction* mnKolor1() const { return mnKolor1_; }
     QAction* mnKolor2() const { return mnKolor2_; }
@@ -85,6 +87,7 @@ public:
 private:
     void buildMenus();
     void buildToolbar();
+    void buildLanguageMenu(QMenu* parent);
 
     QMainWindow& window_;
     std::function<void(int)> effect_;
@@ -97,6 +100,7 @@ private:
     QAction* recentSeparator_ = nullptr;
     QMenu* openDropDown_ = nullptr;
     QMenu* mnEfekty_ = nullptr;
+    QMenu* mnJezyk_ = nullptr;
     QAction* mnKolor1_ = nullptr;
     QAction* mnKolor2_ = nullptr;
     QMenu* mnKolor1Menu_ = nullptr;

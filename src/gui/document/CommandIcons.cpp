@@ -527,7 +527,7 @@ QPixmap CommandIcons::startLogo() {
     p.setFont(line);
     p.setPen(QColor(0x80, 0x88, 0x94));
     p.drawText(QRectF(0, 362, 400, 24), Qt::AlignHCenter | Qt::AlignVCenter,
-               QString::fromUtf8("Otwórz obraz, aby zacząć (Ctrl+O)"));
+               tr("Otwórz obraz, aby zacząć (Ctrl+O)"));
     return logo;
 }
 

@@ -28,10 +28,6 @@ namespace {
 
 const char* const jpegQualityKey = "Tavelin_JPEGJakosc";
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // Files of a dropped folder, sub-folders included, in name order.
 void collectFiles(const QString& folder, QStringList& files) {
     const QDir dir(folder);
@@ -86,8 +82,8 @@ bool FileCommands::askSaveChangedPicture() {
     if (!document_.isOpen() || !document_.pictureModified())
         return true;
     const int answer =
-        Notice::askYesNoCancel(window_.dialogParent(), utf8("Zmiany"),
-                               utf8("Obraz został zmieniony. Czy chcesz zapisać zmiany?"));
+        Notice::askYesNoCancel(window_.dialogParent(), tr("Zmiany"),
+                               tr("Obraz został zmieniony. Czy chcesz zapisać zmiany?"));
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {
@@ -104,8 +100,8 @@ bool FileCommands::CloseDocument() {
         return false;
     if (document_.Modified()) {
         const int answer =
-            Notice::askYesNoCancel(window_.dialogParent(), utf8("Zmiany"),
-                                   utf8("W projekcie wystąpiły zmiany. Czy chcesz je zachować?"));
+            Notice::askYesNoCancel(window_.dialogParent(), tr("Zmiany"),
+                                   tr("W projekcie wystąpiły zmiany. Czy chcesz je zachować?"));
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::Yes) {

@@ -19,17 +19,17 @@ QString lastFolder;
 // The open dialog's entries of old, each with its own caption; every other readable
 // extension gets an entry of its format's, after them.
 constexpr const char* namedEntries[][2] = {
-    {"GIF Image (*.gif)", "gif"},
-    {"PSD Image (*.psd)", "psd"},
-    {"Cursor files (*.cur)", "cur"},
-    {"PCX Image (*.pcx)", "pcx"},
-    {"ANI Image (*.ani)", "ani"},
-    {"Metafiles (*.wmf)", "wmf"},
-    {"JPEG Image File (*.jpg)", "jpg"},
-    {"JPEG Image File (*.jpeg)", "jpeg"},
-    {"Bitmaps (*.bmp)", "bmp"},
-    {"Icons (*.ico)", "ico"},
-    {"Enhanced Metafiles (*.emf)", "emf"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "GIF Image (*.gif)"), "gif"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "PSD Image (*.psd)"), "psd"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "Cursor files (*.cur)"), "cur"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "PCX Image (*.pcx)"), "pcx"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "ANI Image (*.ani)"), "ani"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "Metafiles (*.wmf)"), "wmf"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "JPEG Image File (*.jpg)"), "jpg"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "JPEG Image File (*.jpeg)"), "jpeg"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "Bitmaps (*.bmp)"), "bmp"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "Icons (*.ico)"), "ico"},
+    {QT_TRANSLATE_NOOP("tavelin::PictureFileDialog", "Enhanced Metafiles (*.emf)"), "emf"},
 };
 
 QString PictureFileDialog::openFilter() {
@@ -38,7 +38,7 @@ QString PictureFileDialog::openFilter() {
     QStringList named;
     for (const auto& [caption, extension] : namedEntries) {
         const QString pattern = "*." + QString::fromLatin1(extension);
-        entries << QString::fromUtf8(caption) + '|' + pattern;
+        entries << tr(caption) + '|' + pattern;
         every << pattern;
         named << QString::fromLatin1(extension);
     }
@@ -52,17 +52,19 @@ QString PictureFileDialog::openFilter() {
         if (patterns.isEmpty())
             continue;
         const QString list = patterns.join(';');
-        entries << QString::fromUtf8("Plik %1 (%2)|%2")
-                       .arg(QString::fromLatin1(format.name.data(), format.name.size()), list);
+        entries << tr("Plik %1 (%2)")
+                           .arg(QString::fromLatin1(format.name.data(), format.name.size()), list) +
+                       '|' + list;
         every << patterns;
     }
     const QString all = every.join(';');
-    return "Wszystkie (" + all + ")|" + all + ";*.cbc|" + entries.join('|') +
-           QString::fromUtf8("|Pliki projektów|*.cbc");
+    return tr("Wszystkie (%1)").arg(all) + '|' + all + ";*.cbc|" + entries.join('|') + '|' +
+           tr("Pliki projektów") + "|*.cbc";
 }
 
 const char* const PictureFileDialog::saveFilter =
-    "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp";
+    QT_TRANSLATE_NOOP("tavelin::PictureFileDialog",
+                      "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp");
 
 QStringList PictureFileDialog::nameFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
@@ -89,8 +91,7 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setAcceptMode(mode);
     setFileMode(mode == AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setNameFilters(nameFilters(filter));
-    setWindowTitle(mode == AcceptOpen ? QString::fromUtf8("Otwórz")
-                                      : QString::fromUtf8("Zapisz jako"));
+    setWindowTitle(mode == AcceptOpen ? tr("Otwórz") : tr("Zapisz jako"));
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         setDirectory(folder);
     else if (!lastFolder.isEmpty())
@@ -156,7 +157,7 @@ QString PictureFileDialog::getOpenPictureName(QWidget* parent, const QString& fo
 }
 
 QString PictureFileDialog::getSavePictureName(QWidget* parent, const QString& folder) {
-    PictureFileDialog dialog(parent, AcceptSave, QString::fromUtf8(saveFilter), folder);
+    PictureFileDialog dialog(parent, AcceptSave, tr(saveFilter), folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     lastFolder = dialog.directory().absolutePath();

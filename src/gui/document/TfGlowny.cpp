@@ -60,10 +60,6 @@ const char* const homePageKey = "Tavelin_StronaDomowa";
 // The maker's address is a setting; the default is a placeholder of the reserved domain.
 const char* const defaultHomePage = "https://www.tavelin.example/";
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent) {
@@ -182,7 +178,7 @@ void TfGlowny::setupCentre() {
     Back_->setPixmap(CommandIcons::startLogo());
     // The logo's drawn words, for assistive technology.
     Back_->setAccessibleName("Tavelin");
-    Back_->setAccessibleDescription(utf8("Otwórz obraz, aby zacząć (Ctrl+O)"));
+    Back_->setAccessibleDescription(tr("Otwórz obraz, aby zacząć (Ctrl+O)"));
     Back_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Back_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Back_->setMinimumSize(1, 1);
@@ -199,7 +195,7 @@ void TfGlowny::setupCentre() {
 }
 
 void TfGlowny::setupDocks() {
-    xPanelNarzedzi_ = new QDockWidget(utf8("Panel narzędzi"), this);
+    xPanelNarzedzi_ = new QDockWidget(tr("Panel narzędzi"), this);
     xPanelNarzedzi_->setObjectName("xPanelNarzedzi");
     xPanelNarzedzi_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     xPanelNarzedzi_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -211,10 +207,10 @@ void TfGlowny::setupDocks() {
     PC2_->setObjectName("PC2");
     tsDokument_ = new QWidget(PC2_);
     tsDokument_->setObjectName("tsDokument");
-    tsDokument_->setWindowTitle("Dokument");
+    tsDokument_->setWindowTitle(tr("Dokument"));
     tsStart_ = new QWidget(PC2_);
     tsStart_->setObjectName("tsStart");
-    tsStart_->setWindowTitle("Start");
+    tsStart_->setWindowTitle(tr("Start"));
     auto* startLayout = new QVBoxLayout(tsStart_);
     panelStart_ = new QLabel(QString("Tavelin v%1.%2.%3")
                                  .arg(TAVELIN_VERSION_MAJOR)
@@ -232,7 +228,7 @@ void TfGlowny::setupDocks() {
     startLayout->addWidget(panelStart_, 1);
     tsPreview_ = new QWidget(PC2_);
     tsPreview_->setObjectName("tsPreview");
-    tsPreview_->setWindowTitle(utf8("Przeglądarka"));
+    tsPreview_->setWindowTitle(tr("Przeglądarka"));
     auto* previewLayout = new QVBoxLayout(tsPreview_);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     ListaRysunkow_ = new QListWidget(tsPreview_);
@@ -266,11 +262,12 @@ void TfGlowny::setupStatusBar() {
     statusPanels_[3] = new StatusPanel(80, Qt::ElideMiddle, true, bar);
     statusPanels_[3]->setIcon(CommandIcons::icon("openFile"));
     // What each panel shows, read by assistive technology beside the text.
-    const char* const meanings[4] = {"Położenie wskaźnika", "Wielkość rysunku", "Narzędzie",
-                                     "Plik rysunku"};
+    const char* const meanings[4] = {QT_TR_NOOP("Położenie wskaźnika"),
+                                     QT_TR_NOOP("Wielkość rysunku"), QT_TR_NOOP("Narzędzie"),
+                                     QT_TR_NOOP("Plik rysunku")};
     for (int i = 0; i < 4; ++i) {
         statusPanels_[i]->setObjectName(QString("sbStatusPanel%1").arg(i));
-        statusPanels_[i]->setAccessibleDescription(utf8(meanings[i]));
+        statusPanels_[i]->setAccessibleDescription(tr(meanings[i]));
         statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
         statusPanels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(statusPanels_[i], i == 3 ? 1 : 0);
@@ -775,7 +772,10 @@ QString TfGlowny::programFolder() const {
 }
 
 QUrl TfGlowny::helpAddress() const {
-    for (const char* help : {"data/Tavelin.chm", "data/help/Quendivora.chm", "pomoc.html"}) {
+    // The help page in the window's language: its file name is translated with the rest.
+    const QString page = tr("pomoc.html", "the help page's file name");
+    for (const QString& help :
+         {QStringLiteral("data/Tavelin.chm"), QStringLiteral("data/help/Quendivora.chm"), page}) {
         const QString path = ProgramFolders::dataFile(programFolder(), help);
         if (!path.isEmpty())
             return QUrl::fromLocalFile(path);

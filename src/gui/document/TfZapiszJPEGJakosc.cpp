@@ -14,11 +14,11 @@ namespace tavelin {
 TfZapiszJPEGJakosc::TfZapiszJPEGJakosc(int quality, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("TfZapiszJPEGJakosc");
-    setWindowTitle(QString::fromUtf8("Zapisywanie w formacie JPEG"));
+    setWindowTitle(tr("Zapisywanie w formacie JPEG"));
     setModal(true);
 
     auto* group =
-        new QGroupBox(QString::fromUtf8("Określ jakość zapisywania plików w formacie JPEG"), this);
+        new QGroupBox(tr("Określ jakość zapisywania plików w formacie JPEG"), this);
     TrackBar = new QSlider(Qt::Horizontal, group);
     TrackBar->setObjectName("TrackBar");
     TrackBar->setRange(1, 100);
@@ -37,7 +37,7 @@ TfZapiszJPEGJakosc::TfZapiszJPEGJakosc(int quality, QWidget* parent)
     row->addWidget(TrackBar);
     row->addWidget(value_);
 
-    btnZapisz = new QPushButton(QString::fromUtf8("&Zapisz"), this);
+    btnZapisz = new QPushButton(tr("&Zapisz"), this);
     btnZapisz->setObjectName("btnZapisz");
     btnZapisz->setDefault(true);
     connect(btnZapisz, &QPushButton::clicked, this, &QDialog::accept);

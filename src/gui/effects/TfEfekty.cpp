@@ -25,6 +25,22 @@ constexpr int designedClientHeight = 416;
 constexpr int frameAllowance = 26;
 constexpr int panelHeight = 294;
 
+// The effect catalogue's captions and labels are the core's, in Polish; they are
+// translated here, where they are shown, and listed for the translators.
+[[maybe_unused]] const char* const catalogueTexts[] = {
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Dostosowywanie kolorów"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Czerwony"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Zielony"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Niebieski"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Rozmycie"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Poziom"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Jasność"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Kontrast"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Negatyw"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Szum"),
+    QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Saturacja"),
+};
+
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -46,7 +62,7 @@ TfEfekty::TfEfekty(Bitmap& picture, int tag, const QColor& background, BusyRunne
       WorkBitmap(picture), entry_(EffectCatalogue::entry(tag)), tag_(tag),
       runBusy_(std::move(runBusy)) {
     setObjectName("fEfekty");
-    setWindowTitle(utf8("Efekty"));
+    setWindowTitle(tr("Efekty"));
     FormCreate(background);
     FormShow();
 }
@@ -97,10 +113,10 @@ void TfEfekty::FormCreate(const QColor& background) {
     panel->setPalette(colours);
     panel->setAutoFillBackground(true);
     layout->addWidget(panel);
-    Label4 = new QLabel(utf8("Źródło:"), panel);
+    Label4 = new QLabel(tr("Źródło:"), panel);
     Label4->setObjectName("Label4");
     Label4->move(5, 0);
-    Label5 = new QLabel(utf8("Cel:"), panel);
+    Label5 = new QLabel(tr("Cel:"), panel);
     Label5->setObjectName("Label5");
     Label5->move(336, 0);
 
@@ -112,20 +128,20 @@ void TfEfekty::FormCreate(const QColor& background) {
     SourceImage = new EffectPreview(SourceCopy, panel);
     SourceImage->setObjectName("SourceImage");
     SourceImage->setGeometry(5, 19, PreviewWidth + 2, PreviewHeight + 2);
-    SourceImage->setAccessibleName(utf8("Źródło"));
+    SourceImage->setAccessibleName(tr("Źródło"));
     TargetImage = new EffectPreview(target_, panel);
     TargetImage->setObjectName("TargetImage");
     TargetImage->setGeometry(336, 19, PreviewWidth + 2, PreviewHeight + 2);
-    TargetImage->setAccessibleName(utf8("Cel"));
+    TargetImage->setAccessibleName(tr("Cel"));
     const QString shows = QStringLiteral("%1 × %2").arg(w).arg(h);
     SourceImage->setAccessibleDescription(shows);
     TargetImage->setAccessibleDescription(shows);
 
-    TBXButton2 = new QPushButton(utf8("Anuluj"), panel);
+    TBXButton2 = new QPushButton(tr("Anuluj"), panel);
     TBXButton2->setObjectName("TBXButton2");
     TBXButton2->setGeometry(455, 268, 100, 21);
     TBXButton2->setAutoDefault(false);
-    TBXButton1 = new QPushButton(utf8("Zastosuj"), panel);
+    TBXButton1 = new QPushButton(tr("Zastosuj"), panel);
     TBXButton1->setObjectName("TBXButton1");
     TBXButton1->setGeometry(557, 268, 100, 21);
     TBXButton1->setAutoDefault(false);
@@ -134,7 +150,7 @@ void TfEfekty::FormCreate(const QColor& background) {
 }
 
 void TfEfekty::FormShow() {
-    setWindowTitle(utf8(entry_.Caption));
+    setWindowTitle(tr(entry_.Caption));
     QLabel* labels[3] = {lA, lB, lC};
     QSlider* sliders[3] = {tbA, tbB, tbC};
     for (int i = 0; i < 3; ++i) {
@@ -142,9 +158,9 @@ void TfEfekty::FormShow() {
         labels[i]->setVisible(text != nullptr);
         sliders[i]->setVisible(text != nullptr);
         if (text != nullptr) {
-            labels[i]->setText(utf8(text));
+            labels[i]->setText(tr(text));
             // Screen readers name the trackbar after its label.
-            sliders[i]->setAccessibleName(utf8(text));
+            sliders[i]->setAccessibleName(tr(text));
         }
     }
     {

@@ -25,7 +25,7 @@ void HelpWindow::setPageViewFactory(PageViewFactory factory) {
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("Pomoc"));
+    setWindowTitle(tr("Pomoc"));
     auto* column = new QVBoxLayout(this);
     lblPowod = new QLabel(this);
     lblPowod->setObjectName(QStringLiteral("lblPowod"));
@@ -38,12 +38,12 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 void HelpWindow::showPage(const QUrl& address, const QString& reason) {
     lblPowod->setText(
-        QStringLiteral("Przeglądarka nie pokazała pomocy (%1), więc pomoc jest tutaj.")
+        tr("Przeglądarka nie pokazała pomocy (%1), więc pomoc jest tutaj.")
             .arg(reason));
     if (view == nullptr || address != address_) {
         delete view;
         view = Factory()(this, address);
-        view->setAccessibleName(QStringLiteral("Pomoc"));
+        view->setAccessibleName(tr("Pomoc"));
         static_cast<QVBoxLayout*>(layout())->addWidget(view, 1);
     }
     address_ = address;

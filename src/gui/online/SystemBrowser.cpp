@@ -41,14 +41,14 @@ void SystemBrowser::open(const QUrl& address, QObject* context,
     QObject::connect(process, &QProcess::errorOccurred, process,
                      [process, report, program](QProcess::ProcessError error) {
                          if (error == QProcess::FailedToStart) {
-                             report(QStringLiteral("nie można uruchomić programu %1").arg(program));
+                             report(tr("nie można uruchomić programu %1").arg(program));
                              process->deleteLater();
                          }
                      });
     QObject::connect(process, &QProcess::finished, process,
                      [process, report](int code, QProcess::ExitStatus status) {
                          if (status != QProcess::NormalExit || code != 0) {
-                             report(QStringLiteral("przeglądarka się nie uruchomiła"));
+                             report(tr("przeglądarka się nie uruchomiła"));
                          }
                          process->deleteLater();
                      });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 
@@ -13,6 +14,8 @@ namespace tavelin {
 // no browser starts: the opener is missing, or it gives up at once (as the system's
 // Chromium does for root). A browser that runs, however long, is a success.
 class SystemBrowser {
+    Q_DECLARE_TR_FUNCTIONS(tavelin::SystemBrowser)
+
 public:
     // The opener program, given the address as its one argument.
     static void setOpener(const QString& program);

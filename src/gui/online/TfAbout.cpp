@@ -35,9 +35,11 @@ constexpr Component components[] = {
     {"libjpeg-turbo", "libjpeg-turbo, IJG", "IJG, BSD", "https://libjpeg-turbo.org/"},
     {"libpng", "PNG Development Group", "libpng", "http://www.libpng.org/pub/png/libpng.html"},
     {"zlib", "J. Gailly, M. Adler", "zlib", "https://zlib.net/"},
-    {"giflib", "E. S. Raymond i inni", "MIT", "https://giflib.sourceforge.net/"},
+    {"giflib", QT_TRANSLATE_NOOP("tavelin::TfAbout", "E. S. Raymond i inni"), "MIT",
+     "https://giflib.sourceforge.net/"},
     {"libimagequant", "K. Lesiński", "GPL-3.0", "https://pngquant.org/lib/"},
-    {"LibTIFF", "S. Leffler i inni", "libtiff (BSD)", "http://www.libtiff.org/"},
+    {"LibTIFF", QT_TRANSLATE_NOOP("tavelin::TfAbout", "S. Leffler i inni"), "libtiff (BSD)",
+     "http://www.libtiff.org/"},
     {"GraphicsMagick", "GraphicsMagick Group", "MIT", "http://www.graphicsmagick.org/"},
     {"libwebp", "Google Inc.", "BSD-3-Clause", "https://chromium.googlesource.com/webm/libwebp"},
     {"Qt WebEngine (Chromium)", "The Qt Company, The Chromium Authors", "LGPL-3.0, BSD",
@@ -67,7 +69,7 @@ void TfAbout::setAddressOpener(std::function<void(const QString&)> opener) {
 TfAbout::TfAbout(const QString& programFolder, const QColor& background, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("TfAbout");
-    setWindowTitle("O programie");
+    setWindowTitle(tr("O programie"));
     FormCreate(programFolder, background);
 }
 
@@ -86,7 +88,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Image->setObjectName("Image");
     Image->setPixmap(TavelinArt::splashPicture());
     Image->setAccessibleName(QStringLiteral("Tavelin"));
-    Image->setAccessibleDescription(QString::fromUtf8("grafika pocięta na strony WWW"));
+    Image->setAccessibleDescription(tr("grafika pocięta na strony WWW"));
     Image->setGeometry(0, 0, 519, 364);
     const ProgramVersion::Numbers v = ProgramVersion::GetFileVersionNumbers();
     Label2 = placedLabel(tsOProgramie, "Label2", QString::fromStdString(ProgramVersion::FullText()),
@@ -109,8 +111,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Bevel1->setFrameShape(QFrame::VLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(160, 312, 9, 40);
-    lAutor =
-        placedLabel(tsOProgramie, "lAutor", QStringLiteral("Autor: "), QRect(168, 318, 60, 16));
+    lAutor = placedLabel(tsOProgramie, "lAutor", tr("Autor: "), QRect(168, 318, 60, 16));
     lAutor->adjustSize();
     lAutorN =
         placedLabel(tsOProgramie, "lAutorN", QStringLiteral("Halverd"), QRect(0, 318, 80, 16));
@@ -118,13 +119,13 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     bold.setBold(true);
     lAutorN->setFont(bold);
     lAutorN->adjustSize();
-    JvZakladki->addTab(tsOProgramie, "O programie");
+    JvZakladki->addTab(tsOProgramie, tr("O programie"));
 
     // "Komponenty": what the build uses.
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName("TabSheet1");
     auto* componentsLayout = new QVBoxLayout(TabSheet1);
-    Label5 = new QLabel(QString::fromUtf8("Dodatkowe komponenty wykorzystane w programie:"));
+    Label5 = new QLabel(tr("Dodatkowe komponenty wykorzystane w programie:"));
     Label5->setObjectName("Label5");
     componentsLayout->addWidget(Label5);
     Lista = new QTableWidget(static_cast<int>(std::size(components)), 4, TabSheet1);
@@ -142,7 +143,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     for (const Component& c : components) {
         const char* cells[] = {c.name, c.author, c.licence, c.address};
         for (int column = 0; column < 4; ++column) {
-            auto* item = new QTableWidgetItem(QString::fromUtf8(cells[column]));
+            auto* item = new QTableWidgetItem(tr(cells[column]));
             item->setToolTip(item->text());
             Lista->setItem(row, column, item);
         }
@@ -153,7 +154,7 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Lista->resizeColumnsToContents();
     Lista->viewport()->installEventFilter(this);
     componentsLayout->addWidget(Lista);
-    JvZakladki->addTab(TabSheet1, "Komponenty");
+    JvZakladki->addTab(TabSheet1, tr("Komponenty"));
 
     // "Licencja": the agreement shipped beside the program.
     tbLicencja = new QWidget;
@@ -184,9 +185,9 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
         // Plain text in the system's encoding: UTF-8 here.
         mLicencja->setPlainText(QString::fromLocal8Bit(licence.readAll()));
     } else {
-        mLicencja->setPlainText(QString::fromUtf8("Brak pliku licencji."));
+        mLicencja->setPlainText(tr("Brak pliku licencji."));
     }
-    JvZakladki->addTab(tbLicencja, "Licencja");
+    JvZakladki->addTab(tbLicencja, tr("Licencja"));
     // Keys pass the window first, whichever control has the focus.
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
@@ -199,7 +200,7 @@ void TfAbout::showEvent(QShowEvent* event) {
 }
 
 void TfAbout::FormShow() {
-    Lista->setHorizontalHeaderLabels({"Nazwa", "Autor", "Licencja", "Adres"});
+    Lista->setHorizontalHeaderLabels({tr("Nazwa"), tr("Autor"), tr("Licencja"), tr("Adres")});
     lAutorN->move(lAutor->x() + lAutor->width() + 5, lAutor->y());
 }
 

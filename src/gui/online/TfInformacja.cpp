@@ -49,8 +49,8 @@ void TfInformacja::setPageViewFactory(PageViewFactory factory) {
 TfInformacja::TfInformacja(QWidget* owner) : QWidget(owner) {
     setObjectName("TfInformacja");
     setWindowFlags(borderFlags(border_));
-    setWindowTitle("Informacja");
-    setAccessibleName("Informacja");
+    setWindowTitle(tr("Informacja"));
+    setAccessibleName(tr("Informacja"));
     resize(InfoWidth, InfoHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

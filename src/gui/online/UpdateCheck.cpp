@@ -139,7 +139,7 @@ void UpdateCheck::PrepareInfoWindow(const InfoWindowRequest& request) {
     auto* info = new TfInformacja(&window_);
     prepared_ = info;
     info->load(QString::fromStdString(request.address));
-    info->setWindowTitle(request.caption.empty() ? QString("Informacja")
+    info->setWindowTitle(request.caption.empty() ? tr("Informacja")
                                                  : QString::fromStdString(request.caption));
     info->setAccessibleName(info->windowTitle());
     info->setBorder(request.border);

@@ -25,19 +25,19 @@ QLineEdit* sizeBox(QWidget* parent) {
 
 } // namespace
 
-AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), parent) {
+AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(tr(" Obszar "), parent) {
     setObjectName(QStringLiteral("gbObszar"));
-    lNPlik = new QLabel(QStringLiteral("Nazwa pliku:"), this);
+    lNPlik = new QLabel(tr("Nazwa pliku:"), this);
     eNazwaPliku = new QLineEdit(this);
     eNazwaPliku->setObjectName(QStringLiteral("eNazwaPliku"));
-    lFormat = new QLabel(QStringLiteral("Format pliku:"), this);
+    lFormat = new QLabel(tr("Format pliku:"), this);
     cbFormatPlik = new QComboBox(this);
     cbFormatPlik->setObjectName(QStringLiteral("cbFormatPlik"));
     cbFormatPlik->addItems(FormatList::items());
     cbKolorWypelnienia = new ColorButton(clNone, this);
     cbKolorWypelnienia->setObjectName(QStringLiteral("cbKolorWypelnienia"));
-    cbKolorWypelnienia->setCaption(QStringLiteral("Kolor"));
-    cbNieGeneruj = new QCheckBox(QStringLiteral("Nie generuj rysunku"), this);
+    cbKolorWypelnienia->setCaption(tr("Kolor"));
+    cbNieGeneruj = new QCheckBox(tr("Nie generuj rysunku"), this);
     cbNieGeneruj->setObjectName(QStringLiteral("cbNieGeneruj"));
     eWidth = sizeBox(this);
     eWidth->setObjectName(QStringLiteral("eWidth"));
@@ -46,19 +46,19 @@ AreaPanel::AreaPanel(QWidget* parent) : QGroupBox(QStringLiteral(" Obszar "), pa
     // The labels name their fields for assistive technology.
     lNPlik->setBuddy(eNazwaPliku);
     lFormat->setBuddy(cbFormatPlik);
-    auto* lWidth = new QLabel(QString::fromUtf8("Szerokość:"), this);
+    auto* lWidth = new QLabel(tr("Szerokość:"), this);
     lWidth->setBuddy(eWidth);
-    auto* lHeight = new QLabel(QString::fromUtf8("Wysokość:"), this);
+    auto* lHeight = new QLabel(tr("Wysokość:"), this);
     lHeight->setBuddy(eHeight);
-    lOdnosnik = new QLabel(QStringLiteral("Odnośnik"), this);
+    lOdnosnik = new QLabel(tr("Odnośnik"), this);
     eOdnosnik = new QLineEdit(this);
     eOdnosnik->setObjectName(QStringLiteral("eOdnosnik"));
     lOdnosnik->setBuddy(eOdnosnik);
-    lAlt = new QLabel(QStringLiteral("Tekst alternatywny"), this);
+    lAlt = new QLabel(tr("Tekst alternatywny"), this);
     eAlt = new QLineEdit(this);
     eAlt->setObjectName(QStringLiteral("eAlt"));
     lAlt->setBuddy(eAlt);
-    auto* lTytul = new QLabel(QStringLiteral("Tytuł"), this);
+    auto* lTytul = new QLabel(tr("Tytuł"), this);
     eTytul = new QLineEdit(this);
     eTytul->setObjectName(QStringLiteral("eTytul"));
     lTytul->setBuddy(eTytul);
@@ -113,18 +113,18 @@ void AreaPanel::fill(const TOpis& record, int pageFormat, int pageQuality, int w
 }
 
 void AreaPanel::addQualityAndWeight(QGridLayout* grid, int row) {
-    lJakoscPlik = new QLabel(QString::fromUtf8("Jakość JPEG/WebP:"), this);
+    lJakoscPlik = new QLabel(tr("Jakość JPEG/WebP:"), this);
     seJakoscPlik = new QSpinBox(this);
     seJakoscPlik->setObjectName(QStringLiteral("seJakoscPlik"));
     seJakoscPlik->setRange(0, 100);
-    seJakoscPlik->setSpecialValueText(QStringLiteral("jak strona"));
+    seJakoscPlik->setSpecialValueText(tr("jak strona"));
     seJakoscPlik->setKeyboardTracking(false);
     lJakoscPlik->setBuddy(seJakoscPlik);
     lWagaObszaru = new QLabel(this);
     lWagaObszaru->setObjectName(QStringLiteral("lWagaObszaru"));
     lWagaObszaru->setWordWrap(true);
     lJedenKolor =
-        new QLabel(QString::fromUtf8("Obszar ma jeden kolor: z „Nie generuj rysunku” będzie "
+        new QLabel(tr("Obszar ma jeden kolor: z „Nie generuj rysunku” będzie "
                                      "kolorowym polem bez pliku."),
                    this);
     lJedenKolor->setObjectName(QStringLiteral("lJedenKolor"));
@@ -146,7 +146,7 @@ void AreaPanel::enableQuality() {
     const int format = cbFormatPlik->currentIndex();
     const bool takes = FormatList::takesQuality(format);
     seJakoscPlik->setEnabled(takes);
-    QString special = QStringLiteral("jak strona");
+    QString special = tr("jak strona");
     if (takes) {
         special += QStringLiteral(" (%1)").arg(
             PageGenerator::SliceQuality(0, pageQuality_, PageGenerator::FormatOf(format)));
@@ -165,7 +165,7 @@ void AreaPanel::applyVisibility() {
     cbFormatPlik->setVisible(!noImage);
     lNPlik->setVisible(!noImage);
     eNazwaPliku->setVisible(!noImage);
-    lFormat->setText(noImage ? QStringLiteral("Kolor:") : QStringLiteral("Format pliku:"));
+    lFormat->setText(noImage ? tr("Kolor:") : tr("Format pliku:"));
     lFormat->setBuddy(noImage ? static_cast<QWidget*>(cbKolorWypelnienia) : cbFormatPlik);
     cbKolorWypelnienia->setVisible(noImage);
     // A coloured box has no image to link or describe; its title still shows.

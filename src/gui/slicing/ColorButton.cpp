@@ -43,7 +43,7 @@ void ColorButton::setCaption(const QString& caption) {
 void ColorButton::showColor() {
     const std::uint32_t c = palette_->color();
     setIcon(ColorPalette::swatch(c));
-    setText(c == clNone ? QStringLiteral("Brak")
+    setText(c == clNone ? tr("Brak")
                         : QString::fromStdString(PageText::ColorToHtml(c)));
     if (!caption_.isEmpty()) {
         setAccessibleName(caption_ + QStringLiteral(": ") + ColorPalette::colorName(c));

@@ -21,12 +21,22 @@ struct NamedColor {
 
 // The standard colours, 00BBGGRR.
 constexpr NamedColor StandardColors[] = {
-    {0x000000, "Czarny"},    {0x000080, "Bordowy"},   {0x008000, "Zielony"},
-    {0x008080, "Oliwkowy"},  {0x800000, "Granatowy"}, {0x800080, "Purpurowy"},
-    {0x808000, "Morski"},    {0x808080, "Szary"},     {0xC0C0C0, "Srebrny"},
-    {0x0000FF, "Czerwony"},  {0x00FF00, "Limonkowy"}, {0x00FFFF, "Żółty"},
-    {0xFF0000, "Niebieski"}, {0xFF00FF, "Fuksja"},    {0xFFFF00, "Błękitny"},
-    {0xFFFFFF, "Biały"},
+    {0x000000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Czarny")},
+    {0x000080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Bordowy")},
+    {0x008000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Zielony")},
+    {0x008080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Oliwkowy")},
+    {0x800000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Granatowy")},
+    {0x800080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Purpurowy")},
+    {0x808000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Morski")},
+    {0x808080, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Szary")},
+    {0xC0C0C0, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Srebrny")},
+    {0x0000FF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Czerwony")},
+    {0x00FF00, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Limonkowy")},
+    {0x00FFFF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Żółty")},
+    {0xFF0000, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Niebieski")},
+    {0xFF00FF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Fuksja")},
+    {0xFFFF00, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Błękitny")},
+    {0xFFFFFF, QT_TRANSLATE_NOOP("tavelin::ColorPalette", "Biały")},
 };
 
 } // namespace
@@ -36,12 +46,12 @@ std::function<std::optional<std::uint32_t>(std::uint32_t, QWidget*)> ColorPalett
 ColorPalette::ColorPalette(QMenu* menu, std::uint32_t initial, QObject* parent)
     : QObject(parent), menu_(menu), color_(initial) {
     for (const NamedColor& c : StandardColors) {
-        QAction* a = menu_->addAction(swatch(c.color), QString::fromUtf8(c.name));
+        QAction* a = menu_->addAction(swatch(c.color), tr(c.name));
         const std::uint32_t value = c.color;
         connect(a, &QAction::triggered, this, [this, value] { setColor(value); });
     }
     menu_->addSeparator();
-    QAction* other = menu_->addAction(QStringLiteral("&Inny..."));
+    QAction* other = menu_->addAction(tr("&Inny..."));
     other->setObjectName(QStringLiteral("acInny"));
     connect(other, &QAction::triggered, this, &ColorPalette::pickOther);
 }
@@ -87,11 +97,11 @@ QIcon ColorPalette::swatch(std::uint32_t color, int size) {
 
 QString ColorPalette::colorName(std::uint32_t color) {
     if (color == clNone) {
-        return QStringLiteral("Brak");
+        return tr("Brak");
     }
     for (const NamedColor& c : StandardColors) {
         if (c.color == color) {
-            return QString::fromUtf8(c.name);
+            return tr(c.name);
         }
     }
     return QString::fromStdString(PageText::ColorToHtml(color));

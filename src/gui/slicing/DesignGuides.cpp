@@ -1,5 +1,6 @@
 #include "slicing/DesignGuides.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -66,9 +67,10 @@ void DesignGuides::takeOnRequest(Document& document, WindowServices& window) {
         const std::optional<PictureDesign> design = designOf(document);
         if (!design || design->empty()) {
             Notice::show(window.dialogParent(),
-                         QString::fromUtf8("Rysunek nie ma linii pomocniczych ani plasterków "
-                                           "(czytane są z plików Photoshopa i GIMP-a w ich "
-                                           "pierwotnym rozmiarze)."));
+                         QCoreApplication::translate(
+                             "tavelin::DesignGuides",
+                             "Rysunek nie ma linii pomocniczych ani plasterków (czytane są z "
+                             "plików Photoshopa i GIMP-a w ich pierwotnym rozmiarze)."));
             return;
         }
         document.MarkModified(); // the grid before is one undo step

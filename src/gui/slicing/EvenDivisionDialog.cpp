@@ -20,12 +20,12 @@ QSpinBox* partsBox(QWidget* parent, const char* name) {
 
 EvenDivisionDialog::EvenDivisionDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fPodzial"));
-    setWindowTitle(QStringLiteral("Podziel na równe części"));
+    setWindowTitle(tr("Podziel na równe części"));
     seKolumny = partsBox(this, "seKolumny");
     seWiersze = partsBox(this, "seWiersze");
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Kolumny:"), seKolumny);
-    form->addRow(QStringLiteral("Wiersze:"), seWiersze);
+    form->addRow(tr("Kolumny:"), seKolumny);
+    form->addRow(tr("Wiersze:"), seWiersze);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

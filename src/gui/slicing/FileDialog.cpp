@@ -34,7 +34,7 @@ QString FileDialog::toQtFilter(const QString& filter) {
 
 QString FileDialog::save(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                          const QString& folder, const QString& proposedName) {
-    QFileDialog dialog(parent, QStringLiteral("Zapisz jako"));
+    QFileDialog dialog(parent, tr("Zapisz jako"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(toQtFilter(filter));
@@ -49,7 +49,7 @@ QString FileDialog::save(QWidget* parent, const QString& filter, const QString& 
 }
 
 QString FileDialog::open(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
-    QFileDialog dialog(parent, QString::fromUtf8("Otwórz"));
+    QFileDialog dialog(parent, tr("Otwórz"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(toQtFilter(filter));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -11,6 +12,8 @@ namespace tavelin {
 // form; a save dialog appends the default extension to a name without one and asks
 // before replacing an existing file. An empty result means cancelled.
 class FileDialog {
+    Q_DECLARE_TR_FUNCTIONS(tavelin::FileDialog)
+
 public:
     static QString save(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                         const QString& folder = {}, const QString& proposedName = {});

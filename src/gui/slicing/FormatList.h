@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "slicing/SliceFormats.h"
@@ -8,6 +9,8 @@ namespace tavelin {
 
 // The items of the page's and the area's format lists, by format index.
 class FormatList {
+    Q_DECLARE_TR_FUNCTIONS(tavelin::FormatList)
+
 public:
     static constexpr int Automatic = SliceFormats::Automatic;
     // Whether the format's files take a quality.
@@ -18,10 +21,17 @@ public:
     static QStringList items() {
         QStringList captions;
         for (const SliceFormat& format : SliceFormatTable) {
-            captions << QString::fromUtf8(format.caption);
+            captions << tr(format.caption);
         }
         return captions;
     }
+
+private:
+    // The core's captions, in Polish, for the translators.
+    static constexpr const char* Captions[] = {
+        QT_TR_NOOP("Pliki JPEG"),  QT_TR_NOOP("Pliki PNG"),  QT_TR_NOOP("Pliki GIF"),
+        QT_TR_NOOP("Pliki BMP"),   QT_TR_NOOP("Pliki WebP"), QT_TR_NOOP("Pliki PNG (paleta)"),
+        QT_TR_NOOP("Automatyczny")};
 };
 
 } // namespace tavelin

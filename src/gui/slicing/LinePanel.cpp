@@ -8,12 +8,12 @@
 
 namespace tavelin {
 
-LinePanel::LinePanel(QWidget* parent) : QGroupBox(QStringLiteral(" Linia "), parent) {
+LinePanel::LinePanel(QWidget* parent) : QGroupBox(tr(" Linia "), parent) {
     setObjectName(QStringLiteral("gbLinia"));
-    auto* label = new QLabel(QStringLiteral("Pozycja linii"), this);
+    auto* label = new QLabel(tr("Pozycja linii"), this);
     sePozycjaLinii = new QSpinBox(this);
     sePozycjaLinii->setObjectName(QStringLiteral("sePozycjaLinii"));
-    sePozycjaLinii->setAccessibleName(QStringLiteral("Pozycja linii"));
+    sePozycjaLinii->setAccessibleName(tr("Pozycja linii"));
     // Half-typed numbers would move the line on every digit.
     sePozycjaLinii->setKeyboardTracking(false);
     label->setBuddy(sePozycjaLinii);

@@ -42,7 +42,7 @@ void PageCommand::acGenerujStroneExecute() {
             proposed = stored.fileName();
         }
         const QString path = FileDialog::save(
-            window_.dialogParent(), QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
+            window_.dialogParent(), tr("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
             QStringLiteral("htm"), folder, proposed);
         if (path.isEmpty()) {
             return;
@@ -84,7 +84,7 @@ void PageCommand::acGenerujStroneExecute() {
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         } catch (...) {
-            return QStringLiteral("Nie udało się zapisać strony.");
+            return tr("Nie udało się zapisać strony.");
         }
         return QString();
     }));

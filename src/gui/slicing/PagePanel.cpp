@@ -30,8 +30,8 @@ namespace tavelin {
 
 namespace {
 
-QCheckBox* tickedBox(const char* caption, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+QCheckBox* tickedBox(const QString& caption, const char* name, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromUtf8(name));
     box->setChecked(true);
     return box;
@@ -52,13 +52,13 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     tsStrona->setObjectName(QStringLiteral("tsStrona"));
     tsZaznaczenie = new QWidget;
     tsZaznaczenie->setObjectName(QStringLiteral("tsZaznaczenie"));
-    tcDokument->addTab(tsStrona, QStringLiteral("Strona"));
-    tcDokument->addTab(tsZaznaczenie, QStringLiteral("Zaznaczenie"));
+    tcDokument->addTab(tsStrona, tr("Strona"));
+    tcDokument->addTab(tsZaznaczenie, tr("Zaznaczenie"));
     auto* column = new QVBoxLayout(tsStrona);
 
-    auto* plik = new QGroupBox(QStringLiteral(" Plik "), this);
+    auto* plik = new QGroupBox(tr(" Plik "), this);
     auto* plikLayout = new QVBoxLayout(plik);
-    auto* lNazwa = new QLabel(QStringLiteral("Nazwa pliku:"), plik);
+    auto* lNazwa = new QLabel(tr("Nazwa pliku:"), plik);
     plikLayout->addWidget(lNazwa);
     auto* nameRow = new QHBoxLayout;
     eNazwa = new QLineEdit(plik);
@@ -70,21 +70,21 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     nameRow->addWidget(eNazwa);
     nameRow->addWidget(btnNazwa);
     plikLayout->addLayout(nameRow);
-    auto* lTytul = new QLabel(QString::fromUtf8("Tytuł strony:"), plik);
+    auto* lTytul = new QLabel(tr("Tytuł strony:"), plik);
     plikLayout->addWidget(lTytul);
     eTytul = new QLineEdit(plik);
     eTytul->setObjectName(QStringLiteral("eTytul"));
-    eTytul->setToolTip(QString::fromUtf8("Tytuł, który przeglądarka pokazuje na karcie strony."));
+    eTytul->setToolTip(tr("Tytuł, który przeglądarka pokazuje na karcie strony."));
     lTytul->setBuddy(eTytul);
     plikLayout->addWidget(eTytul);
     btnGeneruj = new QToolButton(plik);
     btnGeneruj->setObjectName(QStringLiteral("btnGeneruj"));
-    btnGeneruj->setText(QStringLiteral("Generuj stronę"));
+    btnGeneruj->setText(tr("Generuj stronę"));
     btnGeneruj->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnGeneruj->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     btnPodglad = new QToolButton(plik);
     btnPodglad->setObjectName(QStringLiteral("btnPodglad"));
-    btnPodglad->setText(QStringLiteral("Podgląd strony"));
+    btnPodglad->setText(tr("Podgląd strony"));
     auto* generateRow = new QHBoxLayout;
     generateRow->addWidget(btnGeneruj);
     generateRow->addWidget(btnPodglad);
@@ -101,22 +101,22 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     plikLayout->addWidget(lWagaStrony);
     column->addWidget(plik);
 
-    auto* ustawienia = new QGroupBox(QStringLiteral(" Ustawienia "), this);
+    auto* ustawienia = new QGroupBox(tr(" Ustawienia "), this);
     auto* ustLayout = new QVBoxLayout(ustawienia);
-    auto* lFormatPlikow = new QLabel(QStringLiteral("Format plików:"), ustawienia);
+    auto* lFormatPlikow = new QLabel(tr("Format plików:"), ustawienia);
     ustLayout->addWidget(lFormatPlikow);
     cbFormat = new QComboBox(ustawienia);
     cbFormat->setObjectName(QStringLiteral("cbFormat"));
     lFormatPlikow->setBuddy(cbFormat);
     cbFormat->addItems(FormatList::items());
     ustLayout->addWidget(cbFormat);
-    gbDIV = new QRadioButton(QStringLiteral("Tryb <DIV>"), ustawienia);
+    gbDIV = new QRadioButton(tr("Tryb <DIV>"), ustawienia);
     gbDIV->setObjectName(QStringLiteral("gbDIV"));
-    gbTABLE = new QRadioButton(QStringLiteral("Tryb <TABLE>"), ustawienia);
+    gbTABLE = new QRadioButton(tr("Tryb <TABLE>"), ustawienia);
     gbTABLE->setObjectName(QStringLiteral("gbTABLE"));
-    gbGRID = new QRadioButton(QStringLiteral("Tryb <GRID>"), ustawienia);
+    gbGRID = new QRadioButton(tr("Tryb <GRID>"), ustawienia);
     gbGRID->setObjectName(QStringLiteral("gbGRID"));
-    gbEMAIL = new QRadioButton(QStringLiteral("Tryb e-mail"), ustawienia);
+    gbEMAIL = new QRadioButton(tr("Tryb e-mail"), ustawienia);
     gbEMAIL->setObjectName(QStringLiteral("gbEMAIL"));
     auto* layoutGroup = new QButtonGroup(this);
     layoutGroup->addButton(gbDIV);
@@ -128,19 +128,19 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     ustLayout->addWidget(gbTABLE);
     ustLayout->addWidget(gbGRID);
     ustLayout->addWidget(gbEMAIL);
-    cbSzerokosc = tickedBox("Zapisz szerokość komórek", "cbSzerokosc", ustawienia);
-    cbWyrownanie = tickedBox("Wyrównuj komórki do góry", "cbWyrownanie", ustawienia);
-    cbWymiary = tickedBox("Zapisuj wymiary rysunków", "cbWymiary", ustawienia);
+    cbSzerokosc = tickedBox(tr("Zapisz szerokość komórek"), "cbSzerokosc", ustawienia);
+    cbWyrownanie = tickedBox(tr("Wyrównuj komórki do góry"), "cbWyrownanie", ustawienia);
+    cbWymiary = tickedBox(tr("Zapisuj wymiary rysunków"), "cbWymiary", ustawienia);
     ustLayout->addWidget(cbSzerokosc);
     ustLayout->addWidget(cbWyrownanie);
     ustLayout->addWidget(cbWymiary);
-    cbPlynna = tickedBox("Dopasuj do ekranu", "cbPlynna", ustawienia);
+    cbPlynna = tickedBox(tr("Dopasuj do ekranu"), "cbPlynna", ustawienia);
     cbPlynna->setChecked(false);
-    cbPodwojna = tickedBox("Rysunek w podwójnej rozdzielczości", "cbPodwojna", ustawienia);
+    cbPodwojna = tickedBox(tr("Rysunek w podwójnej rozdzielczości"), "cbPodwojna", ustawienia);
     cbPodwojna->setChecked(false);
     ustLayout->addWidget(cbPlynna);
     ustLayout->addWidget(cbPodwojna);
-    auto* lAdresObrazkow = new QLabel(QStringLiteral("Adres obrazków:"), ustawienia);
+    auto* lAdresObrazkow = new QLabel(tr("Adres obrazków:"), ustawienia);
     ustLayout->addWidget(lAdresObrazkow);
     eAdresObrazkow = new QLineEdit(ustawienia);
     eAdresObrazkow->setObjectName(QStringLiteral("eAdresObrazkow"));
@@ -152,12 +152,12 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     ustLayout->addLayout(qualityLayout);
     column->addWidget(ustawienia);
 
-    auto* kolory = new QGroupBox(QStringLiteral(" Kolory "), this);
+    auto* kolory = new QGroupBox(tr(" Kolory "), this);
     auto* kolLayout = new QVBoxLayout(kolory);
-    kolLayout->addWidget(new QLabel(QStringLiteral("Kolor tła:"), kolory));
+    kolLayout->addWidget(new QLabel(tr("Kolor tła:"), kolory));
     clKolorTla = new ColorButton(WinColor::Black, kolory);
     clKolorTla->setObjectName(QStringLiteral("clKolorTla"));
-    clKolorTla->setCaption(QString::fromUtf8("Kolor tła"));
+    clKolorTla->setCaption(tr("Kolor tła"));
     kolLayout->addWidget(clKolorTla);
     column->addWidget(kolory);
 
@@ -221,8 +221,8 @@ void PagePanel::followSelection() {
     const int index = tcDokument->indexOf(tsZaznaczenie);
     tcDokument->setTabEnabled(index, selected);
     tcDokument->setTabToolTip(index, selected ? QString()
-                                              : QString::fromUtf8("Zaznacz obszar lub linię "
-                                                                  "narzędziem cięcia."));
+                                              : tr("Zaznacz obszar lub linię "
+                                                   "narzędziem cięcia."));
     if (!selected) {
         tcDokument->setCurrentWidget(tsStrona);
     }
@@ -248,20 +248,20 @@ void PagePanel::addQualityControls(QGridLayout* layout, QWidget* group) {
     seJakosc->setObjectName(QStringLiteral("seJakosc"));
     seJakosc->setRange(1, 100);
     seJakosc->setKeyboardTracking(false); // a typed number is one edit, not one per digit
-    seJakosc->setToolTip(QString::fromUtf8("Jakość plików JPEG i WebP, o ile obszar nie ma "
-                                           "własnej; bez zmian: JPEG 100, WebP 90."));
+    seJakosc->setToolTip(tr("Jakość plików JPEG i WebP, o ile obszar nie ma "
+                            "własnej; bez zmian: JPEG 100, WebP 90."));
     sePodobienstwo = new QDoubleSpinBox(group);
     sePodobienstwo->setObjectName(QStringLiteral("sePodobienstwo"));
     sePodobienstwo->setDecimals(3);
     sePodobienstwo->setRange(0.9, 1.0);
     sePodobienstwo->setSingleStep(0.005);
     sePodobienstwo->setKeyboardTracking(false);
-    sePodobienstwo->setToolTip(QString::fromUtf8(
-        "Format „Automatyczny” wybiera najmniejszy plik, którego podobieństwo (SSIM) do "
-        "obszaru jest co najmniej takie."));
-    auto* lJakosc = new QLabel(QString::fromUtf8("Jakość JPEG/WebP:"), group);
+    sePodobienstwo->setToolTip(
+        tr("Format „Automatyczny” wybiera najmniejszy plik, którego podobieństwo (SSIM) do "
+           "obszaru jest co najmniej takie."));
+    auto* lJakosc = new QLabel(tr("Jakość JPEG/WebP:"), group);
     lJakosc->setBuddy(seJakosc);
-    auto* lPodobienstwo = new QLabel(QString::fromUtf8("Docelowe podobieństwo:"), group);
+    auto* lPodobienstwo = new QLabel(tr("Docelowe podobieństwo:"), group);
     lPodobienstwo->setBuddy(sePodobienstwo);
     layout->addWidget(lJakosc, 0, 0);
     layout->addWidget(seJakosc, 0, 1);
@@ -366,7 +366,7 @@ void PagePanel::showProgress(int done, int total) {
     pbGeneruj->setValue(std::clamp(done, 0, std::max(total, 1)));
 }
 
-// Enables the three TABLE options exactly in TABLE mode, "Dopasuj do ekranu" in GRID mode
+// Enables the three TABLE options exactly in TABLE mode, tr("Dopasuj do ekranu") in GRID mode
 // and the image address in e-mail mode; they keep their values while disabled. A click
 // of the user's marks the project changed.
 void PagePanel::gbTABLEClick(bool fromUser) {
@@ -389,12 +389,11 @@ void PagePanel::eNazwaChange() {
 
 void PagePanel::browsePageFile() {
     const QFileInfo current(eNazwa->text());
-    const QString path =
-        FileDialog::save(window(), QStringLiteral("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"),
-                         QStringLiteral("htm"),
-                         eNazwa->text().isEmpty() ? (pictureFolder ? pictureFolder() : QString())
-                                                  : current.absolutePath(),
-                         eNazwa->text().isEmpty() ? QString() : current.fileName());
+    const QString path = FileDialog::save(
+        window(), tr("Pliki HTML|*.htm;*.html|Wszystkie pliki|*.*"), QStringLiteral("htm"),
+        eNazwa->text().isEmpty() ? (pictureFolder ? pictureFolder() : QString())
+                                 : current.absolutePath(),
+        eNazwa->text().isEmpty() ? QString() : current.fileName());
     if (!path.isEmpty()) {
         eNazwa->setText(path);
     }

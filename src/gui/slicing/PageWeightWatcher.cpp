@@ -128,7 +128,7 @@ void PageWeightWatcher::start() {
         } catch (const std::exception& e) {
             outcome.error = QString::fromUtf8(e.what());
         } catch (...) {
-            outcome.error = QStringLiteral("Nie udało się obliczyć wagi strony.");
+            outcome.error = tr("Nie udało się obliczyć wagi strony.");
         }
         return outcome;
     }));

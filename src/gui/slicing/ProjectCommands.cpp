@@ -38,7 +38,7 @@ ProjectSettings ProjectCommands::currentSettings() const {
 }
 
 void ProjectCommands::acOtworzProjektExecute() {
-    const QString path = FileDialog::open(window_.dialogParent(), QString::fromUtf8(ProjectFilter),
+    const QString path = FileDialog::open(window_.dialogParent(), tr(ProjectFilter),
                                           QStringLiteral("cbc"));
     if (!path.isEmpty()) {
         LoadProject(path, true);
@@ -61,7 +61,7 @@ void ProjectCommands::acZapiszProjektJakoExecute() {
     const QFileInfo picture(document_.PictureFileName());
     const bool inFile = picture.isAbsolute();
     const QString path =
-        FileDialog::save(window_.dialogParent(), QString::fromUtf8(ProjectFilter),
+        FileDialog::save(window_.dialogParent(), tr(ProjectFilter),
                          QStringLiteral("cbc"), inFile ? picture.absolutePath() : QString(),
                          inFile ? picture.completeBaseName() + QStringLiteral(".cbc") : QString());
     if (path.isEmpty()) {
@@ -93,7 +93,7 @@ bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
         const QString picture = fromPath(project.PicturePath(projectPath));
         if (!QFileInfo(picture).isFile()) {
             Notice::show(window_.dialogParent(),
-                         QStringLiteral("Nie znaleziono powiązanego pliku rysunku."));
+                         tr("Nie znaleziono powiązanego pliku rysunku."));
             return false;
         }
         if (openPicture && !window_.OtworzPlik(picture, true, false)) {

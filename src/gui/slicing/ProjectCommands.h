@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "slicing/ProjectFile.h"
@@ -15,6 +16,8 @@ class WindowServices;
 // projekt jako", and the loading and saving of the ".cbc" file that they, the opening of
 // a picture (the project beside it) and the question before closing use.
 class ProjectCommands {
+    Q_DECLARE_TR_FUNCTIONS(tavelin::ProjectCommands)
+
 public:
     ProjectCommands(Document& document, WindowServices& window, PagePanel& panel,
                     PageCommand& pageCommand);
@@ -33,7 +36,8 @@ public:
     // Writes the document's project to path (atomically) and clears Modified.
     void SaveProject(const QString& path);
 
-    static constexpr const char* ProjectFilter = "Pliki projektu|*.cbc|Wszystkie pliki|*.*";
+    static constexpr const char* ProjectFilter =
+        QT_TRANSLATE_NOOP("tavelin::ProjectCommands", "Pliki projektu|*.cbc|Wszystkie pliki|*.*");
 
 private:
     ProjectSettings currentSettings() const;

@@ -195,17 +195,18 @@ void SlicingWorkspace::showWeight() {
     if (state == PageWeightWatcher::State::None) {
         panel_->showWeight(QString(), QString());
     } else if (state == PageWeightWatcher::State::Computing) {
-        panel_->showWeight(QString::fromUtf8("Waga strony: liczę…"), QString());
+        panel_->showWeight(tr("Waga strony: liczę…"), QString());
     } else if (state == PageWeightWatcher::State::Failed) {
         // The reason shows in the panel, where the edit that caused it was made.
-        panel_->showWeight(QStringLiteral("Waga strony: nieznana. ") + weight_->error(), QString());
+        panel_->showWeight(tr("Waga strony: nieznana. %1").arg(weight_->error()), QString());
     } else {
+        // Polish, the source, says "w 1 pliku" but "w 2 plikach"; a translation has its
+        // own plural forms for each.
+        const QString weight = PageWeightWatcher::sizeText(page->bytes);
         panel_->showWeight(
-            QStringLiteral("Waga strony: %1 w %2 %3")
-                .arg(PageWeightWatcher::sizeText(page->bytes))
-                .arg(page->files)
-                .arg(page->files == 1 ? QStringLiteral("pliku") : QStringLiteral("plikach")),
-            QString::fromUtf8("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
+            page->files == 1 ? tr("Waga strony: %1 w %n pliku", nullptr, 1).arg(weight)
+                             : tr("Waga strony: %1 w %n plikach", nullptr, page->files).arg(weight),
+            tr("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
     }
 
     AreaPanel* panel = panel_->gbObszar;
@@ -217,13 +218,13 @@ void SlicingWorkspace::showWeight() {
     const AreaWeight* area = weight_->area(cells.c0, cells.r0);
     const TOpis* record = selectedRecord();
     if (state == PageWeightWatcher::State::Failed) {
-        panel->showWeight(QStringLiteral("Waga obszaru: nieznana. ") + weight_->error(), false);
+        panel->showWeight(tr("Waga obszaru: nieznana. %1").arg(weight_->error()), false);
     } else if (record && record->NoImage) {
         panel->showWeight(QString(), false);
     } else if (state == PageWeightWatcher::State::Computing) {
-        panel->showWeight(QString::fromUtf8("Waga obszaru: liczę…"), false);
+        panel->showWeight(tr("Waga obszaru: liczę…"), false);
     } else if (area) {
-        panel->showWeight(QStringLiteral("Waga obszaru: %1 (%2)")
+        panel->showWeight(tr("Waga obszaru: %1 (%2)")
                               .arg(PageWeightWatcher::sizeText(area->outcome.bytes),
                                    PageWeightWatcher::formatText(area->outcome)),
                           area->outcome.singleColour);

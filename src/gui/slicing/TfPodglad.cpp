@@ -43,26 +43,26 @@ void TfPodglad::setPageView(ViewFactory factory, ViewLoader loader) {
 
 TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("TfPodglad"));
-    setWindowTitle(QStringLiteral("Podgląd strony"));
+    setWindowTitle(tr("Podgląd strony"));
     auto* column = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* caption, const char* name) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    auto button = [&](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromUtf8(name));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
     };
-    btnTelefon = button("Telefon", "btnTelefon");
-    btnTablet = button("Tablet", "btnTablet");
-    btnPelna = button("Pełna", "btnPelna");
+    btnTelefon = button(tr("Telefon"), "btnTelefon");
+    btnTablet = button(tr("Tablet"), "btnTablet");
+    btnPelna = button(tr("Pełna"), "btnPelna");
     widths_ = new QButtonGroup(this);
     for (QPushButton* b : {btnTelefon, btnTablet, btnPelna}) {
         b->setCheckable(true);
         widths_->addButton(b);
     }
     buttons->addStretch(1);
-    btnPrzegladarka = button("Otwórz w przeglądarce", "btnPrzegladarka");
+    btnPrzegladarka = button(tr("Otwórz w przeglądarce"), "btnPrzegladarka");
     column->addLayout(buttons);
 
     // The view has the chosen width; a narrower window scrolls sideways.
@@ -72,7 +72,7 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* row = new QHBoxLayout(stage);
     row->setContentsMargins(0, 0, 0, 0);
     view = Factory()(stage);
-    view->setAccessibleName(QStringLiteral("Podgląd strony"));
+    view->setAccessibleName(tr("Podgląd strony"));
     row->addWidget(view);
     row->addStretch(1);
     area_->setWidget(stage);
@@ -96,7 +96,7 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
 void TfPodglad::showPage(const QString& path, int pageWidth) {
     const bool again = path == path_;
     path_ = path;
-    setWindowTitle(QStringLiteral("Podgląd strony — %1").arg(QFileInfo(path).fileName()));
+    setWindowTitle(tr("Podgląd strony — %1").arg(QFileInfo(path).fileName()));
     if (!again || pageWidth != pageWidth_) {
         pageWidth_ = std::max(pageWidth, 1);
         if (!sized_) {

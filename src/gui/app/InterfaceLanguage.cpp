@@ -1,0 +1,95 @@
+#include "app/InterfaceLanguage.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <vector>
+
+namespace tavelin {
+
+namespace {
+
+Language installed = Language::Polish;
+
+std::vector<QTranslator*>& translators() {
+    static std::vector<QTranslator*> list;
+    return list;
+}
+
+bool installFile(const QString& name, const QString& folder) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(name, folder)) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    translators().push_back(translator);
+    return true;
+}
+
+std::optional<Language> fromCode(const QString& code) {
+    const QString c = code.trimmed().toLower();
+    if (c == QLatin1String("pl"))
+        return Language::Polish;
+    if (c == QLatin1String("en"))
+        return Language::English;
+    return std::nullopt;
+}
+
+} // namespace
+
+Language InterfaceLanguage::choose(const QString& setting, const Environment& environment) {
+    if (const auto forced = fromCode(QString::fromLocal8Bit(environment("TAVELIN_LANG"))))
+        return *forced;
+    if (const auto chosen = fromCode(setting))
+        return *chosen;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QByteArray value = environment(name);
+        if (value.isEmpty())
+            continue;
+        if (value.startsWith("pl") || value == "C" || value == "POSIX" || value == "C.UTF-8" ||
+            value == "C.utf8")
+            return Language::Polish;
+        return Language::English;
+    }
+    return Language::Polish;
+}
+
+Language InterfaceLanguage::choose(const QString& setting) {
+    return choose(setting, [](const char* name) { return qgetenv(name); });
+}
+
+QString InterfaceLanguage::code(Language language) {
+    return language == Language::English ? QStringLiteral("en") : QStringLiteral("pl");
+}
+
+void InterfaceLanguage::install(Language language) {
+    uninstall();
+    installed = language;
+    if (language == Language::English) {
+        installFile(QStringLiteral("tavelin_en"), QStringLiteral(":/i18n"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        return;
+    }
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_pl", "qt_pl"})
+        installFile(QString::fromLatin1(name), folder);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+void InterfaceLanguage::uninstall() {
+    for (QTranslator* translator : translators()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    translators().clear();
+    installed = Language::Polish;
+}
+
+Language InterfaceLanguage::current() {
+    return installed;
+}
+
+} // namespace tavelin
