@@ -55,7 +55,7 @@ public:
     int HitRow = 0;
     int HitKind = HitNone;
 
-    void setOwner(TTabelaOwner* owner) { owner_ = owner; }
+    void setOwner(TTabelaOwner* owner) { owner_.owner = owner; }
     bool HasGrid() const { return CountX >= 2 && CountY >= 2; }
 
     void ClearGrid();
@@ -137,17 +137,26 @@ private:
     static bool VerticalRemoved(int code) { return code == 1 || code == 3; }
     static bool HorizontalRemoved(int code) { return code == 2 || code == 3; }
     void Modified() {
-        if (owner_) {
-            owner_->MarkModified();
+        if (owner_.owner) {
+            owner_.owner->MarkModified();
         }
     }
     void Drag(int line, int mode) {
-        if (owner_) {
-            owner_->SetDrag(line, mode);
+        if (owner_.owner) {
+            owner_.owner->SetDrag(line, mode);
         }
     }
 
-    TTabelaOwner* owner_ = nullptr;
+    // The owner is the one of this object, not of its value: a copy has none, and a grid
+    // given a copied value keeps its own.
+    class OwnerLink {
+    public:
+        OwnerLink() = default;
+        OwnerLink(const OwnerLink&) {}
+        OwnerLink& operator=(const OwnerLink&) { return *this; }
+        TTabelaOwner* owner = nullptr;
+    };
+    OwnerLink owner_;
 };
 
 } // namespace tavelin

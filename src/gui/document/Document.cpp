@@ -244,7 +244,6 @@ void Document::apply(HistoryState state) {
     const bool picture = state.picture.has_value();
     dragMode_ = DragNone;
     Grid = std::move(state.grid);
-    Grid.setOwner(this);
     const bool pageChanged = !(state.page == page_);
     page_ = state.page;
     pictureVersion_ = state.pictureVersion;

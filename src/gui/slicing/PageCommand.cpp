@@ -57,7 +57,6 @@ void PageCommand::acGenerujStroneExecute() {
     // The grid and the settings are copied: the user may go on editing them meanwhile.
     // The picture is not: it stays as it is until finish() has run.
     auto grid = std::make_shared<TTabela>(document_.Grid);
-    grid->setOwner(nullptr);
     const Bitmap* picture = &document_.WorkBitmap;
     const PageSettings settings = document_.pageSettings();
     const std::filesystem::path page = FileNames::toPath(document_.PageFileName());

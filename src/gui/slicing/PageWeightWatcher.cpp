@@ -90,7 +90,6 @@ void PageWeightWatcher::documentChanged(bool pictureChanged) {
         return;
     }
     grid_ = document_.Grid;
-    grid_->setOwner(nullptr);
     settings_ = document_.pageSettings();
     cancel(false);
     setState(State::Computing);

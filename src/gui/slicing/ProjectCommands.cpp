@@ -104,9 +104,7 @@ bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
 
         // The grid is replaced as a whole, not edited: no step of it is kept.
         TTabela grid = document_.Grid;
-        grid.setOwner(nullptr);
         project.ApplyGrid(grid);
-        grid.setOwner(&document_);
         document_.Grid = std::move(grid);
         ProjectSettings settings = currentSettings();
         project.ApplySettings(settings);

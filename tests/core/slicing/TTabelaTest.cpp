@@ -71,6 +71,17 @@ TEST_F(GridTest, FirstCutLaysFrameAndSnapsLaterCuts) {
     EXPECT_EQ(owner.modified, 3);
 }
 
+TEST_F(GridTest, ACopyTellsNoOwnerAndAGivenValueKeepsTheOwner) {
+    grid.AddCut(40, 25);
+    TTabela copy = grid;
+    copy.AddCut(100, 60); // a copy being worked on, as a page generation's or a project's
+    EXPECT_EQ(owner.modified, 1);
+    grid = copy;
+    grid.AddCut(150, 80);
+    EXPECT_EQ(owner.modified, 2);
+    EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 100, 150, 199}));
+}
+
 TEST_F(GridTest, CutsNeverLeaveEmptyStripsOrOverflowTheArrays) {
     grid.AddCut(0, 99); // on the border: the frame only, no empty column or row
     EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 199}));
