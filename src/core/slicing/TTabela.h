@@ -55,6 +55,11 @@ public:
     int HitRow = 0;
     int HitKind = HitNone;
 
+    // The options of the area whose top-left cell is (c0, r0), kept under the area's key:
+    // its first column and the line along its top edge (AreaOptions[c0][r0 - 1]).
+    TOpis& AreaOptionsOf(int c0, int r0) { return AreaOptions[c0][r0 - 1]; }
+    const TOpis& AreaOptionsOf(int c0, int r0) const { return AreaOptions[c0][r0 - 1]; }
+
     void setOwner(TTabelaOwner* owner) { owner_.owner = owner; }
     bool HasGrid() const { return CountX >= 2 && CountY >= 2; }
 

@@ -237,7 +237,7 @@ void SlicingWorkspace::enableTarget() {
     bool automatic = document_.pageSettings().pageFormat == FormatList::Automatic;
     g.ForEachPageArea([&](const AreaCells& cells) {
         automatic =
-            automatic || g.AreaOptions[cells.c0][cells.r0 - 1].Format == FormatList::Automatic;
+            automatic || g.AreaOptionsOf(cells.c0, cells.r0).Format == FormatList::Automatic;
         return !automatic;
     });
     panel_->setTargetEnabled(automatic);

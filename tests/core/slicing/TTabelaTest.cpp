@@ -382,7 +382,7 @@ TEST(GridSample, OneMoreCutEqualsTheSamePictureCutTheOtherWayRound) {
         }
         for (const PlacedArea& a : before) {
             const auto [c0, r0] = AreaAt(e, a.left, a.top);
-            e.AreaOptions[c0][r0 - 1] = a.options;
+            e.AreaOptionsOf(c0, r0) = a.options;
         }
         EXPECT_EQ(Areas(*added), Areas(e));
     }
