@@ -33,25 +33,11 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// A grid edit that tells the grid's owner itself; the others learn of it afterwards.
-void editGrid(W& w, void (TTabela::*edit)()) {
-    (w.document().Grid.*edit)();
-    w.document().gridEdited();
-}
-
-void removeAllCuts(W& w) {
-    Document& document = w.document();
-    document.MarkModified();
-    document.Grid.ClearGrid();
-    document.gridEdited();
-}
-
 void divideEvenly(W& w) {
     EvenDivisionDialog dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    w.document().Grid.DivideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
-    w.document().gridEdited();
+    w.document().divideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
 }
 
 void clearRecentFiles(W& w) {
@@ -87,10 +73,10 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
         // "+" needs Shift on most main keyboards; Ctrl+= is the same key without it.
         {"acPowieksz", "Powiększ", "Edycja", "Ctrl++; Ctrl+=", false, [](W& w) { w.zoomBy(+1); }},
         {"acPomniejsz", "Pomniejsz", "Edycja", "Ctrl+-", false, [](W& w) { w.zoomBy(-1); }},
-        {"acUsunCiecia", "Usuń wszystkie cięcia", "Edycja", "", false, &removeAllCuts},
+        {"acUsunCiecia", "Usuń wszystkie cięcia", "Edycja", "", false, [](W& w) { w.document().removeAllCuts(); }},
         {"acPodziel", "Podziel na równe części…", "Edycja", "", false, &divideEvenly},
-        {"acUsunLinie", "Usuń linie", "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RemoveLine); }},
-        {"acPrzywrocLinie", "Przywróć linie", "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RestoreLine); }},
+        {"acUsunLinie", "Usuń linie", "Edycja", "", false, [](W& w) { w.document().removeLine(); }},
+        {"acPrzywrocLinie", "Przywróć linie", "Edycja", "", false, [](W& w) { w.document().restoreLine(); }},
         {"acGenerujStrone", "Generuj stronę", "Edycja", "Ctrl+G", false, [](W& w) { w.slicing()->pageCommand().acGenerujStroneExecute(); }},
         {"acPodgladStrony", "Podgląd strony", "Edycja", "F9", false, [](W& w) { w.slicing()->acPodgladStronyExecute(); }},
         {"acNarzedzieCiecie", "Cięcie grafiki", "Narzedzia", "Ctrl+F1", true, [](W& w) { w.switchTool("acNarzedzieCiecie"); }},
