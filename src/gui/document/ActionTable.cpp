@@ -177,9 +177,6 @@ ActionTable::ActionTable(QMainWindow& window,
             run(action, execute);
         });
     }
-    // Next and previous picture share one handler in the browser, told apart by the tag.
-    action("acNextPhoto")->setData(0);
-    action("acPrevPhoto")->setData(1);
 }
 
 void ActionTable::buildBars() {
