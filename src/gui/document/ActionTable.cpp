@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "browser/BrowserWorkspace.h"
+#include "config/Utf8.h"
 #include "config/WindowSettings.h"
 #include "crop/CropWorkspace.h"
 #include "document/CommandIcons.h"
@@ -28,10 +29,6 @@ namespace tavelin {
 namespace {
 
 using W = TfGlowny;
-
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void divideEvenly(W& w) {
     EvenDivisionDialog dialog(&w);

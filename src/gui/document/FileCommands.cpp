@@ -11,6 +11,7 @@
 
 #include "app/TavelinApplication.h"
 #include "config/TKonfiguracja.h"
+#include "config/Utf8.h"
 #include "document/Document.h"
 #include "document/FileNames.h"
 #include "document/Notice.h"
@@ -26,10 +27,6 @@ namespace tavelin {
 namespace {
 
 const char* const jpegQualityKey = "Tavelin_JPEGJakosc";
-
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Files of a dropped folder, sub-folders included, in name order.
 void collectFiles(const QString& folder, QStringList& files) {

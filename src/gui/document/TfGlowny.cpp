@@ -27,6 +27,7 @@
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "browser/BrowserWorkspace.h"
+#include "config/Utf8.h"
 #include "config/WindowSettings.h"
 #include "crop/CropTool.h"
 #include "crop/CropWorkspace.h"
@@ -57,10 +58,6 @@ const char* const noText = "---";
 const char* const homePageKey = "Tavelin_StronaDomowa";
 // The maker's address is a setting; the default is a placeholder of the reserved domain.
 const char* const defaultHomePage = "https://www.tavelin.example/";
-
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/Utf8.h"
 #include "effects/EffectPreview.h"
 
 namespace tavelin {
@@ -24,10 +25,6 @@ constexpr int designedClientHeight = 416;
 // Caption and borders of a tool window: the table gives outer heights.
 constexpr int frameAllowance = 26;
 constexpr int panelHeight = 294;
-
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void setTrackbar(QSlider* slider, const EffectCatalogue::Trackbar& setting) {
     slider->setRange(setting.Minimum, setting.Maximum);
