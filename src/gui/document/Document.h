@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "config/MemoryPicture.h"
 #include "history/EditHistory.h"
 #include "pixels/Bitmap.h"
 #include "slicing/GridSelection.h"
@@ -36,8 +37,6 @@ public:
     // The settings key of the history's picture memory, in MiB.
     static constexpr const char* BudgetKey = "Tavelin_HistoriaMB";
     static constexpr int DefaultBudgetMiB = 1024;
-    // The pseudo-name of a pasted or captured picture.
-    static constexpr const char* MemoryName = "::memory::";
 
     // How the picture changed, for those who follow it: a new picture starts at its
     // top-left corner, a restored one ends the crop rectangle drawn on the other.
@@ -71,7 +70,7 @@ public:
     const QString& ProjectFileName() const { return projectFileName_; }
     const QString& PageFileName() const { return pageFileName_; }
     // Whether the picture is in no file of its own yet (pasted or captured).
-    bool isInMemory() const { return pictureFileName_.startsWith(':'); }
+    bool isInMemory() const { return isMemoryPictureName(pictureFileName_); }
     void setPictureFileName(const QString& name);
     void setProjectFileName(const QString& name);
     void setPageFileName(const QString& name);
