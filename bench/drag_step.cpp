@@ -34,12 +34,9 @@ TTabela makeGrid() {
         g.CutsX[i] = (i - 1) * (Width - 1) / Cells;
         g.CutsY[i] = (i - 1) * (Height - 1) / Cells;
     }
-    // A few merged cells, and the dragged line's segment selected as during a real drag.
+    // A few merged cells.
     g.SegmentState[5][5] = 3;
     g.SegmentState[6][5] = 1;
-    g.HitKind = HitVertical;
-    g.HitCol = Cells / 2;
-    g.HitRow = Cells / 2;
     return g;
 }
 
@@ -75,7 +72,9 @@ int main(int argc, char** argv) {
     }
     TTabela grid = makeGrid();
     const int line = Cells / 2;
-    const GridOverlay overlay(grid, 0x000000, 0x00FFFF);
+    // The dragged line's segment is selected, as during a real drag.
+    const GridSelection selection{HitVertical, line, Cells / 2};
+    const GridOverlay overlay(grid, selection, 0x000000, 0x00FFFF);
 
     // Reference: two whole-picture copies around a whole-grid drawing.
     Bitmap overlayBitmap(Width, Height);

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const double openPeak = bench::statusMiB("VmHWM:");
     window.action("acNarzedzieCiecie")->trigger();
-    window.document().Grid.DivideEvenly(gridParts, gridParts);
+    window.document().divideEvenly(gridParts, gridParts);
     // A page file chosen beforehand: no dialog.
     window.document().setPageFileName(QDir(QFile::decodeName(argv[2])).filePath("page.htm"));
     window.acUsunCieciaUpdate(); // as the idle handler would, before the command runs

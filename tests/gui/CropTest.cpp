@@ -91,12 +91,12 @@ private slots:
         QCOMPARE(w.statusText(1), QString("60 x 40"));
 
         const Bitmap expected = w.document().WorkBitmap.copyRect(10, 5, 40, 25);
-        w.document().Grid.AddCut(20, 20);
+        w.document().addCut(20, 20);
         w.document().setModified(false);
         pressKey(&w, Qt::Key_Return);
         QCOMPARE(w.statusText(1), QString("30 x 20"));
         QVERIFY(samePixels(w.document().WorkBitmap, expected));
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
         QCOMPARE(w.viewScaling().ViewScale, 0);
         QCOMPARE(w.Image()->size(), QSize(30, 20));
         QVERIFY(!w.cropping()->rectangle()->isVisible());
@@ -219,7 +219,7 @@ private slots:
         QImage clip(7, 5, QImage::Format_RGB32);
         clip.fill(QColor(1, 2, 3));
         QGuiApplication::clipboard()->setImage(clip);
-        w.document().Grid.AddCut(20, 20);
+        w.document().addCut(20, 20);
         w.document().setModified(true);
         ModalAnswerer answerer(answerWith(QMessageBox::StandardButton(answer)));
         w.acUsunCieciaUpdate();
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(w.statusText(1), pasted ? QString("7 x 5") : QString("60 x 40"));
         QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(7, 5));
         if (!pasted)
-            QVERIFY(w.document().Grid.CountX > 0);
+            QVERIFY(w.document().grid().CountX > 0);
     }
 
     void linkedFieldsRoundHalvesAwayFromZero_data() {
@@ -295,7 +295,7 @@ private slots:
         QFETCH(QSize, expected);
         TfGlowny& w = *window_;
         w.action("acPowieksz")->trigger();
-        w.document().Grid.AddCut(20, 20);
+        w.document().addCut(20, 20);
         ModalAnswerer answerer([linked](QWidget* modal) {
             auto* dialog = qobject_cast<TfWielkosc*>(modal);
             if (dialog == nullptr)
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(w.statusText(1), QString("%1 x %2").arg(expected.width()).arg(expected.height()));
         QCOMPARE(QSize(w.document().WorkBitmap.width(), w.document().WorkBitmap.height()),
                  expected);
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
         QCOMPARE(w.viewScaling().ViewScale, 1);
         QCOMPARE(w.Image()->size(), expected * 1.5);
         QCOMPARE(w.document().PictureFileName(), picturePath_);

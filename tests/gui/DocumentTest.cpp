@@ -64,8 +64,8 @@ private slots:
         QCOMPARE(spies.picture.first().at(0).value<Document::PictureChange>(),
                  Document::PictureChange::Opened);
         QCOMPARE(document.WorkBitmap.data(), pixels);
-        QCOMPARE(document.Grid.PictureWidth, 30);
-        QCOMPARE(document.Grid.PictureHeight, 20);
+        QCOMPARE(document.grid().PictureWidth, 30);
+        QCOMPARE(document.grid().PictureHeight, 20);
         QVERIFY(document.isOpen());
         QVERIFY(!document.Modified());
         QVERIFY(!document.pictureModified());
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(spies.counts(), afterUndo);
         QVERIFY(!document.Modified());
         QVERIFY(!document.pictureModified());
-        QCOMPARE(document.Grid.CountX, 0);
+        QCOMPARE(document.grid().CountX, 0);
         QCOMPARE(document.pageSettings(), PageSettings{});
         // The replaced picture comes back as it was kept: moved, never copied.
         if (edit == 'p')
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(!document.isOpen());
         QVERIFY(document.PageFileName().isEmpty());
-        QCOMPARE(document.Grid.CountX, 0);
+        QCOMPARE(document.grid().CountX, 0);
         QVERIFY(!document.canUndo());
         QVERIFY(!document.Modified());
         // The pixels stay until released.
@@ -193,8 +193,7 @@ private:
         Document& document = *document_;
         switch (step) {
         case 'g':
-            document.Grid.AddCut(20 + 5 * document.Grid.CountX, 20);
-            document.gridEdited();
+            document.addCut(20 + 5 * document.grid().CountX, 20);
             break;
         case 'e': {
             PageSettings settings = document.pageSettings();

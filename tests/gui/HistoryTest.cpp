@@ -75,36 +75,36 @@ private slots:
     void cropThenUndoGivesBackThePictureAndTheGrid() {
         TfGlowny& w = *window_;
         w.action("acNarzedzieCiecie")->trigger();
-        w.document().Grid.AddCut(20, 20);
-        const TTabela grid = w.document().Grid;
+        w.document().addCut(20, 20);
+        const TTabela grid = w.document().grid();
         QVERIFY(w.document().Modified());
         cropTo(QRect(10, 5, 30, 20));
         QCOMPARE(w.document().WorkBitmap.width(), 30);
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
         w.acUsunCieciaUpdate();
         QVERIFY(w.action("acCofnij")->isEnabled());
         QVERIFY(!w.action("acPonow")->isEnabled());
 
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(samePixels(w.document().WorkBitmap, original_));
-        QCOMPARE(w.document().Grid.CountX, grid.CountX);
-        QCOMPARE(w.document().Grid.CutsX, grid.CutsX);
-        QCOMPARE(w.document().Grid.CutsY, grid.CutsY);
+        QCOMPARE(w.document().grid().CountX, grid.CountX);
+        QCOMPARE(w.document().grid().CutsX, grid.CutsX);
+        QCOMPARE(w.document().grid().CutsY, grid.CutsY);
         QCOMPARE(w.Image()->zoomedSize(), QSize(60, 40));
         QCOMPARE(w.statusText(1), QString("60 x 40"));
 
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(w.document().WorkBitmap.width(), 30);
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
         // Undoing the cut reaches the state the picture was opened in.
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
         QVERIFY(!w.document().Modified());
         w.acUsunCieciaUpdate();
         QVERIFY(!w.action("acCofnij")->isEnabled());
         pressKey(&w, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(w.document().Grid.CountX, grid.CountX);
+        QCOMPARE(w.document().grid().CountX, grid.CountX);
         QVERIFY(w.document().Modified());
     }
 
@@ -151,10 +151,10 @@ private slots:
         w.action("acNarzedzieCiecie")->trigger();
         // A right click makes a cut at (30, 20): the frame and two inner lines.
         click({30, 20}, Qt::RightButton);
-        QVERIFY(w.document().Grid.CountX >= 2);
+        QVERIFY(w.document().grid().CountX >= 2);
         int line = 0;
-        for (int i = 1; i <= w.document().Grid.CountX; ++i)
-            if (w.document().Grid.CutsX[i] == 30)
+        for (int i = 1; i <= w.document().grid().CountX; ++i)
+            if (w.document().grid().CutsX[i] == 30)
                 line = i;
         QVERIFY(line > 0);
         // A drag of that line in three moves.
@@ -163,23 +163,23 @@ private slots:
         for (int x : {33, 36, 40})
             sendMouse(w.Image(), QEvent::MouseMove, {x, 10}, Qt::NoButton, Qt::LeftButton);
         sendMouse(w.Image(), QEvent::MouseButtonRelease, {40, 10}, Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(w.document().Grid.CutsX[line], 40);
+        QCOMPARE(w.document().grid().CutsX[line], 40);
         // The line stays selected: three nudges to the right.
-        QCOMPARE(w.document().Grid.HitKind, HitVertical);
+        QCOMPARE(w.document().selection().HitKind, HitVertical);
         for (int i = 0; i < 3; ++i)
             pressKey(&w, Qt::Key_Right);
-        QCOMPARE(w.document().Grid.CutsX[line], 43);
+        QCOMPARE(w.document().grid().CutsX[line], 43);
 
         w.action("acCofnij")->trigger();
-        QCOMPARE(w.document().Grid.CutsX[line], 40);
+        QCOMPARE(w.document().grid().CutsX[line], 40);
         w.action("acCofnij")->trigger();
-        QCOMPARE(w.document().Grid.CutsX[line], 30);
+        QCOMPARE(w.document().grid().CutsX[line], 30);
         w.action("acCofnij")->trigger();
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
         w.action("acPonow")->trigger();
         w.action("acPonow")->trigger();
         w.action("acPonow")->trigger();
-        QCOMPARE(w.document().Grid.CutsX[line], 43);
+        QCOMPARE(w.document().grid().CutsX[line], 43);
     }
 
     void aTypedLinePositionIsClampedByTheGuard() {
@@ -196,8 +196,8 @@ private slots:
         QSpinBox& field = *linePanel.sePozycjaLinii;
         QVERIFY(!linePanel.isVisible());
         click({30, 10}, Qt::LeftButton);
-        QCOMPARE(w.document().Grid.HitKind, HitVertical);
-        const int line = w.document().Grid.HitCol;
+        QCOMPARE(w.document().selection().HitKind, HitVertical);
+        const int line = w.document().selection().HitCol;
         QVERIFY(linePanel.isVisible());
         QVERIFY(!w.slicing()->panel()->gbObszar->isVisible());
         QCOMPARE(field.value(), 30);
@@ -209,18 +209,18 @@ private slots:
             QTest::keyClick(&field, Qt::Key_Return);
         };
         type("50"); // past the next line at 45
-        QCOMPARE(w.document().Grid.CutsX[line], 44);
+        QCOMPARE(w.document().grid().CutsX[line], 44);
         QCOMPARE(field.value(), 44);
         // Delete in the field edits the field, not the grid.
         QTest::keyClick(&field, Qt::Key_Delete);
-        QVERIFY(!w.document().Grid.CanRestoreLine());
+        QVERIFY(!w.document().grid().CanRestoreLine(w.document().selection()));
         type("0"); // onto the frame line
-        QCOMPARE(w.document().Grid.CutsX[line], 1);
+        QCOMPARE(w.document().grid().CutsX[line], 1);
         QCOMPARE(field.value(), 1);
 
         // The typed positions of one line are one step.
         w.action("acCofnij")->trigger();
-        QCOMPARE(w.document().Grid.CutsX[line], 30);
+        QCOMPARE(w.document().grid().CutsX[line], 30);
         QCOMPARE(w.document().history().undoCount(), steps);
     }
 
@@ -229,11 +229,10 @@ private slots:
         w.action("acNarzedzieCiecie")->trigger();
         click({30, 20}, Qt::RightButton);
         click({10, 10}, Qt::LeftButton);
-        QCOMPARE(w.document().Grid.HitKind, HitArea);
+        QCOMPARE(w.document().selection().HitKind, HitArea);
         AreaPanel& area = *w.slicing()->panel()->gbObszar;
         QVERIFY(area.isVisible());
-        const TOpis& record =
-            w.document().Grid.AreaOptions[w.document().Grid.HitCol][w.document().Grid.HitRow];
+        const TOpis& record = *w.document().selectedAreaOptions();
         QTest::keyClicks(area.eNazwaPliku, "logo");
         QTest::keyClicks(area.eOdnosnik, "index.htm");
         QTest::keyClicks(area.eTytul, "Start");
@@ -409,7 +408,7 @@ private slots:
         pressKey(&w, Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCut);
         click({15, 10}, Qt::RightButton);
-        QVERIFY(w.document().Grid.CountX > 0);
+        QVERIFY(w.document().grid().CountX > 0);
         QVERIFY(w.document().Modified());
 
         pressKey(&w, Qt::Key_Z, Qt::ControlModifier);
@@ -436,7 +435,7 @@ private slots:
         w.action("acNarzedzieCiecie")->trigger();
         const QString project = folder_.filePath("photo.cbc");
         w.slicing()->projectCommands().SaveProject(project);
-        w.document().Grid.AddCut(20, 20);
+        w.document().addCut(20, 20);
         QVERIFY(w.document().Modified());
         {
             ModalAnswerer answers([](QWidget* modal) { modal->close(); });

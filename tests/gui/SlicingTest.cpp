@@ -152,7 +152,8 @@ private slots:
         QFETCH(int, zoom);
         TfGlowny& w = *window_;
         setZoom(zoom);
-        const TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
+        const GridSelection& s = w.document().selection();
 
         click(40, 25, Qt::RightButton);
         QCOMPARE(axis(g.CutsX, g.CountX), QList<int>({0, 40, 199}));
@@ -164,9 +165,9 @@ private slots:
 
         // Four pixels right of the line selects its segment and arms the drag.
         pressAt(44, 50, Qt::LeftButton);
-        QCOMPARE(g.HitKind, int(HitVertical));
-        QCOMPARE(g.HitCol, 2);
-        QCOMPARE(g.HitRow, 3);
+        QCOMPARE(s.HitKind, int(HitVertical));
+        QCOMPARE(s.HitCol, 2);
+        QCOMPARE(s.HitRow, 3);
         QCOMPARE(w.document().DragMode(), int(DragVertical));
         moveTo(120, 50, Qt::LeftButton);
         QCOMPARE(g.CutsX[2], 120);
@@ -183,12 +184,12 @@ private slots:
 
         // Five pixels away selects the cell's area instead.
         click(5, 50, Qt::LeftButton);
-        QCOMPARE(g.HitKind, int(HitArea));
-        QCOMPARE(g.HitCol, 2);
-        QCOMPARE(g.HitRow, 2);
+        QCOMPARE(s.HitKind, int(HitArea));
+        QCOMPARE(s.HitCol, 2);
+        QCOMPARE(s.HitRow, 2);
         // A right click drops the selection.
         click(150, 10, Qt::RightButton);
-        QCOMPARE(g.HitKind, int(HitNone));
+        QCOMPARE(s.HitKind, int(HitNone));
     }
 
     void hoverShowsSplitCursors() {
@@ -206,7 +207,8 @@ private slots:
 
     void removeAndRestoreMergeCells() {
         TfGlowny& w = *window_;
-        const TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
+        const GridSelection& s = w.document().selection();
         click(100, 50, Qt::RightButton);
         click(100, 20, Qt::LeftButton);
         QVERIFY(w.action("acUsunLinie")->isEnabled());
@@ -215,7 +217,7 @@ private slots:
         w.action("acUsunLinie")->trigger();
         QCOMPARE(g.SegmentState[2][2], 1);
         QVERIFY(w.document().Modified());
-        QCOMPARE(g.HitKind, int(HitNone));
+        QCOMPARE(s.HitKind, int(HitNone));
 
         // The merged area spans both columns of the first row.
         click(30, 20, Qt::LeftButton);
@@ -231,11 +233,11 @@ private slots:
 
         // A segment of the frame cannot be removed: nothing changes, the selection goes.
         click(199, 20, Qt::LeftButton);
-        QCOMPARE(g.HitKind, int(HitVertical));
+        QCOMPARE(s.HitKind, int(HitVertical));
         QVERIFY(!w.action("acUsunLinie")->isEnabled());
         QTest::keyClick(focused(), Qt::Key_Delete);
         QCOMPARE(g.SegmentState[3][2], 0);
-        QCOMPARE(g.HitKind, int(HitNone));
+        QCOMPARE(s.HitKind, int(HitNone));
 
         w.action("acUsunCiecia")->trigger();
         QCOMPARE(g.CountX, 0);
@@ -245,7 +247,8 @@ private slots:
     // Keys typed into an edit of the side panel reach the grid first and the edit too.
     void arrowsAndDeleteActWhileAnEditHasTheFocus() {
         TfGlowny& w = *window_;
-        const TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
+        const GridSelection& s = w.document().selection();
         click(100, 50, Qt::RightButton);
         click(100, 20, Qt::LeftButton);
         QLineEdit* edit = w.slicing()->panel()->eNazwa;
@@ -266,7 +269,7 @@ private slots:
         QCOMPARE(edit->text(), QString("bc"));
 
         click(30, 50, Qt::LeftButton); // horizontal segment of line 2
-        QCOMPARE(g.HitKind, int(HitHorizontal));
+        QCOMPARE(s.HitKind, int(HitHorizontal));
         edit->setFocus(); // the click gave the focus to the view's scroll box
         QTest::keyClick(edit, Qt::Key_Down);
         QCOMPARE(g.CutsY[2], 51);
@@ -274,7 +277,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             QTest::keyClick(edit, Qt::Key_Up);
         QCOMPARE(g.CutsY[2], 1);
-        QCOMPARE(g.HitKind, int(HitHorizontal));
+        QCOMPARE(s.HitKind, int(HitHorizontal));
     }
 
     // A click on the picture takes the focus from the panel's field last typed into: the
@@ -282,7 +285,8 @@ private slots:
     // the selected line without scrolling the picture.
     void aClickOnThePictureTakesTheKeysFromThePanel() {
         TfGlowny& w = *window_;
-        const TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
+        const GridSelection& s = w.document().selection();
         QSpinBox* quality = w.slicing()->panel()->seJakosc;
         quality->setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -297,7 +301,7 @@ private slots:
         for (int step = 0; step < 8; ++step)
             w.action("acPowieksz")->trigger();
         click(100, 20, Qt::LeftButton);
-        QCOMPARE(g.HitKind, int(HitVertical));
+        QCOMPARE(s.HitKind, int(HitVertical));
         QScrollBar* across = w.findChild<QScrollArea*>("Panel")->horizontalScrollBar();
         QVERIFY(across->maximum() > 0);
         const int scrolled = across->value();
@@ -313,12 +317,12 @@ private slots:
     // Filling the panel stores nothing and marks nothing; edits store under the area key.
     void areaOptionsFollowTheSelection() {
         TfGlowny& w = *window_;
-        TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
         PagePanel& page = *w.slicing()->panel();
         AreaPanel& area = *page.gbObszar;
         click(100, 50, Qt::RightButton);
-        g.AreaOptions[3][2] = TOpis{"dol", -1, true, 0x0000FF, {}};
-        g.AreaOptions[2][1].FileName = "logo";
+        w.document().editArea(3, 3, [](TOpis& o) { o = TOpis{"dol", -1, true, 0x0000FF, {}}; });
+        w.document().editArea(2, 2, [](TOpis& o) { o.FileName = "logo"; });
         w.document().setModified(false);
 
         click(30, 20, Qt::LeftButton); // (2, 2): key 2, 1
@@ -371,11 +375,10 @@ private slots:
     // buttons say their colour by name, not only the "#rrggbb" they paint.
     void panelFieldsAreNamedForAssistiveTechnology() {
         TfGlowny& w = *window_;
-        TTabela& g = w.document().Grid;
         PagePanel& page = *w.slicing()->panel();
         AreaPanel& area = *page.gbObszar;
         click(100, 50, Qt::RightButton);
-        g.AreaOptions[3][2] = TOpis{"", -1, true, 0x0000FF, {}};
+        w.document().editArea(3, 3, [](TOpis& o) { o = TOpis{"", -1, true, 0x0000FF, {}}; });
         page.clKolorTla->setColor(0x000000);
         // A list's name is its item here; its label comes as the label relation.
         const auto name = [](QWidget* widget) {
@@ -410,11 +413,13 @@ private slots:
 
     void areaTextsAreStoredUnderTheAreaKey() {
         TfGlowny& w = *window_;
-        TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
         AreaPanel& area = *w.slicing()->panel()->gbObszar;
         click(100, 50, Qt::RightButton);
-        g.AreaOptions[3][2].NoImage = true;
-        g.AreaOptions[3][2].Texts->Title = "pudełko";
+        w.document().editArea(3, 3, [](TOpis& o) {
+            o.NoImage = true;
+            o.Texts->Title = "pudełko";
+        });
         w.document().setModified(false);
 
         click(30, 20, Qt::LeftButton); // key 2, 1
@@ -517,7 +522,7 @@ private slots:
             QCOMPARE(tabs.currentWidget(), step.tab);
         }
         QCOMPARE(w.document().pageSettings().pageFormat, 1);
-        QCOMPARE(w.document().Grid.AreaOptions[2][1].Format, 2);
+        QCOMPARE(w.document().grid().AreaOptions[2][1].Format, 2);
     }
 
     // "Tytuł strony:" is a page setting: the document has it as it is typed, typing it is
@@ -929,7 +934,7 @@ private slots:
         click(150, 20, Qt::LeftButton);
         area.cbFormatPlik->setCurrentIndex(0);
         area.seJakoscPlik->setValue(70);
-        QCOMPARE(w.document().Grid.AreaOptions[3][1].Quality, 70);
+        QCOMPARE(w.document().grid().AreaOptions[3][1].Quality, 70);
         QCOMPARE(page.lWagaStrony->text(), QString("Waga strony: liczę…"));
         QTRY_COMPARE_WITH_TIMEOUT(weight.state(), PageWeightWatcher::State::Ready, 30000);
         const AreaWeight* jpeg = weight.area(3, 2); // top-left cell (3, 2): key 3, 1
@@ -986,7 +991,7 @@ private slots:
     // and one figure comes, for the grid as it is after the edit.
     void anEditWhileTheWeightIsComputedCancelsIt() {
         TfGlowny& w = *window_;
-        const TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
         PagePanel& page = *w.slicing()->panel();
         const PageWeightWatcher& weight = w.slicing()->weight();
         QVERIFY(w.OtworzPlik(writePng(dir_->filePath("noise.png"), noisePicture(1200, 900)), true,
@@ -1056,7 +1061,7 @@ private slots:
         TfGlowny& w = *window_;
         PagePanel& page = *w.slicing()->panel();
         AreaPanel& area = *page.gbObszar;
-        const TTabela& g = w.document().Grid;
+        const TTabela& g = w.document().grid();
         click(100, 50, Qt::RightButton);
         const QString path = dir_->filePath("light.cbc");
         w.slicing()->projectCommands().SaveProject(path);
@@ -1132,9 +1137,9 @@ private slots:
             PageSettings settings = w.document().pageSettings();
             settings.pageFormat = c.pageFormat;
             settings.quality = c.pageQuality;
-            w.document().Grid.AreaOptions[2][1].Format = c.areaFormat;
+            w.document().editArea(2, 2, [&](TOpis& o) { o.Format = c.areaFormat; });
             w.document().setPageSettings(settings);
-            w.document().gridEdited();
+            click(30, 20, Qt::LeftButton); // the panel shows the area anew
             QCOMPARE(area.seJakoscPlik->value(), 0);
             QCOMPARE(area.seJakoscPlik->text(), c.shown);
         }
@@ -1170,12 +1175,12 @@ private slots:
                          "Zmiany|W projekcie wystąpiły zmiany. Czy chcesz je zachować?")}));
         }
         QVERIFY(w.slicing()->panel()->eNazwa->text().isEmpty());
-        QCOMPARE(w.document().Grid.CountX, 0);
+        QCOMPARE(w.document().grid().CountX, 0);
 
         QVERIFY(w.OtworzPlik(picturePath_, true, true));
-        QCOMPARE(axis(w.document().Grid.CutsX, w.document().Grid.CountX),
+        QCOMPARE(axis(w.document().grid().CutsX, w.document().grid().CountX),
                  QList<int>({0, 100, 199}));
-        QCOMPARE(w.document().Grid.SegmentState[2][2], 1);
+        QCOMPARE(w.document().grid().SegmentState[2][2], 1);
         QVERIFY(w.slicing()->panel()->gbTABLE->isChecked());
         QVERIFY(w.slicing()->panel()->cbSzerokosc->isEnabled());
         QCOMPARE(w.slicing()->panel()->eNazwa->text(), dir_->filePath("page.htm"));
@@ -1210,7 +1215,7 @@ private slots:
         QCOMPARE(w.close(), closed);
         QCOMPARE(w.hasDocument(), !closed);
         if (!closed)
-            QCOMPARE(w.document().Grid.CountX, 3);
+            QCOMPARE(w.document().grid().CountX, 3);
         if (!savePath.isEmpty())
             QVERIFY(QFile::exists(savePath));
     }
@@ -1357,7 +1362,7 @@ private slots:
         QCOMPARE(dialogs, 0);
         // The middle button selects the area but does not double-click.
         doubleClick(130, 70, Qt::MiddleButton);
-        QCOMPARE(window_->document().Grid.HitKind, int(HitArea));
+        QCOMPARE(window_->document().selection().HitKind, int(HitArea));
         QCOMPARE(dialogs, 0); // a dialog would have run inside the double click
         doubleClick(130, 70);
         QTRY_VERIFY(QFile::exists(target));
@@ -1380,9 +1385,9 @@ private slots:
             }
         });
         w.action("acPodziel")->trigger();
-        QCOMPARE(axis(w.document().Grid.CutsX, w.document().Grid.CountX),
+        QCOMPARE(axis(w.document().grid().CutsX, w.document().grid().CountX),
                  (QList<int>{0, 333, 666, 999}));
-        QCOMPARE(axis(w.document().Grid.CutsY, w.document().Grid.CountY),
+        QCOMPARE(axis(w.document().grid().CutsY, w.document().grid().CountY),
                  (QList<int>{0, 150, 300, 450, 599}));
         QVERIFY(w.document().Modified());
 

@@ -274,7 +274,7 @@ private slots:
         QVERIFY(pageFits());
         const int before = w.xPanelNarzedzi()->width();
         // Selecting an area shows the area group: the page grows taller, not cut.
-        w.document().Grid.AddCut(100, 50);
+        w.document().addCut(100, 50);
         movePointer(w.Image(), QPoint(30, 20));
         QTest::mouseClick(w.Image(), Qt::LeftButton, {}, QPoint(30, 20));
         QVERIFY(w.slicing()->panel()->gbObszar->isVisible());
@@ -293,7 +293,7 @@ private slots:
         w.action("acNarzedzieCiecie")->trigger();
         PagePanel& page = *w.slicing()->panel();
         QVERIFY(!page.tcDokument->isTabEnabled(page.tcDokument->indexOf(page.tsZaznaczenie)));
-        w.document().Grid.AddCut(600, 200);
+        w.document().addCut(600, 200);
         movePointer(w.Image(), QPoint(30, 20));
         QTest::mouseClick(w.Image(), Qt::LeftButton, {}, QPoint(30, 20));
         AreaPanel& area = *page.gbObszar;
@@ -315,8 +315,7 @@ private slots:
         }
 
         // Without a selection the page's options are in front again.
-        w.document().Grid.HitKind = HitNone;
-        w.document().gridEdited();
+        w.document().select(-1, -1); // outside the grid: nothing selected
         QVERIFY(!area.isVisible());
         QCOMPARE(page.tcDokument->currentWidget(), page.tsStrona);
     }
@@ -390,7 +389,7 @@ private slots:
         QCOMPARE(&w.Image()->bitmap(), &w.document().WorkBitmap);
         // Redraws, tool switches and zoom steps draw from the same pixels.
         w.action("acNarzedzieCiecie")->trigger();
-        w.document().Grid.AddCut(100, 50);
+        w.document().addCut(100, 50);
         w.RedrawPicture();
         w.action("acPowieksz")->trigger();
         w.action("acNarzedzieCiecie")->trigger();
@@ -501,11 +500,11 @@ private slots:
         TfGlowny& w = *window_;
         QTemporaryDir dir;
         QVERIFY(w.OtworzPlik(writePng(dir.filePath("a.png"), 40, 30), true, true));
-        const int columns = w.document().Grid.CountX;
-        const int rows = w.document().Grid.CountY;
+        const int columns = w.document().grid().CountX;
+        const int rows = w.document().grid().CountY;
         w.slicing()->colors()->setColors(0x123456, 0x00FF00);
-        w.document().Grid.AddCut(10, 10);
-        QVERIFY(w.document().Grid.CountX > columns);
+        w.document().addCut(10, 10);
+        QVERIFY(w.document().grid().CountX > columns);
         w.document().setModified(true);
         ModalAnswerer keepNothing([](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -513,8 +512,8 @@ private slots:
         });
         w.action("acWczytajPonownie")->trigger();
         QCOMPARE(keepNothing.count, 1);
-        QCOMPARE(w.document().Grid.CountX, columns);
-        QCOMPARE(w.document().Grid.CountY, rows);
+        QCOMPARE(w.document().grid().CountX, columns);
+        QCOMPARE(w.document().grid().CountY, rows);
         QCOMPARE(w.slicing()->colors()->line(), std::uint32_t(0x123456));
         QCOMPARE(w.slicing()->colors()->selection(), std::uint32_t(0x00FF00));
     }
@@ -713,9 +712,9 @@ private slots:
         w.acUsunCieciaUpdate(); // the tool actions are enabled once a picture is open
         w.action("acNarzedzieCiecie")->trigger();
         QCOMPARE(w.ToolMode(), TfGlowny::ToolCut); // the grid keys act in the cut tool only
-        w.document().Grid.AddCut(40, 25);
-        w.document().Grid.HitTest(40, 60); // the vertical segment of line 2 in the second row
-        QCOMPARE(w.document().Grid.HitKind, HitVertical);
+        w.document().addCut(40, 25);
+        w.document().select(40, 60); // the vertical segment of line 2 in the second row
+        QCOMPARE(w.document().selection().HitKind, HitVertical);
         auto* edit = new QLineEdit(w.tsDokument());
         edit->show();
         edit->setFocus();
@@ -724,11 +723,11 @@ private slots:
         edit->setCursorPosition(0);
 
         QTest::keyClick(edit, Qt::Key_Right);
-        QCOMPARE(w.document().Grid.CutsX[2], 41);
+        QCOMPARE(w.document().grid().CutsX[2], 41);
         QCOMPARE(edit->cursorPosition(), 1); // the edit still gets the key
         QVERIFY(w.document().Modified());
         QTest::keyClick(edit, Qt::Key_Delete);
-        QCOMPARE(w.document().Grid.SegmentState[2][3], 1);
+        QCOMPARE(w.document().grid().SegmentState[2][3], 1);
         QCOMPARE(edit->text(), QString("ac"));
     }
 

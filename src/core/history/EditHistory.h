@@ -15,8 +15,8 @@
 namespace tavelin {
 
 // One state of the document that an undo or redo step gives back: the grid with its
-// area options and the page settings always, the picture only for steps that replaced
-// it (crop, resize, effect, paste, capture).
+// area options and its selection and the page settings always, the picture only for steps that
+// replaced it (crop, resize, effect, paste, capture).
 struct HistoryState {
     TTabela grid;
     PageSettings page;
@@ -30,6 +30,8 @@ struct HistoryState {
     // Which grid and page settings the document holds, numbered by the caller like the
     // pictures; a step that replaced only the picture keeps the number of the one before.
     std::uint64_t projectVersion = 0;
+    // What was selected on the grid.
+    GridSelection selection = {};
 };
 
 // Undo and redo over whole document states. The caller records the state before each

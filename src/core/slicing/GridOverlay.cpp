@@ -88,17 +88,19 @@ bool horizontalRemoved(int code) {
 
 } // namespace
 
-GridOverlay::GridOverlay(const TTabela& grid, std::uint32_t lineColor, std::uint32_t selectionColor)
-    : grid_(grid), linePixel_(WinColor::toPixel(lineColor)),
+GridOverlay::GridOverlay(const TTabela& grid, const GridSelection& selection,
+                         std::uint32_t lineColor, std::uint32_t selectionColor)
+    : grid_(grid), selection_(selection), linePixel_(WinColor::toPixel(lineColor)),
       selectionPixel_(WinColor::toPixel(selectionColor)) {}
 
 std::optional<AreaRect> GridOverlay::selectedArea() const {
     const TTabela& g = grid_;
-    if (g.HitKind != HitArea || g.HitCol < 2 || g.HitCol > g.CountX || g.HitRow < 1 ||
-        g.HitRow >= g.CountY) {
+    const GridSelection& s = selection_;
+    if (s.HitKind != HitArea || s.HitCol < 2 || s.HitCol > g.CountX || s.HitRow < 1 ||
+        s.HitRow >= g.CountY) {
         return std::nullopt;
     }
-    const AreaCells a = g.PageAreaFrom(g.HitCol, g.HitRow + 1);
+    const AreaCells a = g.PageAreaFrom(s.areaColumn(), s.areaRow());
     const int left = g.CutsX[a.c0 - 1];
     const int top = g.CutsY[a.r0 - 1];
     return AreaRect{left, top, g.CutsX[a.c1] - left, g.CutsY[a.r1] - top};
@@ -133,15 +135,16 @@ void GridOverlay::draw(std::uint8_t* target, std::size_t stride, const SampleMap
         }
     }
 
-    switch (g.HitKind) {
+    const GridSelection& s = selection_;
+    switch (s.HitKind) {
     case HitVertical:
-        if (g.HitCol >= 1 && g.HitCol <= countX && g.HitRow >= 2 && g.HitRow <= countY) {
-            paint.vertical(x[g.HitCol], y[g.HitRow - 1], y[g.HitRow], selectionPixel_);
+        if (s.HitCol >= 1 && s.HitCol <= countX && s.HitRow >= 2 && s.HitRow <= countY) {
+            paint.vertical(x[s.HitCol], y[s.HitRow - 1], y[s.HitRow], selectionPixel_);
         }
         break;
     case HitHorizontal:
-        if (g.HitRow >= 1 && g.HitRow <= countY && g.HitCol >= 2 && g.HitCol <= countX) {
-            paint.horizontal(y[g.HitRow], x[g.HitCol - 1], x[g.HitCol], selectionPixel_);
+        if (s.HitRow >= 1 && s.HitRow <= countY && s.HitCol >= 2 && s.HitCol <= countX) {
+            paint.horizontal(y[s.HitRow], x[s.HitCol - 1], x[s.HitCol], selectionPixel_);
         }
         break;
     case HitArea:

@@ -32,7 +32,8 @@ struct AreaRect {
 class GridOverlay {
 public:
     // Colours in the 00BBGGRR layout.
-    GridOverlay(const TTabela& grid, std::uint32_t lineColor, std::uint32_t selectionColor);
+    GridOverlay(const TTabela& grid, const GridSelection& selection, std::uint32_t lineColor,
+                std::uint32_t selectionColor);
 
     // Draws over target, whose pixel (i, j) shows picture pixel (map.columns[i],
     // map.rows[j]) and already holds it. stride is in bytes. Pixels written get the
@@ -54,6 +55,7 @@ public:
 
 private:
     const TTabela& grid_;
+    const GridSelection& selection_;
     std::uint32_t linePixel_;
     std::uint32_t selectionPixel_;
 };

@@ -180,7 +180,7 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         area.bottom = grid.CutsY[area.cells.r1];
         area.defaultName = Decimal(area.cells.c1 - 1) + "-" + Decimal(r - 1);
         area.id = "d_" + Decimal(area.cells.c1) + "_" + Decimal(r);
-        area.options = &grid.AreaOptions[c][r - 1];
+        area.options = &grid.AreaOptionsOf(c, r);
 
         const std::string& given = area.options->FileName;
         if (!given.empty() && !IsSafeFileName(given)) {

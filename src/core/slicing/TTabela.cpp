@@ -28,7 +28,6 @@ int Snap(const TTabela::Axis<int>& cuts, int count, int value) {
 TTabela::TTabela() = default;
 
 void TTabela::ClearGrid() {
-    HitKind = HitNone;
     CountX = 0;
     CountY = 0;
     for (auto& column : SegmentState) {
@@ -46,7 +45,6 @@ void TTabela::AddCut(int x, int y) {
     }
     if (CountX == 0) {
         Modified();
-        HitKind = HitNone;
         // The frame, and an inner line only where the point is not on the border.
         CountX = 0;
         CutsX[++CountX] = 0;
@@ -68,7 +66,6 @@ void TTabela::AddCut(int x, int y) {
         CountX < MaxLines && x >= 0 && x < PictureWidth && !Contains(CutsX, CountX, x);
     const bool addY =
         CountY < MaxLines && y >= 0 && y < PictureHeight && !Contains(CutsY, CountY, y);
-    HitKind = HitNone;
     // A cut on lines already there changes nothing, so the owner hears nothing of it.
     if (!addX && !addY) {
         return;
@@ -102,7 +99,6 @@ void TTabela::DivideEvenly(int columns, int rows) {
     if (PictureWidth < 2 || PictureHeight < 2) {
         return;
     }
-    HitKind = HitNone;
     // The frame the parts divide: the one laid, else the one this division lays.
     const bool framed = CountX != 0;
     const std::vector<int> xs =
@@ -212,51 +208,51 @@ void TTabela::SortPositions(Axis<int>& positions, int count) {
     }
 }
 
-void TTabela::HitTest(int x, int y) {
-    HitKind = HitNone;
-    Drag(0, DragNone);
+GridHit TTabela::HitTest(int x, int y) const {
+    GridHit hit;
+    GridSelection& s = hit.selection;
     if (!HasGrid() || x < CutsX[1] || y < CutsY[1] || x > CutsX[CountX] || y > CutsY[CountY]) {
-        return;
+        return hit;
     }
+    const auto drag = [&hit](int line, int mode) {
+        hit.dragLine = line;
+        hit.dragMode = mode;
+    };
     // Of two lines within reach the lower-numbered one is selected, while the drag grip
     // ends on the last one within reach.
     for (int i = 1; i <= CountX; ++i) {
         if (std::abs(CutsX[i] - x) >= SnapReach) {
             continue;
         }
-        Drag(i, DragVertical);
-        if (HitKind != HitNone) {
+        drag(i, DragVertical);
+        if (s.HitKind != HitNone) {
             break;
         }
         for (int j = 1; j < CountY; ++j) {
             if (CutsY[j] < y && y < CutsY[j + 1]) {
-                HitKind = HitVertical;
-                HitCol = i;
-                HitRow = j + 1;
+                s = {HitVertical, i, j + 1};
                 break;
             }
         }
     }
-    if (HitKind == HitNone) {
+    if (s.HitKind == HitNone) {
         for (int j = 1; j <= CountY; ++j) {
             if (std::abs(CutsY[j] - y) >= SnapReach) {
                 continue;
             }
-            Drag(j, DragHorizontal);
-            if (HitKind != HitNone) {
+            drag(j, DragHorizontal);
+            if (s.HitKind != HitNone) {
                 break;
             }
             for (int i = 1; i < CountX; ++i) {
                 if (CutsX[i] < x && x < CutsX[i + 1]) {
-                    HitKind = HitHorizontal;
-                    HitCol = i + 1;
-                    HitRow = j;
+                    s = {HitHorizontal, i + 1, j};
                     break;
                 }
             }
         }
     }
-    if (HitKind == HitNone) {
+    if (s.HitKind == HitNone) {
         int i = 0;
         int j = 0;
         for (int k = 1; k <= CountX; ++k) {
@@ -271,56 +267,55 @@ void TTabela::HitTest(int x, int y) {
         }
         // The top-left corner of the frame itself lies in no cell.
         if (i == 0 || j == 0 || i >= CountX || j >= CountY) {
-            return;
+            return hit;
         }
         const auto [c0, r0] = PageAreaHolding(i + 1, j + 1);
-        HitKind = HitArea;
-        HitCol = c0;
-        HitRow = r0 - 1;
+        s = {HitArea, c0, r0 - 1};
     }
+    return hit;
 }
 
-bool TTabela::CanRemoveLine() const {
-    if (HitKind == HitNone || HitCol <= 1 || HitRow <= 1) {
+bool TTabela::CanRemoveLine(const GridSelection& s) const {
+    if (s.HitKind == HitNone || s.HitCol <= 1 || s.HitRow <= 1) {
         return false;
     }
-    return (HitCol < CountX && HitRow < CountY) ||
-           (HitKind == HitHorizontal && HitCol == CountX && HitRow < CountY) ||
-           (HitKind == HitVertical && HitRow == CountY && HitCol < CountX);
+    return (s.HitCol < CountX && s.HitRow < CountY) ||
+           (s.HitKind == HitHorizontal && s.HitCol == CountX && s.HitRow < CountY) ||
+           (s.HitKind == HitVertical && s.HitRow == CountY && s.HitCol < CountX);
 }
 
-bool TTabela::CanRestoreLine() const {
-    return HitKind != HitNone && HitCol >= 1 && HitCol <= MaxLines && HitRow >= 1 &&
-           HitRow <= MaxLines && SegmentState[HitCol][HitRow] != 0;
+bool TTabela::CanRestoreLine(const GridSelection& s) const {
+    return s.HitKind != HitNone && s.HitCol >= 1 && s.HitCol <= MaxLines && s.HitRow >= 1 &&
+           s.HitRow <= MaxLines && SegmentState[s.HitCol][s.HitRow] != 0;
 }
 
-void TTabela::RemoveLine() {
-    if (CanRemoveLine()) {
+void TTabela::RemoveLine(GridSelection& s) {
+    if (CanRemoveLine(s)) {
         Modified();
-        int& code = SegmentState[HitCol][HitRow];
+        int& code = SegmentState[s.HitCol][s.HitRow];
         if (code == 0) {
-            code = HitKind;
-        } else if ((code == 2 && HitKind == HitVertical) ||
-                   (code == 1 && HitKind == HitHorizontal)) {
+            code = s.HitKind;
+        } else if ((code == 2 && s.HitKind == HitVertical) ||
+                   (code == 1 && s.HitKind == HitHorizontal)) {
             code = 3;
         }
     }
-    HitKind = HitNone;
+    s.HitKind = HitNone;
 }
 
-void TTabela::RestoreLine() {
-    if (CanRestoreLine()) {
+void TTabela::RestoreLine(GridSelection& s) {
+    if (CanRestoreLine(s)) {
         Modified();
-        int& code = SegmentState[HitCol][HitRow];
-        if (code == HitKind) {
+        int& code = SegmentState[s.HitCol][s.HitRow];
+        if (code == s.HitKind) {
             code = 0;
-        } else if (code == 3 && HitKind == HitVertical) {
+        } else if (code == 3 && s.HitKind == HitVertical) {
             code = 2;
-        } else if (code == 3 && HitKind == HitHorizontal) {
+        } else if (code == 3 && s.HitKind == HitHorizontal) {
             code = 1;
         }
     }
-    HitKind = HitNone;
+    s.HitKind = HitNone;
 }
 
 bool TTabela::MoveLine(int dragMode, int line, int position) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "slicing/GridSelection.h"
 #include "slicing/TOpis.h"
 #include "slicing/TTabelaOwner.h"
 
@@ -11,13 +12,7 @@ namespace tavelin {
 // Lines per axis, the two frame lines included: at most 99 columns and 99 rows.
 inline constexpr int MaxLines = 100;
 
-// Hit kinds of the selection.
-inline constexpr int HitNone = 0;
-inline constexpr int HitVertical = 1;
-inline constexpr int HitHorizontal = 2;
-inline constexpr int HitArea = 3;
-
-// Drag modes told to the owner by HitTest.
+// Drag modes found by HitTest.
 inline constexpr int DragNone = 0;
 inline constexpr int DragVertical = 2;
 inline constexpr int DragHorizontal = 3;
@@ -28,6 +23,14 @@ struct AreaCells {
     int r0 = 0;
     int c1 = 0;
     int r1 = 0;
+};
+
+// What a press at a point finds: the selection there, and the line a drag from there
+// would move.
+struct GridHit {
+    GridSelection selection;
+    int dragLine = 0;
+    int dragMode = DragNone;
 };
 
 // The slicing grid: cut lines on both axes, removed segments and per-area options.
@@ -51,11 +54,13 @@ public:
     Cells<TOpis> AreaOptions{};
     int CountX = 0;
     int CountY = 0;
-    int HitCol = 0;
-    int HitRow = 0;
-    int HitKind = HitNone;
 
-    void setOwner(TTabelaOwner* owner) { owner_ = owner; }
+    // The options of the area whose top-left cell is (c0, r0), kept under the area's key:
+    // its first column and the line along its top edge (AreaOptions[c0][r0 - 1]).
+    TOpis& AreaOptionsOf(int c0, int r0) { return AreaOptions[c0][r0 - 1]; }
+    const TOpis& AreaOptionsOf(int c0, int r0) const { return AreaOptions[c0][r0 - 1]; }
+
+    void setOwner(TTabelaOwner* owner) { owner_.owner = owner; }
     bool HasGrid() const { return CountX >= 2 && CountY >= 2; }
 
     void ClearGrid();
@@ -65,8 +70,8 @@ public:
     // and options keep describing the same places: a merged block the new line crosses
     // stays whole, and a split area keeps its options in its top-left part.
     void AddCut(int x, int y);
-    // Selects the segment or area under the point and tells the owner the drag line.
-    void HitTest(int x, int y);
+    // The segment or area under the point, and the line a drag from it would move.
+    GridHit HitTest(int x, int y) const;
     // Adds the cut lines that divide the frame into columns × rows equal parts (1..100
     // each; parts past an axis's capacity are left out). The frame runs from line 1 to
     // the last line (the picture's last pixel column and row when it is laid here, as
@@ -75,10 +80,11 @@ public:
     // The inner positions that split first..last into parts: whole pixels, the
     // remainder given one pixel each to the first parts.
     static std::vector<int> EvenPositions(int first, int last, int parts);
-    bool CanRemoveLine() const;
-    bool CanRestoreLine() const;
-    void RemoveLine();
-    void RestoreLine();
+    bool CanRemoveLine(const GridSelection& selection) const;
+    bool CanRestoreLine(const GridSelection& selection) const;
+    // Remove or restore the selected segment; the selection is cleared either way.
+    void RemoveLine(GridSelection& selection);
+    void RestoreLine(GridSelection& selection);
     // Moves line `line` of the axis given by dragMode to position, kept strictly between
     // its neighbours and inside the picture. Returns whether the position changed.
     bool MoveLine(int dragMode, int line, int position);
@@ -137,17 +143,21 @@ private:
     static bool VerticalRemoved(int code) { return code == 1 || code == 3; }
     static bool HorizontalRemoved(int code) { return code == 2 || code == 3; }
     void Modified() {
-        if (owner_) {
-            owner_->MarkModified();
-        }
-    }
-    void Drag(int line, int mode) {
-        if (owner_) {
-            owner_->SetDrag(line, mode);
+        if (owner_.owner) {
+            owner_.owner->MarkModified();
         }
     }
 
-    TTabelaOwner* owner_ = nullptr;
+    // The owner is the one of this object, not of its value: a copy has none, and a grid
+    // given a copied value keeps its own.
+    class OwnerLink {
+    public:
+        OwnerLink() = default;
+        OwnerLink(const OwnerLink&) {}
+        OwnerLink& operator=(const OwnerLink&) { return *this; }
+        TTabelaOwner* owner = nullptr;
+    };
+    OwnerLink owner_;
 };
 
 } // namespace tavelin

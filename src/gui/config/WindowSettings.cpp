@@ -4,6 +4,7 @@
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "config/DataFolders.h"
+#include "config/MemoryPicture.h"
 #include "config/ThemeNames.h"
 #include "config/WindowSnapping.h"
 
@@ -351,7 +352,7 @@ RecentFiles& WindowSettings::MRULista() {
 }
 
 void WindowSettings::addRecentFile(const QString& name) {
-    if (!settings_ || name.isEmpty() || name == QLatin1String("::memory::")) {
+    if (!settings_ || name.isEmpty() || isMemoryPictureName(name)) {
         return;
     }
     settings_->MRULista.Add(QFileInfo(name).absoluteFilePath().toStdString());

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "config/MemoryPicture.h"
 #include "crop/ClipboardPicture.h"
 #include "crop/CropRectangle.h"
 #include "crop/CropTool.h"
@@ -99,8 +100,7 @@ void CropWorkspace::acWklejZeSchowkaExecute() {
     if (!window_.CloseDocument())
         return;
     // Nothing of it is in a file yet: closing asks about it.
-    document_.openPicture(QString::fromLatin1(Document::MemoryName),
-                          ClipboardPicture::fromImage(image));
+    document_.openPicture(memoryPictureName(), ClipboardPicture::fromImage(image));
     document_.chooseAutoColors();
 }
 

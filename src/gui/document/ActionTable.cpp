@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "browser/BrowserWorkspace.h"
+#include "config/Utf8.h"
 #include "config/WindowSettings.h"
 #include "crop/CropWorkspace.h"
 #include "document/CommandIcons.h"
@@ -32,29 +33,11 @@ namespace {
 
 using W = TfGlowny;
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-// A grid edit that tells the grid's owner itself; the others learn of it afterwards.
-void editGrid(W& w, void (TTabela::*edit)()) {
-    (w.document().Grid.*edit)();
-    w.document().gridEdited();
-}
-
-void removeAllCuts(W& w) {
-    Document& document = w.document();
-    document.MarkModified();
-    document.Grid.ClearGrid();
-    document.gridEdited();
-}
-
 void divideEvenly(W& w) {
     EvenDivisionDialog dialog(&w);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    w.document().Grid.DivideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
-    w.document().gridEdited();
+    w.document().divideEvenly(dialog.seKolumny->value(), dialog.seWiersze->value());
 }
 
 void clearRecentFiles(W& w) {
@@ -90,11 +73,11 @@ const std::vector<ActionDefinition>& ActionTable::actions() {
         // "+" needs Shift on most main keyboards; Ctrl+= is the same key without it.
         {"acPowieksz", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Powiększ"), "Edycja", "Ctrl++; Ctrl+=", false, [](W& w) { w.zoomBy(+1); }},
         {"acPomniejsz", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Pomniejsz"), "Edycja", "Ctrl+-", false, [](W& w) { w.zoomBy(-1); }},
-        {"acUsunCiecia", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Usuń wszystkie cięcia"), "Edycja", "", false, &removeAllCuts},
+        {"acUsunCiecia", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Usuń wszystkie cięcia"), "Edycja", "", false, [](W& w) { w.document().removeAllCuts(); }},
         {"acPodziel", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Podziel na równe części…"), "Edycja", "", false, &divideEvenly},
         {"acWczytajLiniePomocnicze", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Wczytaj linie pomocnicze"), "Edycja", "", false, [](W& w) { DesignGuides::takeOnRequest(w.document(), w); }},
-        {"acUsunLinie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Usuń linie"), "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RemoveLine); }},
-        {"acPrzywrocLinie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Przywróć linie"), "Edycja", "", false, [](W& w) { editGrid(w, &TTabela::RestoreLine); }},
+        {"acUsunLinie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Usuń linie"), "Edycja", "", false, [](W& w) { w.document().removeLine(); }},
+        {"acPrzywrocLinie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Przywróć linie"), "Edycja", "", false, [](W& w) { w.document().restoreLine(); }},
         {"acGenerujStrone", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Generuj stronę"), "Edycja", "Ctrl+G", false, [](W& w) { w.slicing()->pageCommand().acGenerujStroneExecute(); }},
         {"acPodgladStrony", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Podgląd strony"), "Edycja", "F9", false, [](W& w) { w.slicing()->acPodgladStronyExecute(); }},
         {"acNarzedzieCiecie", QT_TRANSLATE_NOOP("tavelin::ActionTable", "Cięcie grafiki"), "Narzedzia", "Ctrl+F1", true, [](W& w) { w.switchTool("acNarzedzieCiecie"); }},
@@ -204,9 +187,6 @@ ActionTable::ActionTable(QMainWindow& window,
             run(action, execute);
         });
     }
-    // Next and previous picture share one handler in the browser, told apart by the tag.
-    action("acNextPhoto")->setData(0);
-    action("acPrevPhoto")->setData(1);
 }
 
 void ActionTable::buildBars() {

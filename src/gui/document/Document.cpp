@@ -20,8 +20,8 @@ constexpr int MaxBudgetMiB = 64 * 1024;
 
 Document::Document(const TKonfiguracja& settings, QObject* parent)
     : QObject(parent), settings_(settings), history_(budgetSetting()) {
-    Grid.setOwner(this);
-    Grid.ClearGrid();
+    grid_.setOwner(this);
+    grid_.ClearGrid();
 }
 
 std::size_t Document::budgetSetting() const {
@@ -118,9 +118,10 @@ Bitmap& Document::pictureToChange() {
 void Document::installPicture(Bitmap&& picture) {
     pictureToChange() = std::move(picture);
     dragMode_ = DragNone;
-    Grid.ClearGrid();
-    Grid.PictureWidth = WorkBitmap.width();
-    Grid.PictureHeight = WorkBitmap.height();
+    grid_.ClearGrid();
+    selection_ = {};
+    grid_.PictureWidth = WorkBitmap.width();
+    grid_.PictureHeight = WorkBitmap.height();
 }
 
 void Document::openPicture(const QString& name, Bitmap&& picture) {
@@ -167,7 +168,8 @@ void Document::close() {
     projectFileName_.clear();
     pageFileName_.clear();
     dragMode_ = DragNone;
-    Grid.ClearGrid();
+    grid_.ClearGrid();
+    selection_ = {};
     clearHistory();
     pictureVersion_ = savedPictureVersion_ = nextVersion_++;
     if (named)
@@ -178,16 +180,123 @@ void Document::close() {
 
 void Document::releasePicture() {
     pictureToChange() = Bitmap();
-    Grid.PictureWidth = 0;
-    Grid.PictureHeight = 0;
+    grid_.PictureWidth = 0;
+    grid_.PictureHeight = 0;
     emit pictureChanged(PictureChange::Opened);
+}
+
+// ---- Grid -------------------------------------------------------------------------
+
+const TOpis* Document::selectedAreaOptions() const {
+    const GridSelection& s = selection_;
+    if (s.HitKind != HitArea || s.HitCol < 1 || s.HitCol > MaxLines || s.HitRow < 1 ||
+        s.HitRow > MaxLines) {
+        return nullptr;
+    }
+    return &grid_.AreaOptionsOf(s.areaColumn(), s.areaRow());
+}
+
+void Document::addCut(int x, int y) {
+    // A cut ends the selection before the state it leaves is kept.
+    selection_ = {};
+    grid_.AddCut(x, y);
+    emit gridChanged();
+}
+
+void Document::select(int x, int y) {
+    const GridHit hit = grid_.HitTest(x, y);
+    selection_ = hit.selection;
+    dragLine_ = hit.dragLine;
+    dragMode_ = hit.dragMode;
+    emit gridChanged();
+}
+
+bool Document::dragTo(int position) {
+    if (!grid_.MoveLine(dragMode_, dragLine_, position))
+        return false;
+    emit gridChanged();
+    return true;
+}
+
+void Document::moveLine(const char* joinKind, int position, bool byStep) {
+    const bool vertical = selection_.HitKind == HitVertical;
+    if (!vertical && selection_.HitKind != HitHorizontal)
+        return;
+    const int line = vertical ? selection_.HitCol : selection_.HitRow;
+    if (line < 1 || line > MaxLines)
+        return;
+    if (byStep)
+        position += vertical ? grid_.CutsX[line] : grid_.CutsY[line];
+    joinNext(joinKind, selection_.HitKind, line);
+    // The guard of a drag keeps the line strictly between its neighbours.
+    grid_.MoveLine(vertical ? DragVertical : DragHorizontal, line, position);
+    pendingJoin_.clear(); // a move that moved nothing leaves no join behind
+    emit gridChanged();
+}
+
+void Document::moveSelectedLine(int position) {
+    // Stepping one line's position is one step, as a run of nudges.
+    moveLine("position", position, false);
+}
+
+void Document::nudgeSelectedLine(int step) {
+    // A run of arrow-key nudges of one line is one undo step.
+    moveLine("nudge", step, true);
+}
+
+void Document::removeLine() {
+    grid_.RemoveLine(selection_);
+    emit gridChanged();
+}
+
+void Document::restoreLine() {
+    grid_.RestoreLine(selection_);
+    emit gridChanged();
+}
+
+void Document::removeAllCuts() {
+    MarkModified();
+    grid_.ClearGrid();
+    selection_ = {};
+    emit gridChanged();
+}
+
+void Document::divideEvenly(int columns, int rows) {
+    selection_ = {};
+    grid_.DivideEvenly(columns, rows);
+    emit gridChanged();
+}
+
+void Document::takeGrid(const std::function<void(TTabela&)>& edit, bool undoable) {
+    if (undoable)
+        MarkModified();
+    edit(grid_);
+    selection_ = {};
+    emit gridChanged();
+}
+
+void Document::editArea(int c0, int r0, const std::function<void(TOpis&)>& edit,
+                        const char* joinKind) {
+    if (joinKind)
+        joinNext(joinKind, c0, r0 - 1);
+    MarkModified();
+    edit(grid_.AreaOptionsOf(c0, r0));
+    emit areaEdited();
+}
+
+bool Document::editSelectedArea(const char* joinKind, const std::function<void(TOpis&)>& edit) {
+    if (!selectedAreaOptions())
+        return false;
+    editArea(selection_.areaColumn(), selection_.areaRow(), edit, joinKind);
+    return true;
 }
 
 // ---- History ----------------------------------------------------------------------
 
 HistoryState Document::currentState(bool withPicture) {
-    HistoryState state{Grid, page_, std::nullopt, pictureVersion_};
+    HistoryState state{grid_, page_, std::nullopt, pictureVersion_};
     state.projectVersion = projectVersion_;
+    state.selection = selection_;
     if (withPicture) {
         state.picture = std::move(pictureToChange());
         state.overlayColors = std::array<std::uint32_t, 2>{lineColor_, selectionColor_};
@@ -218,11 +327,6 @@ void Document::MarkModified() {
     record(currentState(false), key);
 }
 
-void Document::SetDrag(int dragLine, int dragMode) {
-    dragLine_ = dragLine;
-    dragMode_ = dragMode;
-}
-
 void Document::endJoin() {
     pendingJoin_.clear();
     history_.endJoin();
@@ -243,8 +347,8 @@ void Document::redo() {
 void Document::apply(HistoryState state) {
     const bool picture = state.picture.has_value();
     dragMode_ = DragNone;
-    Grid = std::move(state.grid);
-    Grid.setOwner(this);
+    grid_ = std::move(state.grid);
+    selection_ = state.selection;
     const bool pageChanged = !(state.page == page_);
     page_ = state.page;
     pictureVersion_ = state.pictureVersion;
@@ -271,9 +375,17 @@ void Document::clearHistory() {
     setProjectVersion(savedProjectVersion_);
 }
 
-void Document::projectLoaded(const QString& path) {
+void Document::loadProject(const QString& path, const TTabela& grid,
+                           const ProjectSettings& settings) {
+    // The grid is replaced as a whole, not edited: no step of it is kept.
+    grid_ = grid;
+    selection_ = {};
+    setPageFileName(QString::fromStdString(settings.pageFile));
+    setPageSettings(settings.page);
+    setOverlayColors(settings.lineColor, settings.selLineColor);
     setProjectFileName(path);
     clearHistory();
+    emit gridChanged();
 }
 
 void Document::projectSaved(const QString& path) {

@@ -5,11 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "config/MemoryPicture.h"
 #include "history/EditHistory.h"
 #include "pixels/Bitmap.h"
+#include "slicing/GridSelection.h"
 #include "slicing/PageSettings.h"
+#include "slicing/ProjectFile.h"
 #include "slicing/TTabela.h"
 #include "slicing/TTabelaOwner.h"
 
@@ -33,8 +37,6 @@ public:
     // The settings key of the history's picture memory, in MiB.
     static constexpr const char* BudgetKey = "Tavelin_HistoriaMB";
     static constexpr int DefaultBudgetMiB = 1024;
-    // The pseudo-name of a pasted or captured picture.
-    static constexpr const char* MemoryName = "::memory::";
 
     // How the picture changed, for those who follow it: a new picture starts at its
     // top-left corner, a restored one ends the crop rectangle drawn on the other.
@@ -56,16 +58,19 @@ public:
     // The picture, the one copy of its pixels. Read it anywhere; change or replace it only
     // through the operations below.
     const Bitmap& WorkBitmap = workBitmap_;
-    // The grid. Its edits tell this document before they change it (TTabelaOwner), which
-    // keeps the state before as an undo step; gridEdited() tells the others after.
-    TTabela Grid;
+    // The grid with its area options, and what is selected on it. Read them anywhere;
+    // change them through the requests under Grid below.
+    const TTabela& grid() const { return grid_; }
+    const GridSelection& selection() const { return selection_; }
+    // The options of the selected area, or nullptr when no area is selected.
+    const TOpis* selectedAreaOptions() const;
 
     bool isOpen() const { return !pictureFileName_.isEmpty(); }
     const QString& PictureFileName() const { return pictureFileName_; }
     const QString& ProjectFileName() const { return projectFileName_; }
     const QString& PageFileName() const { return pageFileName_; }
     // Whether the picture is in no file of its own yet (pasted or captured).
-    bool isInMemory() const { return pictureFileName_.startsWith(':'); }
+    bool isInMemory() const { return isMemoryPictureName(pictureFileName_); }
     void setPictureFileName(const QString& name);
     void setProjectFileName(const QString& name);
     void setPageFileName(const QString& name);
@@ -98,10 +103,40 @@ public:
     // edges; the background is no undo step of its own.
     void chooseAutoColors();
 
-    // The line a drag moves, as the grid's hit test armed it.
+    // The line a drag moves, as the last press armed it.
     int DragLine() const { return dragLine_; }
     int DragMode() const { return dragMode_; }
     void endDrag() { dragMode_ = DragNone; }
+
+    // ---- Grid ----------------------------------------------------------------------
+    // The user's edits of the grid. Each keeps the state before as an undo step when it
+    // changes the grid (a drag of one line is one step) and tells gridChanged.
+    // A cut through (x, y); the selection is cleared.
+    void addCut(int x, int y);
+    // Selects what lies under (x, y) and arms the drag of the line there, if any.
+    void select(int x, int y);
+    // Moves the armed line to position; tells gridChanged only when it moved.
+    bool dragTo(int position);
+    // Moves the selected segment's line to position (the line panel), or by step pixels
+    // (the arrow keys); a run of either on one line is one step.
+    void moveSelectedLine(int position);
+    void nudgeSelectedLine(int step);
+    // Remove or restore the selected segment; the selection is cleared.
+    void removeLine();
+    void restoreLine();
+    void removeAllCuts();
+    // Divides the frame into columns × rows equal parts; the selection is cleared.
+    void divideEvenly(int columns, int rows);
+    // The user changed the options of the area whose top-left cell is (c0, r0), or of the
+    // selected area: edit runs on them once the state before is an undo step, joined with
+    // the newest step of the same kind and area when joinKind is given. Tells areaEdited.
+    void editArea(int c0, int r0, const std::function<void(TOpis&)>& edit,
+                  const char* joinKind = nullptr);
+    bool editSelectedArea(const char* joinKind, const std::function<void(TOpis&)>& edit);
+    // A grid from elsewhere (a design's guides and slices): edit lays it over the grid; one
+    // undo step when undoable, else it counts as the grid the picture came with (no step,
+    // nothing changed). The selection is cleared.
+    void takeGrid(const std::function<void(TTabela&)>& edit, bool undoable);
 
     // ---- Pictures ------------------------------------------------------------------
     // A picture of its own becomes the document (opened, pasted, captured), under name:
@@ -121,11 +156,7 @@ public:
     void releasePicture();
 
     // ---- History -------------------------------------------------------------------
-    // TTabelaOwner: the grid is about to change; it becomes an undo step as it is now.
-    // A drag of one line is one step; joinNext makes the next step join the newest one of
-    // the same key.
-    void MarkModified() override;
-    void SetDrag(int dragLine, int dragMode) override;
+    // joinNext makes the next step join the newest one of the same key.
     void joinNext(std::string key) { pendingJoin_ = std::move(key); }
     // The same, with the key of one kind of edit of one place ("nudge", kind and line).
     void joinNext(const char* kind, int first, int second) {
@@ -136,8 +167,6 @@ public:
     }
     // The next edit starts a step of its own (a new press of the mouse button).
     void endJoin();
-    // After the grid or its selection changed: tells gridChanged.
-    void gridEdited() { emit gridChanged(); }
 
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
@@ -145,9 +174,10 @@ public:
     void redo();
     const EditHistory& history() const { return history_; }
 
-    // The grid and the page settings came from the project file at path: no steps,
-    // nothing changed in the project; the picture keeps its state.
-    void projectLoaded(const QString& path);
+    // The project file at path gave the grid and the settings (page file, page settings,
+    // overlay colours): no steps, nothing changed in the project, nothing selected; the
+    // picture keeps its state.
+    void loadProject(const QString& path, const TTabela& grid, const ProjectSettings& settings);
     void projectSaved(const QString& path);
     // The picture as it is now is in its file.
     void pictureSaved() { savedPictureVersion_ = pictureVersion_; }
@@ -156,6 +186,9 @@ signals:
     void pictureChanged(tavelin::Document::PictureChange change);
     // The grid, its area options or its selection changed.
     void gridChanged();
+    // The user changed an area's options in its panel (editArea): the panel shows them
+    // already.
+    void areaEdited();
     void pageSettingsChanged();
     void overlayColorsChanged();
     void modifiedChanged(bool modified);
@@ -170,6 +203,9 @@ signals:
     void restored(bool pageSettings, bool picture);
 
 private:
+    // TTabelaOwner: the grid is about to change; it becomes an undo step as it is now.
+    void MarkModified() override;
+    void moveLine(const char* joinKind, int position, bool byStep);
     HistoryState currentState(bool withPicture);
     void record(HistoryState before, const std::string& key);
     void apply(HistoryState state);
@@ -183,6 +219,8 @@ private:
     QString projectFileName_;
     QString pageFileName_;
     PageSettings page_;
+    TTabela grid_;
+    GridSelection selection_;
     std::uint32_t lineColor_ = 0;
     std::uint32_t selectionColor_ = 0;
     int dragLine_ = 0;

@@ -11,6 +11,7 @@
 
 #include "app/TavelinApplication.h"
 #include "config/TKonfiguracja.h"
+#include "config/Utf8.h"
 #include "document/Document.h"
 #include "document/FileNames.h"
 #include "document/Notice.h"

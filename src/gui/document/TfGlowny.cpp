@@ -27,6 +27,7 @@
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "browser/BrowserWorkspace.h"
+#include "config/Utf8.h"
 #include "config/WindowSettings.h"
 #include "crop/CropTool.h"
 #include "crop/CropWorkspace.h"
@@ -366,7 +367,8 @@ void TfGlowny::requestActionUpdate() {
 void TfGlowny::acUsunCieciaUpdate() {
     const bool open = hasDocument();
     const bool cut = ToolMode() == ToolCut;
-    const TTabela& Grid = document_->Grid;
+    const TTabela& Grid = document_->grid();
+    const GridSelection& selection = document_->selection();
     action("acUsunCiecia")->setEnabled(cut && Grid.CountX > 0);
     action("acCofnij")->setEnabled(open && document_->canUndo());
     action("acPonow")->setEnabled(open && document_->canRedo());
@@ -375,8 +377,8 @@ void TfGlowny::acUsunCieciaUpdate() {
     const bool generating = slicing_ && slicing_->pageCommand().isRunning();
     action("acGenerujStrone")->setEnabled(cut && Grid.CountX > 0 && !generating);
     action("acPodgladStrony")->setEnabled(cut && Grid.CountX > 0 && !generating);
-    action("acUsunLinie")->setEnabled(cut && Grid.CanRemoveLine());
-    action("acPrzywrocLinie")->setEnabled(cut && Grid.CanRestoreLine());
+    action("acUsunLinie")->setEnabled(cut && Grid.CanRemoveLine(selection));
+    action("acPrzywrocLinie")->setEnabled(cut && Grid.CanRestoreLine(selection));
     for (QAction* a :
          {action("acWczytajPonownie"), action("acPowieksz"), action("acPomniejsz"),
           action("acNarzedzieCiecie"), action("acNarzedzieKadrowanie"),
@@ -608,18 +610,7 @@ void TfGlowny::FormKeyDown(QKeyEvent* event) {
     // Arrows and Delete typed into the line's position field are the field's own.
     if (slicing_->editingLinePosition())
         return;
-    Document& document = *document_;
-    const TTabela& Grid = document.Grid;
-    // A run of arrow-key nudges of one line is one undo step.
-    const bool nudge =
-        (Grid.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) ||
-        (Grid.HitKind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down));
-    if (nudge)
-        document.joinNext("nudge", Grid.HitKind,
-                          Grid.HitKind == HitVertical ? Grid.HitCol : Grid.HitRow);
-    const bool handled = slicing_->cutTool().FormKeyDown(event);
-    document.joinNext({}); // a key that moved nothing leaves no join behind
-    if (handled)
+    if (slicing_->cutTool().FormKeyDown(event))
         requestActionUpdate();
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "config/Utf8.h"
 #include "effects/EffectPreview.h"
 
 namespace tavelin {
@@ -40,10 +41,6 @@ constexpr int panelHeight = 294;
     QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Szum"),
     QT_TRANSLATE_NOOP("tavelin::TfEfekty", "Saturacja"),
 };
-
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 void setTrackbar(QSlider* slider, const EffectCatalogue::Trackbar& setting) {
     slider->setRange(setting.Minimum, setting.Maximum);

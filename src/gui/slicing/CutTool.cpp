@@ -20,7 +20,7 @@ bool CutTool::active() const {
 }
 
 void CutTool::setHoverCursor() {
-    const TTabela& g = document_.Grid;
+    const TTabela& g = document_.grid();
     const QPoint pointer = window_.pointer();
     for (int i = 1; i <= g.CountX; ++i) {
         if (std::abs(g.CutsX[i] - pointer.x()) < HoverReach) {
@@ -51,9 +51,7 @@ void CutTool::ImageMouseMove(QMouseEvent* event) {
     }
     const QPoint pointer = window_.pointer();
     const int position = document_.DragMode() == DragVertical ? pointer.x() : pointer.y();
-    if (document_.Grid.MoveLine(document_.DragMode(), document_.DragLine(), position)) {
-        document_.gridEdited();
-    }
+    document_.dragTo(position);
 }
 
 void CutTool::ImageMouseDown(QMouseEvent* event) {
@@ -62,11 +60,10 @@ void CutTool::ImageMouseDown(QMouseEvent* event) {
     }
     const QPoint pointer = window_.pointer();
     if (event->button() == Qt::RightButton) {
-        document_.Grid.AddCut(pointer.x(), pointer.y());
+        document_.addCut(pointer.x(), pointer.y());
     } else if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-        document_.Grid.HitTest(pointer.x(), pointer.y());
+        document_.select(pointer.x(), pointer.y());
     }
-    document_.gridEdited();
 }
 
 void CutTool::ImageMouseUp(QMouseEvent* event) {
@@ -80,11 +77,13 @@ void CutTool::ImageMouseUp(QMouseEvent* event) {
 
 void CutTool::ImageDblClick(QMouseEvent* event) {
     // Only the left button double-clicks; for the others the second press was all.
-    if (!active() || event->button() != Qt::LeftButton || document_.Grid.HitKind != HitArea) {
+    if (!active() || event->button() != Qt::LeftButton ||
+        document_.selection().HitKind != HitArea) {
         return;
     }
     // The first click of the double-click has selected the area under the pointer.
-    const std::optional<AreaRect> area = GridOverlay(document_.Grid, 0, 0).selectedArea();
+    const std::optional<AreaRect> area =
+        GridOverlay(document_.grid(), document_.selection(), 0, 0).selectedArea();
     if (area && area->width > 0 && area->height > 0) {
         document_.endDrag(); // the dialog takes the release
         window_.SaveRegionFile(QRect(area->left, area->top, area->width, area->height));
@@ -92,22 +91,22 @@ void CutTool::ImageDblClick(QMouseEvent* event) {
 }
 
 bool CutTool::FormKeyDown(QKeyEvent* event) {
-    TTabela& g = document_.Grid;
-    if (!active() || g.HitKind == HitNone) {
+    const int kind = document_.selection().HitKind;
+    if (!active() || kind == HitNone) {
         return false;
     }
     const int key = event->key();
-    if (g.HitKind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) {
-        g.MoveLine(DragVertical, g.HitCol, g.CutsX[g.HitCol] + (key == Qt::Key_Left ? -1 : 1));
-    } else if (g.HitKind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        g.MoveLine(DragHorizontal, g.HitRow, g.CutsY[g.HitRow] + (key == Qt::Key_Up ? -1 : 1));
+    if (kind == HitVertical && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        document_.nudgeSelectedLine(key == Qt::Key_Left ? -1 : 1);
+    } else if (kind == HitHorizontal && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        document_.nudgeSelectedLine(key == Qt::Key_Up ? -1 : 1);
     } else if (key == Qt::Key_Delete) {
-        g.RemoveLine();
+        document_.removeLine();
     } else if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up &&
                key != Qt::Key_Down) {
         return false;
     }
-    document_.gridEdited();
+    // An arrow across the selected segment moves nothing, but is the grid's key still.
     return true;
 }
 

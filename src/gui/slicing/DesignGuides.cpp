@@ -52,8 +52,9 @@ void DesignGuides::takeOnOpen(Document& document, WindowServices& window) {
         if (!design || design->empty()) {
             return;
         }
-        const DesignImportResult result = DesignImport::Apply(*design, document.Grid);
-        document.gridEdited();
+        DesignImportResult result;
+        document.takeGrid([&](TTabela& grid) { result = DesignImport::Apply(*design, grid); },
+                          false);
         tell(window, result);
     } catch (const std::exception& e) {
         if (auto* main = qobject_cast<QMainWindow*>(window.dialogParent())) {
@@ -73,9 +74,9 @@ void DesignGuides::takeOnRequest(Document& document, WindowServices& window) {
                              "plików Photoshopa i GIMP-a w ich pierwotnym rozmiarze)."));
             return;
         }
-        document.MarkModified(); // the grid before is one undo step
-        const DesignImportResult result = DesignImport::Apply(*design, document.Grid);
-        document.gridEdited();
+        DesignImportResult result;
+        document.takeGrid([&](TTabela& grid) { result = DesignImport::Apply(*design, grid); },
+                          true);
         tell(window, result);
     } catch (const std::exception& e) {
         Notice::show(window.dialogParent(), QString::fromUtf8(e.what()));

@@ -30,7 +30,7 @@ PageCommand::~PageCommand() {
 }
 
 void PageCommand::acGenerujStroneExecute() {
-    if (isRunning() || !document_.Grid.HasGrid()) {
+    if (isRunning() || !document_.grid().HasGrid()) {
         return;
     }
     if (document_.PageFileName().isEmpty() || storedPage_ != PagePath::Check::Usable) {
@@ -56,8 +56,7 @@ void PageCommand::acGenerujStroneExecute() {
 
     // The grid and the settings are copied: the user may go on editing them meanwhile.
     // The picture is not: it stays as it is until finish() has run.
-    auto grid = std::make_shared<TTabela>(document_.Grid);
-    grid->setOwner(nullptr);
+    auto grid = std::make_shared<TTabela>(document_.grid());
     const Bitmap* picture = &document_.WorkBitmap;
     const PageSettings settings = document_.pageSettings();
     const std::filesystem::path page = FileNames::toPath(document_.PageFileName());

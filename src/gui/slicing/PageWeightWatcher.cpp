@@ -77,7 +77,7 @@ QString PageWeightWatcher::formatText(const SliceOutcome& outcome) {
 }
 
 void PageWeightWatcher::documentChanged(bool pictureChanged) {
-    if (!document_.isOpen() || !document_.Grid.HasGrid() || document_.WorkBitmap.empty()) {
+    if (!document_.isOpen() || !document_.grid().HasGrid() || document_.WorkBitmap.empty()) {
         settle_.stop();
         cancel(false);
         grid_.reset();
@@ -86,11 +86,10 @@ void PageWeightWatcher::documentChanged(bool pictureChanged) {
         return;
     }
     if (!pictureChanged && state_ != State::None && grid_ &&
-        settings_ == document_.pageSettings() && samePage(*grid_, document_.Grid)) {
+        settings_ == document_.pageSettings() && samePage(*grid_, document_.grid())) {
         return;
     }
-    grid_ = document_.Grid;
-    grid_->setOwner(nullptr);
+    grid_ = document_.grid();
     settings_ = document_.pageSettings();
     cancel(false);
     setState(State::Computing);

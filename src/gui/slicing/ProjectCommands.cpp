@@ -78,7 +78,7 @@ void ProjectCommands::acZapiszProjektJakoExecute() {
 
 void ProjectCommands::SaveProject(const QString& path) {
     document_.setProjectFileName(path);
-    ProjectFile::Save(FileNames::toPath(path), document_.Grid, currentSettings(),
+    ProjectFile::Save(FileNames::toPath(path), document_.grid(), currentSettings(),
                       ProgramVersion::TitleText(), ProgramVersion::Text());
     document_.projectSaved(path);
 }
@@ -100,24 +100,16 @@ bool ProjectCommands::LoadProject(const QString& path, bool openPicture) {
             return false;
         }
         // A grid from another picture must fit this one before anything is replaced.
-        project.CheckFits(document_.Grid.PictureWidth, document_.Grid.PictureHeight);
+        project.CheckFits(document_.grid().PictureWidth, document_.grid().PictureHeight);
 
-        // The grid is replaced as a whole, not edited: no step of it is kept.
-        TTabela grid = document_.Grid;
-        grid.setOwner(nullptr);
+        TTabela grid = document_.grid();
         project.ApplyGrid(grid);
-        grid.setOwner(&document_);
-        document_.Grid = std::move(grid);
         ProjectSettings settings = currentSettings();
         project.ApplySettings(settings);
-        document_.setPageFileName(QString::fromStdString(settings.pageFile));
+        document_.loadProject(path, grid, settings);
         // Shown as stored, used once checked.
         panel_.setPageFileName(document_.PageFileName());
         pageCommand_.pageFromProject(path);
-        document_.setPageSettings(settings.page);
-        document_.setOverlayColors(settings.lineColor, settings.selLineColor);
-        document_.projectLoaded(path);
-        document_.gridEdited();
         return true;
     } catch (const std::exception& e) {
         Notice::show(window_.dialogParent(), QString::fromUtf8(e.what()));

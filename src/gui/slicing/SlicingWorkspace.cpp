@@ -51,7 +51,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         if (!preview_) {
             preview_ = new TfPodglad(panel_->window());
         }
-        const TTabela& grid = document_.Grid;
+        const TTabela& grid = document_.grid();
         int width =
             grid.HasGrid() ? grid.CutsX[grid.CountX] - grid.CutsX[1] : document_.WorkBitmap.width();
         if (document_.pageSettings().doubleDensity) {
@@ -80,6 +80,11 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         image_->update();
     });
     connect(&document_, &Document::gridChanged, this, &SlicingWorkspace::RedrawGrid);
+    // The area panel shows its own edits already.
+    connect(&document_, &Document::areaEdited, this, [this] {
+        weight_->areaEdited();
+        enableTarget();
+    });
     connect(&document_, &Document::pageSettingsChanged, this, [this] {
         panel_->setPageSettings(document_.pageSettings());
         fillAreaPanel();
@@ -96,51 +101,29 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
 
     AreaPanel* area = panel_->gbObszar;
     connect(area, &AreaPanel::noImageClicked, this, [this](bool noImage) {
-        if (TOpis* record = selectedRecord()) {
-            document_.MarkModified();
-            record->NoImage = noImage;
-            weight_->areaEdited();
-        }
+        document_.editSelectedArea(nullptr, [noImage](TOpis& o) { o.NoImage = noImage; });
     });
     connect(area, &AreaPanel::formatChosen, this, [this](int format) {
-        if (TOpis* record = selectedRecord()) {
-            document_.MarkModified();
-            record->Format = format;
-            weight_->areaEdited();
-            enableTarget();
-        }
+        document_.editSelectedArea(nullptr, [format](TOpis& o) { o.Format = format; });
     });
+    // Stepping one area's quality is one step; typing its name, or its texts, likewise.
     connect(area, &AreaPanel::qualityChosen, this, [this](int quality) {
-        if (TOpis* record = selectedRecord()) {
-            // Stepping one area's quality is one step.
-            document_.joinNext("quality", document_.Grid.HitCol, document_.Grid.HitRow);
-            document_.MarkModified();
-            record->Quality = quality;
-            weight_->areaEdited();
-        }
+        document_.editSelectedArea("quality", [quality](TOpis& o) { o.Quality = quality; });
     });
     connect(area, &AreaPanel::nameOrColorEdited, this,
             [this](const QString& name, std::uint32_t color) {
-                if (TOpis* record = selectedRecord()) {
-                    // Typing a name is one step per area.
-                    document_.joinNext("area", document_.Grid.HitCol, document_.Grid.HitRow);
-                    document_.MarkModified();
-                    record->FileName = name.toStdString();
-                    record->FillColor = color;
-                    weight_->areaEdited();
-                }
+                document_.editSelectedArea("area", [&](TOpis& o) {
+                    o.FileName = name.toStdString();
+                    o.FillColor = color;
+                });
             });
     connect(area, &AreaPanel::textsEdited, this,
             [this](const QString& link, const QString& altText, const QString& title) {
-                if (TOpis* record = selectedRecord()) {
-                    // Typing the texts of an area is one step per area, as its name.
-                    document_.joinNext("texts", document_.Grid.HitCol, document_.Grid.HitRow);
-                    document_.MarkModified();
-                    record->Texts->Link = link.toStdString();
-                    record->Texts->AltText = altText.toStdString();
-                    record->Texts->Title = title.toStdString();
-                    weight_->areaEdited();
-                }
+                document_.editSelectedArea("texts", [&](TOpis& o) {
+                    o.Texts->Link = link.toStdString();
+                    o.Texts->AltText = altText.toStdString();
+                    o.Texts->Title = title.toStdString();
+                });
             });
     connect(panel_->gbLinia, &LinePanel::positionEdited, this,
             &SlicingWorkspace::linePositionEdited);
@@ -167,19 +150,10 @@ SlicingWorkspace::~SlicingWorkspace() {
     delete cutTool_;
 }
 
-TOpis* SlicingWorkspace::selectedRecord() const {
-    TTabela& g = document_.Grid;
-    if (g.HitKind != HitArea || g.HitCol < 1 || g.HitCol > MaxLines || g.HitRow < 1 ||
-        g.HitRow > MaxLines) {
-        return nullptr;
-    }
-    return &g.AreaOptions[g.HitCol][g.HitRow];
-}
-
 void SlicingWorkspace::fillAreaPanel() {
     const bool cut = window_.ToolMode() == WindowServices::ToolCut;
-    area_ = GridOverlay(document_.Grid, 0, 0).selectedArea();
-    const TOpis* record = selectedRecord();
+    area_ = GridOverlay(document_.grid(), document_.selection(), 0, 0).selectedArea();
+    const TOpis* record = document_.selectedAreaOptions();
     if (!cut || !area_ || !record) {
         panel_->gbObszar->hide();
         return;
@@ -210,13 +184,13 @@ void SlicingWorkspace::showWeight() {
     }
 
     AreaPanel* panel = panel_->gbObszar;
-    const TTabela& g = document_.Grid;
     if (panel->isHidden() || !area_) {
         return;
     }
-    const AreaCells cells = g.PageAreaFrom(g.HitCol, g.HitRow + 1);
+    const GridSelection& s = document_.selection();
+    const AreaCells cells = document_.grid().PageAreaFrom(s.areaColumn(), s.areaRow());
     const AreaWeight* area = weight_->area(cells.c0, cells.r0);
-    const TOpis* record = selectedRecord();
+    const TOpis* record = document_.selectedAreaOptions();
     if (state == PageWeightWatcher::State::Failed) {
         panel->showWeight(tr("Waga obszaru: nieznana. %1").arg(weight_->error()), false);
     } else if (record && record->NoImage) {
@@ -234,41 +208,31 @@ void SlicingWorkspace::showWeight() {
 }
 
 void SlicingWorkspace::enableTarget() {
-    const TTabela& g = document_.Grid;
+    const TTabela& g = document_.grid();
     bool automatic = document_.pageSettings().pageFormat == FormatList::Automatic;
     g.ForEachPageArea([&](const AreaCells& cells) {
         automatic =
-            automatic || g.AreaOptions[cells.c0][cells.r0 - 1].Format == FormatList::Automatic;
+            automatic || g.AreaOptionsOf(cells.c0, cells.r0).Format == FormatList::Automatic;
         return !automatic;
     });
     panel_->setTargetEnabled(automatic);
 }
 
 void SlicingWorkspace::fillLinePanel() {
-    const TTabela& g = document_.Grid;
+    const TTabela& g = document_.grid();
+    const GridSelection& s = document_.selection();
     const bool cut = window_.ToolMode() == WindowServices::ToolCut;
-    if (cut && g.HitKind == HitVertical && g.HitCol >= 1 && g.HitCol <= g.CountX) {
-        panel_->gbLinia->fill(g.CutsX[g.HitCol], g.PictureWidth);
-    } else if (cut && g.HitKind == HitHorizontal && g.HitRow >= 1 && g.HitRow <= g.CountY) {
-        panel_->gbLinia->fill(g.CutsY[g.HitRow], g.PictureHeight);
+    if (cut && s.HitKind == HitVertical && s.HitCol >= 1 && s.HitCol <= g.CountX) {
+        panel_->gbLinia->fill(g.CutsX[s.HitCol], g.PictureWidth);
+    } else if (cut && s.HitKind == HitHorizontal && s.HitRow >= 1 && s.HitRow <= g.CountY) {
+        panel_->gbLinia->fill(g.CutsY[s.HitRow], g.PictureHeight);
     } else {
         panel_->gbLinia->hide();
     }
 }
 
 void SlicingWorkspace::linePositionEdited(int position) {
-    TTabela& g = document_.Grid;
-    const bool vertical = g.HitKind == HitVertical;
-    if (!vertical && g.HitKind != HitHorizontal) {
-        return;
-    }
-    const int line = vertical ? g.HitCol : g.HitRow;
-    // Stepping one line's position is one step, as a run of nudges.
-    document_.joinNext("position", g.HitKind, line);
-    // The guard of a drag keeps the line strictly between its neighbours.
-    g.MoveLine(vertical ? DragVertical : DragHorizontal, line, position);
-    document_.joinNext({});
-    document_.gridEdited();
+    document_.moveSelectedLine(position);
 }
 
 bool SlicingWorkspace::editingLinePosition() const {
@@ -288,10 +252,11 @@ void SlicingWorkspace::RedrawGrid() {
 
 void SlicingWorkspace::drawGrid(std::uint8_t* target, std::size_t stride,
                                 const SampleMap& map) const {
-    if (window_.ToolMode() != WindowServices::ToolCut || !document_.Grid.HasGrid()) {
+    if (window_.ToolMode() != WindowServices::ToolCut || !document_.grid().HasGrid()) {
         return;
     }
-    GridOverlay(document_.Grid, document_.lineColor(), document_.selectionColor())
+    GridOverlay(document_.grid(), document_.selection(), document_.lineColor(),
+                document_.selectionColor())
         .draw(target, stride, map, 0xFF);
 }
 

@@ -76,7 +76,6 @@ private:
     void enableTarget();
     // The selected line's position typed or stepped in the panel.
     void linePositionEdited(int position);
-    TOpis* selectedRecord() const;
     // The document was closed: the page file field empties, the area panel hides.
     void documentClosed();
 

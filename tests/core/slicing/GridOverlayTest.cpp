@@ -47,10 +47,10 @@ std::string picture(const Bitmap& b) {
     return out;
 }
 
-std::string drawn(const TTabela& g) {
+std::string drawn(const TTabela& g, const GridSelection& s = {}) {
     Bitmap b(g.PictureWidth, g.PictureHeight);
     b.fill(Paper);
-    GridOverlay(g, LineColor, SelectColor).draw(b);
+    GridOverlay(g, s, LineColor, SelectColor).draw(b);
     return picture(b);
 }
 
@@ -63,7 +63,7 @@ TTabela smallGrid() {
 
 struct OverlayCase {
     const char* name;
-    void (*setUp)(TTabela&);
+    void (*setUp)(TTabela&, GridSelection&);
     const char* expected;
 };
 
@@ -71,14 +71,15 @@ class GridOverlayDrawing : public ::testing::TestWithParam<OverlayCase> {};
 
 TEST_P(GridOverlayDrawing, DrawsExactPixels) {
     TTabela g = smallGrid();
-    GetParam().setUp(g);
-    EXPECT_EQ(drawn(g), GetParam().expected);
+    GridSelection s;
+    GetParam().setUp(g, s);
+    EXPECT_EQ(drawn(g, s), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridOverlayDrawing,
     ::testing::Values(
-        OverlayCase{"EveryLine", [](TTabela&) {},
+        OverlayCase{"EveryLine", [](TTabela&, GridSelection&) {},
                     "#########\n"
                     "#...#...#\n"
                     "#...#...#\n"
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "#########\n"},
         // The stroke along the top still sets (4, 0); the removed segment starts below it.
         OverlayCase{"RemovedVerticalSegmentIsNotDrawn",
-                    [](TTabela& g) { g.SegmentState[2][2] = 1; },
+                    [](TTabela& g, GridSelection&) { g.SegmentState[2][2] = 1; },
                     "#########\n"
                     "#.......#\n"
                     "#.......#\n"
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "#...#...#\n"
                     "#########\n"},
         OverlayCase{"RemovedHorizontalSegmentIsNotDrawn",
-                    [](TTabela& g) { g.SegmentState[3][2] = 2; },
+                    [](TTabela& g, GridSelection&) { g.SegmentState[3][2] = 2; },
                     "#########\n"
                     "#...#...#\n"
                     "#...#...#\n"
@@ -106,10 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "#...#...#\n"
                     "#########\n"},
         OverlayCase{"SelectedVerticalSegmentInSelectionColour",
-                    [](TTabela& g) {
-                        g.HitKind = HitVertical;
-                        g.HitCol = 2;
-                        g.HitRow = 3;
+                    [](TTabela&, GridSelection& s) {
+                        s.HitKind = HitVertical;
+                        s.HitCol = 2;
+                        s.HitRow = 3;
                     },
                     "#########\n"
                     "#...#...#\n"
@@ -119,10 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "#...S...#\n"
                     "#########\n"},
         OverlayCase{"SelectedFrameSegmentInSelectionColour",
-                    [](TTabela& g) {
-                        g.HitKind = HitHorizontal;
-                        g.HitCol = 3;
-                        g.HitRow = 3;
+                    [](TTabela&, GridSelection& s) {
+                        s.HitKind = HitHorizontal;
+                        s.HitCol = 3;
+                        s.HitRow = 3;
                     },
                     "#########\n"
                     "#...#...#\n"
@@ -132,10 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "#...#...#\n"
                     "####SSSS#\n"},
         OverlayCase{"SelectedCellIsHatchedOverThePicture",
-                    [](TTabela& g) {
-                        g.HitKind = HitArea;
-                        g.HitCol = 2;
-                        g.HitRow = 1;
+                    [](TTabela&, GridSelection& s) {
+                        s.HitKind = HitArea;
+                        s.HitCol = 2;
+                        s.HitRow = 1;
                     },
                     "S########\n"
                     "#S..#...#\n"
@@ -147,13 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Every inner segment removed: only the frame remains and the hatch covers the
         // whole grid, both diagonals of the 8-pixel pattern showing.
         OverlayCase{"FullyMergedGridShowsFrameAndWholeHatch",
-                    [](TTabela& g) {
+                    [](TTabela& g, GridSelection& s) {
                         g.SegmentState[2][2] = 3;
                         g.SegmentState[3][2] = 2;
                         g.SegmentState[2][3] = 1;
-                        g.HitKind = HitArea;
-                        g.HitCol = 2;
-                        g.HitRow = 1;
+                        s.HitKind = HitArea;
+                        s.HitCol = 2;
+                        s.HitRow = 1;
                     },
                     "S######S#\n"
                     "#S....S.#\n"
@@ -166,12 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GridOverlay, ReselectingMovesTheHighlight) {
     TTabela g = smallGrid();
-    g.HitKind = HitVertical;
-    g.HitCol = 2;
-    g.HitRow = 2;
-    const std::string first = drawn(g);
-    g.HitRow = 3;
-    const std::string second = drawn(g);
+    GridSelection s;
+    s.HitKind = HitVertical;
+    s.HitCol = 2;
+    s.HitRow = 2;
+    const std::string first = drawn(g, s);
+    s.HitRow = 3;
+    const std::string second = drawn(g, s);
     EXPECT_EQ(first.substr(10, 9), "#...S...#");  // row 1
     EXPECT_EQ(second.substr(10, 9), "#...#...#"); // back in the line colour
     EXPECT_EQ(second.substr(40, 9), "#...S...#"); // row 4
@@ -189,13 +191,14 @@ TEST(GridOverlay, NoGridDrawsNothing) {
 // past the buffer.
 TEST(GridOverlay, ClipsLinesOutsideThePicture) {
     TTabela g = makeGrid(5, 4, {-3, 2, 9}, {-1, 2, 50});
-    g.HitKind = HitArea;
-    g.HitCol = 3;
-    g.HitRow = 1;
-    EXPECT_EQ(drawn(g), "..#..\n"
-                        "..#..\n"
-                        "#####\n"
-                        "..#..\n");
+    GridSelection s;
+    s.HitKind = HitArea;
+    s.HitCol = 3;
+    s.HitRow = 1;
+    EXPECT_EQ(drawn(g, s), "..#..\n"
+                           "..#..\n"
+                           "#####\n"
+                           "..#..\n");
 }
 
 TEST(GridOverlay, SelectedAreaFollowsTheMergeWalk) {
@@ -204,20 +207,21 @@ TEST(GridOverlay, SelectedAreaFollowsTheMergeWalk) {
     TTabela g = makeGrid(300, 200, {0, 100, 200, 299}, {0, 50, 120, 199});
     g.SegmentState[2][2] = 1;
     g.SegmentState[4][2] = 2;
-    GridOverlay overlay(g, LineColor, SelectColor);
+    GridSelection s;
+    GridOverlay overlay(g, s, LineColor, SelectColor);
     EXPECT_FALSE(overlay.selectedArea());
 
-    g.HitKind = HitArea;
-    g.HitCol = 2;
-    g.HitRow = 1;
+    s.HitKind = HitArea;
+    s.HitCol = 2;
+    s.HitRow = 1;
     EXPECT_EQ(overlay.selectedArea(), (AreaRect{0, 0, 200, 50}));
-    g.HitCol = 4;
+    s.HitCol = 4;
     EXPECT_EQ(overlay.selectedArea(), (AreaRect{200, 0, 99, 120}));
-    g.HitCol = 3;
-    g.HitRow = 3;
+    s.HitCol = 3;
+    s.HitRow = 3;
     EXPECT_EQ(overlay.selectedArea(), (AreaRect{100, 120, 100, 79}));
 
-    g.HitKind = HitVertical;
+    s.HitKind = HitVertical;
     EXPECT_FALSE(overlay.selectedArea());
 }
 
@@ -228,13 +232,14 @@ TEST(GridOverlay, SelectedAreaIsTheAreaThePageWrites) {
     g.SegmentState[2][2] = 1;
     g.SegmentState[4][2] = 2;
     g.SegmentState[3][3] = 1;
-    GridOverlay overlay(g, LineColor, SelectColor);
-    g.HitKind = HitArea;
-    g.HitCol = 3;
-    g.HitRow = 2;
+    GridSelection s;
+    GridOverlay overlay(g, s, LineColor, SelectColor);
+    s.HitKind = HitArea;
+    s.HitCol = 3;
+    s.HitRow = 2;
     EXPECT_EQ(overlay.selectedArea(), (AreaRect{100, 50, 100, 70}));
-    g.HitCol = 4;
-    g.HitRow = 1;
+    s.HitCol = 4;
+    s.HitRow = 1;
     EXPECT_EQ(overlay.selectedArea(), (AreaRect{200, 0, 99, 120}));
 }
 
@@ -270,10 +275,8 @@ TEST_P(GridOverlayView, BlockEqualsTheWholeView) {
                                                             {HitArea, 3, 2},
                                                             {HitArea, 4, 1}};
     for (const auto& [kind, col, row] : selections) {
-        g.HitKind = kind;
-        g.HitCol = col;
-        g.HitRow = row;
-        const GridOverlay overlay(g, LineColor, SelectColor);
+        const GridSelection s{kind, col, row};
+        const GridOverlay overlay(g, s, LineColor, SelectColor);
         Bitmap full = pic;
         overlay.draw(full);
 
@@ -337,7 +340,7 @@ TEST_P(GridOverlayReduced, EveryLineShows) {
     pic.fill(Paper);
     const SampleMap map = SampleMap::forView(0, 0, sw, sh, w, h, sw, sh);
     Bitmap view(map.width(), map.height());
-    const GridOverlay overlay(g, LineColor, SelectColor);
+    const GridOverlay overlay(g, GridSelection{}, LineColor, SelectColor);
     GridOverlay::render(pic, &overlay, map, view.data(), view.stride(), 0);
     const std::uint32_t line = WinColor::toPixel(LineColor);
     const auto isLine = [&](int i, int j) { return (view.pixel(i, j) & 0xFFFFFF) == line; };

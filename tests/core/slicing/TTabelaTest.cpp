@@ -17,13 +17,7 @@ using namespace tavelin;
 namespace {
 
 struct RecordingOwner : TTabelaOwner {
-    int dragLine = -1;
-    int dragMode = -1;
     int modified = 0;
-    void SetDrag(int line, int mode) override {
-        dragLine = line;
-        dragMode = mode;
-    }
     void MarkModified() override { ++modified; }
 };
 
@@ -44,12 +38,9 @@ protected:
         grid.AddCut(50, 30);
         grid.AddCut(100, 60);
     }
-    void Select(int kind, int col, int row) {
-        grid.HitKind = kind;
-        grid.HitCol = col;
-        grid.HitRow = row;
-    }
+    void Select(int kind, int col, int row) { selection = {kind, col, row}; }
     TTabela grid;
+    GridSelection selection;
     RecordingOwner owner;
 };
 
@@ -69,6 +60,17 @@ TEST_F(GridTest, FirstCutLaysFrameAndSnapsLaterCuts) {
     EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 45, 199}));
     EXPECT_EQ(Cuts(grid.CutsY, grid.CountY), (std::vector<int>{0, 25, 70, 99}));
     EXPECT_EQ(owner.modified, 3);
+}
+
+TEST_F(GridTest, ACopyTellsNoOwnerAndAGivenValueKeepsTheOwner) {
+    grid.AddCut(40, 25);
+    TTabela copy = grid;
+    copy.AddCut(100, 60); // a copy being worked on, as a page generation's or a project's
+    EXPECT_EQ(owner.modified, 1);
+    grid = copy;
+    grid.AddCut(150, 80);
+    EXPECT_EQ(owner.modified, 2);
+    EXPECT_EQ(Cuts(grid.CutsX, grid.CountX), (std::vector<int>{0, 40, 100, 150, 199}));
 }
 
 TEST_F(GridTest, CutsNeverLeaveEmptyStripsOrOverflowTheArrays) {
@@ -108,15 +110,15 @@ TEST_F(GridTest, HitTestSelectsSegmentsAreasAndDragLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        grid.HitTest(c.x, c.y);
-        EXPECT_EQ(grid.HitKind, c.kind);
+        const GridHit hit = grid.HitTest(c.x, c.y);
+        EXPECT_EQ(hit.selection.HitKind, c.kind);
         if (c.kind != HitNone) {
-            EXPECT_EQ(grid.HitCol, c.col);
-            EXPECT_EQ(grid.HitRow, c.row);
+            EXPECT_EQ(hit.selection.HitCol, c.col);
+            EXPECT_EQ(hit.selection.HitRow, c.row);
         }
-        EXPECT_EQ(owner.dragMode, c.dragMode);
+        EXPECT_EQ(hit.dragMode, c.dragMode);
         if (c.dragMode != DragNone) {
-            EXPECT_EQ(owner.dragLine, c.dragLine);
+            EXPECT_EQ(hit.dragLine, c.dragLine);
         }
     }
 }
@@ -124,10 +126,10 @@ TEST_F(GridTest, HitTestSelectsSegmentsAreasAndDragLines) {
 TEST_F(GridTest, TwoLinesInReachSelectLowerAndGripTheNext) {
     grid.AddCut(50, 30);
     grid.AddCut(56, 60);
-    grid.HitTest(53, 45);
-    EXPECT_EQ(grid.HitKind, HitVertical);
-    EXPECT_EQ(grid.HitCol, 2);
-    EXPECT_EQ(owner.dragLine, 3);
+    const GridHit hit = grid.HitTest(53, 45);
+    EXPECT_EQ(hit.selection.HitKind, HitVertical);
+    EXPECT_EQ(hit.selection.HitCol, 2);
+    EXPECT_EQ(hit.dragLine, 3);
 }
 
 TEST_F(GridTest, ClickInsideMergedBlockGivesItsKey) {
@@ -136,10 +138,10 @@ TEST_F(GridTest, ClickInsideMergedBlockGivesItsKey) {
     grid.SegmentState[3][2] = 2; // bottom of (3,2) removed
     grid.SegmentState[2][3] = 1; // right of (2,3) removed
     for (auto [x, y] : {std::pair{10, 10}, {90, 50}, {70, 10}, {10, 50}}) {
-        grid.HitTest(x, y);
-        EXPECT_EQ(grid.HitKind, HitArea);
-        EXPECT_EQ(grid.HitCol, 2);
-        EXPECT_EQ(grid.HitRow, 1);
+        const GridSelection s = grid.HitTest(x, y).selection;
+        EXPECT_EQ(s.HitKind, HitArea);
+        EXPECT_EQ(s.HitCol, 2);
+        EXPECT_EQ(s.HitRow, 1);
     }
     const AreaCells a = grid.AreaFrom(2, 2);
     EXPECT_EQ(a.c1, 3);
@@ -167,9 +169,9 @@ TEST_F(GridTest, RemoveAndRestoreFollowTheCodeTable) {
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << s.kind << " " << s.col << "," << s.row);
         Select(s.kind, s.col, s.row);
-        s.remove ? grid.RemoveLine() : grid.RestoreLine();
+        s.remove ? grid.RemoveLine(selection) : grid.RestoreLine(selection);
         EXPECT_EQ(grid.SegmentState[s.col][s.row], s.expectedCode);
-        EXPECT_EQ(grid.HitKind, HitNone);
+        EXPECT_EQ(selection.HitKind, HitNone);
     }
 }
 
@@ -371,7 +373,7 @@ TEST(GridSample, OneMoreCutEqualsTheSamePictureCutTheOtherWayRound) {
         }
         for (const PlacedArea& a : before) {
             const auto [c0, r0] = AreaAt(e, a.left, a.top);
-            e.AreaOptions[c0][r0 - 1] = a.options;
+            e.AreaOptionsOf(c0, r0) = a.options;
         }
         EXPECT_EQ(Areas(*added), Areas(e));
     }
@@ -468,9 +470,10 @@ TEST(GridAreas, AClickSelectsTheAreaThePageWritesOverTheCell) {
             for (int c = area.cells.c0; c <= area.cells.c1; ++c) {
                 for (int r = area.cells.r0; r <= area.cells.r1; ++r) {
                     oddShapes += grid.AreaTopLeft(c, r) != std::pair{area.cells.c0, area.cells.r0};
-                    grid.HitTest(grid.CutsX[c - 1] + 25, grid.CutsY[r - 1] + 25);
-                    ASSERT_EQ(grid.HitKind, HitArea);
-                    ASSERT_EQ((std::pair{grid.HitCol, grid.HitRow + 1}),
+                    const GridSelection s =
+                        grid.HitTest(grid.CutsX[c - 1] + 25, grid.CutsY[r - 1] + 25).selection;
+                    ASSERT_EQ(s.HitKind, HitArea);
+                    ASSERT_EQ((std::pair{s.HitCol, s.HitRow + 1}),
                               (std::pair{area.cells.c0, area.cells.r0}))
                         << "trial " << trial << ", cell " << c << "," << r;
                 }
