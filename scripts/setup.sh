@@ -14,6 +14,8 @@ packages=(
   libgraphicsmagick++1-dev
   # window
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev qt6-webengine-dev
+  # the core's message catalogues (xgettext, msgmerge, msgfmt)
+  gettext
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium firefox-esr xvfb xdotool x11-apps x11-utils imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time
