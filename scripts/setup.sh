@@ -15,6 +15,8 @@ packages=(
   libavif-dev libdav1d-dev libheif-dev libjxl-dev liblcms2-dev
   # window
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libgl-dev qt6-webengine-dev
+  # the core's message catalogues (xgettext, msgmerge, msgfmt)
+  gettext
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   chromium firefox-esr xvfb xdotool x11-apps x11-utils imagemagick graphicsmagick libjpeg-turbo-progs libvips-tools time

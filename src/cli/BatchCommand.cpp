@@ -1,6 +1,7 @@
 #include "BatchCommand.h"
 
 #include "SliceCommand.h"
+#include "i18n/Translate.h"
 
 #include "config/ProgramVersion.h"
 #include "slicing/BatchSlicer.h"
@@ -49,13 +50,14 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
     std::unique_ptr<BatchSlicer> slicer;
     try {
         if (!std::filesystem::is_regular_file(options.project)) {
-            throw TavelinError("Nie znaleziono pliku projektu " + options.project.string() + ".");
+            throw TavelinError(
+                Format(Tr("Nie znaleziono pliku projektu %1."), options.project.string()));
         }
         const ProjectFile project = ProjectFile::Read(options.project);
         // The grid is made for the project's own picture: every picture must be its size.
         const std::filesystem::path own = project.PicturePath(options.project);
         if (own.empty() || !std::filesystem::is_regular_file(own)) {
-            throw TavelinError("Nie znaleziono powiązanego pliku rysunku.");
+            throw TavelinError(Tr("Nie znaleziono powiązanego pliku rysunku."));
         }
         const PagePicture picture = PagePicture::Open(own, options.limits);
         const int width = picture.width();
@@ -85,7 +87,7 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
 
         plan = BatchSlicer::Plan(BatchSlicer::ListPictures(options.pictures), options.outFolder);
         if (plan.empty()) {
-            throw TavelinError("Nie ma rysunków do pocięcia.");
+            throw TavelinError(Tr("Nie ma rysunków do pocięcia."));
         }
         slicer = std::make_unique<BatchSlicer>(*grid, settings.page, pageName.string(),
                                                ProgramVersion::TitleText(), options.limits);
@@ -115,7 +117,7 @@ int BatchCommand::run(const BatchOptions& options, std::ostream& out, std::ostre
             if (!outcome.error.empty()) {
                 err << name << ": " << outcome.error << "\n";
             }
-            err << "rysunki: " << count << ", " << Rate(done, seconds()) << "/s" << std::flush;
+            err << Format(Tr("rysunki: %1, %2/s"), count, Rate(done, seconds())) << std::flush;
         } else if (outcome.error.empty()) {
             err << count << " " << name << ": " << outcome.result.areas << " areas, "
                 << outcome.result.files << " files, " << outcome.result.bytes << " bytes\n";

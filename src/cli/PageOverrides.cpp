@@ -1,5 +1,6 @@
 #include "PageOverrides.h"
 
+#include "i18n/Translate.h"
 #include "slicing/FormatChooser.h"
 #include "slicing/SliceFormats.h"
 #include "util/TavelinError.h"
@@ -19,7 +20,7 @@ bool PageOverrides::Parse(const std::string& option, const std::string& value) {
         int quality = 0;
         const auto parsed = std::from_chars(first, last, quality);
         if (parsed.ec != std::errc() || parsed.ptr != last || quality < 1 || quality > 100) {
-            throw TavelinError("--quality takes a number from 1 to 100, not " + value);
+            throw TavelinError(Format(Tr("--quality takes a number from 1 to 100, not %1"), value));
         }
         quality_ = quality;
         return true;
@@ -29,14 +30,16 @@ bool PageOverrides::Parse(const std::string& option, const std::string& value) {
             format_ = format->index;
             return true;
         }
-        throw TavelinError("--format takes jpeg, png, png8, gif, bmp, webp or auto, not " + value);
+        throw TavelinError(
+            Format(Tr("--format takes jpeg, png, png8, gif, bmp, webp or auto, not %1"), value));
     }
     if (option == "--target-ssim") {
         double target = 0;
         const auto parsed = std::from_chars(first, last, target);
         if (parsed.ec != std::errc() || parsed.ptr != last ||
             !(target >= FormatChooser::LowestTarget && target <= 1.0)) {
-            throw TavelinError("--target-ssim takes a number from 0.90 to 1.0, not " + value);
+            throw TavelinError(
+                Format(Tr("--target-ssim takes a number from 0.90 to 1.0, not %1"), value));
         }
         targetSsim_ = target;
         return true;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "i18n/Translate.h"
 #include "slicing/PageSettings.h"
 #include "util/TavelinError.h"
 
@@ -19,10 +20,10 @@ struct ScreenOptions {
     // The flags that belong to one layout need it: given or stored in the project.
     void Check(PageSettings::Layout layout) const {
         if (fluid && layout != PageSettings::Layout::Grid) {
-            throw TavelinError("--fluid goes with --layout grid");
+            throw TavelinError(Tr("--fluid goes with --layout grid"));
         }
         if (imageBase && layout != PageSettings::Layout::Email) {
-            throw TavelinError("--image-base goes with --layout email");
+            throw TavelinError(Tr("--image-base goes with --layout email"));
         }
     }
 

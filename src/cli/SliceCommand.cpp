@@ -3,6 +3,7 @@
 #include "BatchCommand.h"
 #include "PageChoices.h"
 #include "config/ProgramVersion.h"
+#include "i18n/Translate.h"
 #include "slicing/DesignImport.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePath.h"
@@ -24,7 +25,8 @@ namespace tavelin {
 
 namespace {
 
-constexpr const char* Usage =
+// In English: the source text of the command line's own words is English.
+constexpr const char* Usage = TAVELIN_TR_NOOP(
     "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid|email] [--page FILE]\n"
     "                     [--picture FILE] [--max-size WIDTHxHEIGHT] [--format FORMAT]\n"
     "                     [--quality N] [--target-ssim X] [--fluid] [--double]\n"
@@ -85,7 +87,7 @@ constexpr const char* Usage =
     "\n"
     "With --batch, pictures of another size than the project's picture are refused and the\n"
     "others go on; the exit status is 1 if any picture failed. Progress goes to stderr, a\n"
-    "summary line to stdout.\n";
+    "summary line to stdout.\n");
 
 struct Options {
     std::filesystem::path project;
@@ -121,7 +123,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
         const std::string& a = arguments[i];
         auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size()) {
-                throw TavelinError(a + " needs a value");
+                throw TavelinError(Format(Tr("%1 needs a value"), a));
             }
             return arguments[++i];
         };
@@ -141,7 +143,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
             } else if (layout == "email") {
                 options.choices.layout = PageSettings::Layout::Email;
             } else {
-                throw TavelinError("--layout takes div, table, grid or email, not " + layout);
+                throw TavelinError(
+                    Format(Tr("--layout takes div, table, grid or email, not %1"), layout));
             }
         } else if (PageOverrides::IsOption(a)) {
             options.choices.overrides.Parse(a, value());
@@ -164,8 +167,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
         } else if (a == "--max-size") {
             const std::string& size = value();
             if (!ParseSize(size, options.limits.maxWidth, options.limits.maxHeight)) {
-                throw TavelinError("--max-size takes WIDTHxHEIGHT, such as 40000x40000, not " +
-                                   size);
+                throw TavelinError(
+                    Format(Tr("--max-size takes WIDTHxHEIGHT, such as 40000x40000, not %1"), size));
             }
         } else if (a == "--guides") {
             options.guides = value();
@@ -179,10 +182,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
                 std::from_chars(text.data(), text.data() + text.size(), options.threads);
             if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() ||
                 options.threads < 1) {
-                throw TavelinError("--threads takes a positive number, not " + text);
+                throw TavelinError(Format(Tr("--threads takes a positive number, not %1"), text));
             }
         } else if (a.starts_with("--")) {
-            throw TavelinError("unknown argument " + a);
+            throw TavelinError(Format(Tr("unknown argument %1"), a));
         } else if (options.project.empty()) {
             options.project = a;
         } else {
@@ -191,28 +194,28 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
     }
     if (!options.guides.empty() || !options.newProject.empty()) {
         if (options.guides.empty() || options.newProject.empty()) {
-            throw TavelinError("--guides and --project go together");
+            throw TavelinError(Tr("--guides and --project go together"));
         }
         if (!options.project.empty() || !options.pictures.empty() || !options.batch.empty() ||
             !options.page.empty() || !options.picture.empty()) {
-            throw TavelinError("--guides takes no other project, page or picture");
+            throw TavelinError(Tr("--guides takes no other project, page or picture"));
         }
         return true;
     }
     if (options.project.empty()) {
-        throw TavelinError("no project file given");
+        throw TavelinError(Tr("no project file given"));
     }
     if (options.batch.empty() && !options.pictures.empty()) {
-        throw TavelinError("unknown argument " + options.pictures.front().string());
+        throw TavelinError(Format(Tr("unknown argument %1"), options.pictures.front().string()));
     }
     if (!options.batch.empty() && options.pictures.empty()) {
-        throw TavelinError("--batch needs at least one picture or folder");
+        throw TavelinError(Tr("--batch needs at least one picture or folder"));
     }
     if (!options.batch.empty() && !options.picture.empty()) {
-        throw TavelinError("--picture and --batch do not go together: list the pictures");
+        throw TavelinError(Tr("--picture and --batch do not go together: list the pictures"));
     }
     if (options.batch.empty() && options.threads > 0) {
-        throw TavelinError("--threads goes with --batch");
+        throw TavelinError(Tr("--threads goes with --batch"));
     }
     if (options.choices.layout) {
         options.choices.screen.Check(*options.choices.layout);
@@ -234,32 +237,37 @@ std::filesystem::path StoredPage(const std::filesystem::path& project, const std
     case PagePath::Check::Outside:
         break;
     }
-    throw TavelinError("Plik strony " + page +
-                       " zapisany w projekcie leży poza folderem projektu; nic nie zapisano. "
-                       "Jeśli ma tam powstać, podaj go opcją --page.");
+    throw TavelinError(Format(Tr("Plik strony %1 zapisany w projekcie leży poza folderem "
+                                 "projektu; nic nie zapisano. Jeśli ma tam powstać, podaj go "
+                                 "opcją --page."),
+                              page));
 }
 
 // The project the window makes when it opens a layered picture with no project beside it.
 int WriteDesignProject(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         if (!std::filesystem::is_regular_file(options.guides)) {
-            throw TavelinError("Nie znaleziono pliku rysunku " + options.guides.string() + ".");
+            throw TavelinError(
+                Format(Tr("Nie znaleziono pliku rysunku %1."), options.guides.string()));
         }
         const std::optional<PictureDesign> design = DesignImport::ReadFile(options.guides);
         if (!design) {
-            throw TavelinError("Plik " + options.guides.string() +
-                               " nie jest plikiem Photoshopa ani GIMP-a; nic nie zapisano.");
+            throw TavelinError(
+                Format(Tr("Plik %1 nie jest plikiem Photoshopa ani GIMP-a; nic nie zapisano."),
+                       options.guides.string()));
         }
         if (design->empty()) {
-            throw TavelinError("Rysunek " + options.guides.string() +
-                               " nie ma linii pomocniczych ani plasterków; nic nie zapisano.");
+            throw TavelinError(Format(
+                Tr("Rysunek %1 nie ma linii pomocniczych ani plasterków; nic nie zapisano."),
+                options.guides.string()));
         }
         if (design->width < 2 || design->height < 2 || design->width > options.limits.maxWidth ||
             design->height > options.limits.maxHeight) {
-            throw TavelinError("Rysunek " + options.guides.string() + " ma rozmiar " +
-                               std::to_string(design->width) + " × " +
-                               std::to_string(design->height) +
-                               " px, którego nie da się pociąć; nic nie zapisano.");
+            throw TavelinError(
+                Format(Tr("Rysunek %1 ma rozmiar %2 × %3 px, którego nie da się pociąć; nic nie "
+                          "zapisano."),
+                       options.guides.string(), std::to_string(design->width),
+                       std::to_string(design->height)));
         }
         auto grid = std::make_unique<TTabela>();
         grid->PictureWidth = design->width;
@@ -281,13 +289,13 @@ int WriteDesignProject(const Options& options, std::ostream& out, std::ostream& 
 } // namespace
 
 TavelinError SliceCommand::NoPage() {
-    return TavelinError("Projekt nie wskazuje pliku strony: podaj go opcją --page.");
+    return TavelinError(Tr("Projekt nie wskazuje pliku strony: podaj go opcją --page."));
 }
 
 TavelinError SliceCommand::StoredPageNotHtml(const std::string& page) {
-    return TavelinError("Plik strony " + page +
-                        " zapisany w projekcie nie jest plikiem .htm ani .html; nic nie "
-                        "zapisano. Podaj plik strony opcją --page.");
+    return TavelinError(Format(Tr("Plik strony %1 zapisany w projekcie nie jest plikiem .htm "
+                                  "ani .html; nic nie zapisano. Podaj plik strony opcją --page."),
+                               page));
 }
 
 int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& out,
@@ -299,12 +307,12 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
             if (options.version) {
                 out << "tavelin-slice " << ProgramVersion::FullText() << "\n";
             } else {
-                out << Usage;
+                out << Tr(Usage);
             }
             return 0;
         }
     } catch (const TavelinError& e) {
-        err << "tavelin-slice: " << e.what() << "\n\n" << Usage;
+        err << "tavelin-slice: " << e.what() << "\n\n" << Tr(Usage);
         return 1;
     }
 
@@ -326,7 +334,8 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
 
     try {
         if (!std::filesystem::is_regular_file(options.project)) {
-            throw TavelinError("Nie znaleziono pliku projektu " + options.project.string() + ".");
+            throw TavelinError(
+                Format(Tr("Nie znaleziono pliku projektu %1."), options.project.string()));
         }
         const ProjectFile project = ProjectFile::Read(options.project);
         ProjectSettings settings;
@@ -337,7 +346,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         std::filesystem::path picturePath =
             options.picture.empty() ? project.PicturePath(options.project) : options.picture;
         if (picturePath.empty() || !std::filesystem::is_regular_file(picturePath)) {
-            throw TavelinError("Nie znaleziono powiązanego pliku rysunku.");
+            throw TavelinError(Tr("Nie znaleziono powiązanego pliku rysunku."));
         }
         // Pictures that decode top to bottom are sliced while they are decoded; the
         // others are read whole.

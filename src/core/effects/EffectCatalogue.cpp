@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "effects/PlainEffects.h"
+#include "i18n/Translate.h"
 
 namespace tavelin {
 
@@ -101,19 +102,27 @@ constexpr int singleHeight = 362;
 
 // clang-format off
 const std::array<EffectCatalogue::Entry, EffectCatalogue::Count> table = {{
-    {"Dostosowywanie kolorów", {"Czerwony", "Zielony", "Niebieski"}, designed, 0, false,
+    {TAVELIN_TR_NOOP("Dostosowywanie kolorów"),
+     {TAVELIN_TR_NOOP("Czerwony"), TAVELIN_TR_NOOP("Zielony"), TAVELIN_TR_NOOP("Niebieski")},
+     designed, 0, false,
      &fast<AdjustColours>, &slow<AdjustColours>},
-    {"Rozmycie", {"Poziom", nullptr, nullptr}, oneToFive, singleHeight, true,
+    {TAVELIN_TR_NOOP("Rozmycie"), {TAVELIN_TR_NOOP("Poziom"), nullptr, nullptr},
+     oneToFive, singleHeight, true,
      &fast<Blur>, &slow<Blur>},
-    {"Jasność", {"Poziom", nullptr, nullptr}, designed, singleHeight, false,
+    {TAVELIN_TR_NOOP("Jasność"), {TAVELIN_TR_NOOP("Poziom"), nullptr, nullptr},
+     designed, singleHeight, false,
      &fast<Brightness>, &slow<Brightness>},
-    {"Kontrast", {"Poziom", nullptr, nullptr}, designed, singleHeight, false,
+    {TAVELIN_TR_NOOP("Kontrast"), {TAVELIN_TR_NOOP("Poziom"), nullptr, nullptr},
+     designed, singleHeight, false,
      &fast<Contrast>, &slow<Contrast>},
-    {"Negatyw", {"Poziom", nullptr, nullptr}, offOn, singleHeight, false,
+    {TAVELIN_TR_NOOP("Negatyw"), {TAVELIN_TR_NOOP("Poziom"), nullptr, nullptr},
+     offOn, singleHeight, false,
      &fast<Negative>, &slow<Negative>},
-    {"Szum", {"Poziom", nullptr, nullptr}, amount, singleHeight, false,
+    {TAVELIN_TR_NOOP("Szum"), {TAVELIN_TR_NOOP("Poziom"), nullptr, nullptr},
+     amount, singleHeight, false,
      &fast<Noise>, &slow<Noise>},
-    {"Saturacja", {"Poziom", nullptr, nullptr}, amount, singleHeight, false,
+    {TAVELIN_TR_NOOP("Saturacja"), {TAVELIN_TR_NOOP("Poziom"), nullptr, nullptr},
+     amount, singleHeight, false,
      &fast<Saturation>, &slow<Saturation>},
 }};
 // clang-format on

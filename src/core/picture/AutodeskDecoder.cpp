@@ -1,5 +1,6 @@
 #include "picture/AutodeskDecoder.h"
 
+#include "i18n/Translate.h"
 #include "picture/LittleEndian.h"
 
 #include <algorithm>
@@ -27,8 +28,8 @@ Bitmap AutodeskDecoder::decode(const DecodeContext& input) {
     const int depth = data[10];
     const int compression = data[11];
     if (depth != 8 || compression != 0) {
-        input.unsupportedVariant("Autodesk, " + std::to_string(depth) + " bitów, kompresja " +
-                                 std::to_string(compression));
+        input.unsupportedVariant(
+            Format(Tr("Autodesk, %1 bitów, kompresja %2"), depth, compression));
     }
     input.checkSize(width, height);
     const std::size_t pixels = static_cast<std::size_t>(width) * height;

@@ -1,5 +1,6 @@
 #include "picture/BmpDecoder.h"
 
+#include "i18n/Translate.h"
 #include "picture/JpegDecoder.h"
 #include "picture/LittleEndian.h"
 #include "picture/PngDecoder.h"
@@ -316,8 +317,8 @@ Bitmap BmpDecoder::decodeDib(const DecodeContext& input, const std::uint8_t* inf
                              ((h.compression == biBitfields || h.compression == biAlphaBitfields) &&
                               (b == 16 || b == 32));
     if (!layoutKnown) {
-        input.unsupportedVariant("BMP, " + std::to_string(b) + " bitów na piksel, kompresja " +
-                                 std::to_string(h.compression));
+        input.unsupportedVariant(
+            Format(Tr("BMP, %1 bitów na piksel, kompresja %2"), b, h.compression));
     }
 
     const bool topDown = h.height < 0;

@@ -1,5 +1,6 @@
 #include "picture/DecodeContext.h"
 
+#include "i18n/Translate.h"
 #include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
 
@@ -95,18 +96,17 @@ DecodeContext::DecodeContext(const DecodeContext& outer, const std::uint8_t* dat
 
 void DecodeContext::checkSize(std::int64_t width, std::int64_t height) const {
     if (width <= 0 || height <= 0) {
-        fail("nieprawidłowy rozmiar obrazu (" + std::to_string(width) + " × " +
-             std::to_string(height) + ")");
+        fail(Format(Tr("nieprawidłowy rozmiar obrazu (%1 × %2)"), width, height));
     }
     const bool tooLarge =
         width > limits_.maxWidth || height > limits_.maxHeight ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 >
             limits_.maxPixelBytes;
     if (tooLarge) {
-        fail("obraz ma rozmiar " + std::to_string(width) + " × " + std::to_string(height) +
-             " pikseli, a największy dopuszczalny to " + std::to_string(limits_.maxWidth) + " × " +
-             std::to_string(limits_.maxHeight) + " pikseli i " +
-             std::to_string(limits_.maxPixelBytes >> 20) + " MiB pamięci");
+        fail(Format(Tr("obraz ma rozmiar %1 × %2 pikseli, a największy dopuszczalny to %3 × %4 "
+                       "pikseli i %5 MiB pamięci"),
+                    width, height, limits_.maxWidth, limits_.maxHeight,
+                    limits_.maxPixelBytes >> 20));
     }
 }
 
@@ -117,21 +117,28 @@ Bitmap DecodeContext::allocate(std::int64_t width, std::int64_t height) const {
         adviseLargePages(out.data(), out.byteSize());
         return out;
     } catch (const std::bad_alloc&) {
-        fail("za mało pamięci na obraz " + std::to_string(width) + " × " + std::to_string(height) +
-             " pikseli");
+        fail(Format(Tr("za mało pamięci na obraz %1 × %2 pikseli"), width, height));
     }
 }
 
+void DecodeContext::fail(const char* reason) const {
+    fail(std::string(Tr(reason)));
+}
+
 void DecodeContext::fail(const std::string& reason) const {
-    throw TavelinError("Nie można wczytać pliku " + path_.string() + ": " + reason + ".");
+    throw TavelinError(Format(Tr("Nie można wczytać pliku %1: %2."), path_.string(), reason));
 }
 
 void DecodeContext::damaged() const {
     fail("plik jest uszkodzony lub niekompletny");
 }
 
+void DecodeContext::unsupportedVariant(const char* what) const {
+    unsupportedVariant(std::string(Tr(what)));
+}
+
 void DecodeContext::unsupportedVariant(const std::string& what) const {
-    fail("nieobsługiwany wariant formatu (" + what + ")");
+    fail(Format(Tr("nieobsługiwany wariant formatu (%1)"), what));
 }
 
 } // namespace tavelin

@@ -34,8 +34,12 @@ public:
     Bitmap allocate(std::int64_t width, std::int64_t height) const;
     void checkSize(std::int64_t width, std::int64_t height) const;
 
+    // A reason given as a literal is a Polish text, translated here; one composed by the
+    // caller is in the user's language already (Format(Tr(...))).
+    [[noreturn]] void fail(const char* reason) const;
     [[noreturn]] void fail(const std::string& reason) const;
     [[noreturn]] void damaged() const;
+    [[noreturn]] void unsupportedVariant(const char* what) const;
     [[noreturn]] void unsupportedVariant(const std::string& what) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "picture/JpegScanLimit.h"
 
+#include "i18n/Translate.h"
 #include "picture/JpegErrors.h"
 
 #include <cstring>
@@ -12,8 +13,8 @@ void JpegScanLimit::attach(jpeg_decompress_struct& info) {
 }
 
 std::string JpegScanLimit::reason() {
-    return "obraz JPEG ma ponad " + std::to_string(maxScans) +
-           " skanów, więcej niż zapisują programy graficzne";
+    return Format(Tr("obraz JPEG ma ponad %1 skanów, więcej niż zapisują programy graficzne"),
+                  maxScans);
 }
 
 bool JpegScanLimit::tooManyScans(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,6 @@
 #include "picture/PalettePng.h"
 
+#include "i18n/Translate.h"
 #include "util/TavelinError.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ void QuantiseInto(const PixelView& pixels, PalettePicture& out) {
             liq_image_destroy(image);
         }
         liq_attr_destroy(attr);
-        throw TavelinError("nie udało się zmniejszyć liczby kolorów");
+        throw TavelinError(Tr("nie udało się zmniejszyć liczby kolorów"));
     }
     liq_set_dithering_level(result, 0.0f);
     liq_write_remapped_image(result, image, out.indices.data(), out.indices.size());
@@ -99,7 +100,7 @@ void NoFlush(png_structp) {}
 bool EncodeRows(const PalettePicture& picture, int bits, std::string* out, char* message) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, PngError, PngWarning);
     if (!png) {
-        std::strcpy(message, "brak pamięci");
+        std::strcpy(message, Tr("brak pamięci"));
         return false;
     }
     png_infop info = png_create_info_struct(png);
@@ -161,7 +162,7 @@ PalettePicture PalettePng::Quantise(const PixelView& pixels) {
 
 std::string PalettePng::Encode(const PalettePicture& picture) {
     if (picture.width <= 0 || picture.height <= 0 || picture.palette.empty()) {
-        throw TavelinError("pusty obraz");
+        throw TavelinError(Tr("pusty obraz"));
     }
     const std::size_t count = picture.palette.size();
     const int bits = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;

@@ -1,5 +1,6 @@
 #include "picture/PictureFiles.h"
 
+#include "i18n/Translate.h"
 #include "util/TavelinError.h"
 #include "util/TextCase.h"
 
@@ -45,7 +46,7 @@ void PictureFiles::savePicture(const Bitmap& picture, const std::filesystem::pat
                                int jpegQuality) {
     const std::optional<PictureFormat> format = pictureFormatFor(name);
     if (!format) {
-        throw TavelinError(std::string(unsupportedFormatMessage));
+        throw TavelinError(Tr(unsupportedFormatMessage.data()));
     }
     PictureWriter::write(picture.view(), name, *format, jpegQuality);
 }

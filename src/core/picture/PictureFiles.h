@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "i18n/Translate.h"
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
 
@@ -17,7 +18,7 @@ class PictureFiles {
 public:
     // The text shown when a whole picture is to be saved under another extension.
     static constexpr std::string_view unsupportedFormatMessage =
-        "Nieobsługiwany format pliku graficznego.";
+        TAVELIN_TR_NOOP("Nieobsługiwany format pliku graficznego.");
 
     // ".jpg"/".jpeg" JPEG, ".png", ".gif", ".bmp"; nothing for any other extension.
     static std::optional<PictureFormat> pictureFormatFor(const std::filesystem::path& name);

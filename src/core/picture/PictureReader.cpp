@@ -1,5 +1,6 @@
 #include "picture/PictureReader.h"
 
+#include "i18n/Translate.h"
 #include "picture/AniDecoder.h"
 #include "picture/AutodeskDecoder.h"
 #include "picture/AvifDecoder.h"
@@ -209,8 +210,9 @@ namespace {
 const ExtensionEntry& decoderFor(const std::filesystem::path& path) {
     const ExtensionEntry* entry = findExtension(path.extension().string());
     if (entry == nullptr) {
-        throw TavelinError("Nie można wczytać pliku " + path.string() +
-                           ": nieobsługiwany format pliku graficznego.");
+        throw TavelinError(Format(Tr("Nie można wczytać pliku %1: nieobsługiwany format pliku "
+                                     "graficznego."),
+                                  path.string()));
     }
     return *entry;
 }

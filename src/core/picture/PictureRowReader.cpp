@@ -1,5 +1,6 @@
 #include "picture/PictureRowReader.h"
 
+#include "i18n/Translate.h"
 #include "picture/JpegRowReader.h"
 #include "picture/PngRowReader.h"
 #include "util/TavelinError.h"
@@ -87,20 +88,23 @@ void PictureRowReader::readRows(std::uint8_t* const* rows, int count) {
 void PictureRowReader::setSize(std::int64_t width, std::int64_t height,
                                const PictureLimits& limits) {
     if (width <= 0 || height <= 0) {
-        fail("nieprawidłowy rozmiar obrazu (" + std::to_string(width) + " × " +
-             std::to_string(height) + ")");
+        fail(Format(Tr("nieprawidłowy rozmiar obrazu (%1 × %2)"), width, height));
     }
     if (width > limits.maxWidth || height > limits.maxHeight) {
-        fail("obraz ma rozmiar " + std::to_string(width) + " × " + std::to_string(height) +
-             " pikseli, a największy dopuszczalny to " + std::to_string(limits.maxWidth) + " × " +
-             std::to_string(limits.maxHeight) + " pikseli");
+        fail(Format(Tr("obraz ma rozmiar %1 × %2 pikseli, a największy dopuszczalny to %3 × %4 "
+                       "pikseli"),
+                    width, height, limits.maxWidth, limits.maxHeight));
     }
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
 }
 
+void PictureRowReader::fail(const char* reason) const {
+    fail(std::string(Tr(reason)));
+}
+
 void PictureRowReader::fail(const std::string& reason) const {
-    throw TavelinError("Nie można wczytać pliku " + path_.string() + ": " + reason + ".");
+    throw TavelinError(Format(Tr("Nie można wczytać pliku %1: %2."), path_.string(), reason));
 }
 
 void PictureRowReader::damaged() const {

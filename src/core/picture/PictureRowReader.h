@@ -40,6 +40,9 @@ public:
     // After the last row: reads the rest of the file, which must be there too.
     virtual void finish() = 0;
 
+    // A reason given as a literal is a Polish text, translated here; one composed by the
+    // caller is in the user's language already (Format(Tr(...))).
+    [[noreturn]] void fail(const char* reason) const;
     [[noreturn]] void fail(const std::string& reason) const;
     [[noreturn]] void damaged() const;
 

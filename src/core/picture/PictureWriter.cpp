@@ -1,5 +1,6 @@
 #include "picture/PictureWriter.h"
 
+#include "i18n/Translate.h"
 #include "picture/PalettePng.h"
 #include "picture/PngSliceEncoder.h"
 #include "util/AtomicFile.h"
@@ -26,12 +27,12 @@ namespace tavelin {
 namespace {
 
 [[noreturn]] void encoderFailure(const std::filesystem::path& path, const std::string& why) {
-    throw TavelinError("Nie można zapisać pliku " + path.string() + ": " + why);
+    throw TavelinError(Format(Tr("Nie można zapisać pliku %1: %2"), path.string(), why));
 }
 
 void requirePixels(const PixelView& pixels, const std::filesystem::path& path) {
     if (pixels.width <= 0 || pixels.height <= 0 || pixels.data == nullptr) {
-        encoderFailure(path, "pusty obraz");
+        encoderFailure(path, Tr("pusty obraz"));
     }
 }
 
@@ -149,7 +150,7 @@ void quantizedPalette(const PixelView& pixels, IndexedPicture& out,
             liq_image_destroy(image);
         }
         liq_attr_destroy(attr);
-        encoderFailure(path, "nie udało się zmniejszyć liczby kolorów");
+        encoderFailure(path, Tr("nie udało się zmniejszyć liczby kolorów"));
     }
     out.indices.resize(count);
     liq_write_remapped_image(result, image, out.indices.data(), out.indices.size());
@@ -243,7 +244,7 @@ void bmpToStream(const PixelView& pixels, std::FILE* out, const std::filesystem:
     const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(pixels.height);
     const std::size_t fileBytes = 14 + 40 + imageBytes;
     if (fileBytes > 0xFFFFFFFFu) {
-        encoderFailure(path, "obraz jest zbyt duży dla formatu BMP");
+        encoderFailure(path, Tr("obraz jest zbyt duży dla formatu BMP"));
     }
     std::vector<std::uint8_t> header(54, 0);
     auto put16 = [&](std::size_t at, std::uint32_t v) {
@@ -289,12 +290,12 @@ void bmpToStream(const PixelView& pixels, std::FILE* out, const std::filesystem:
 std::string webpToMemory(const PixelView& pixels, int quality, const std::filesystem::path& path,
                          int method = -1) {
     if (pixels.width > WEBP_MAX_DIMENSION || pixels.height > WEBP_MAX_DIMENSION) {
-        encoderFailure(path, "obraz jest zbyt duży dla formatu WebP (najwyżej 16383 × 16383)");
+        encoderFailure(path, Tr("obraz jest zbyt duży dla formatu WebP (najwyżej 16383 × 16383)"));
     }
     WebPConfig config;
     WebPPicture picture;
     if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
-        encoderFailure(path, "niezgodna wersja biblioteki libwebp");
+        encoderFailure(path, Tr("niezgodna wersja biblioteki libwebp"));
     }
     config.quality = static_cast<float>(std::clamp(quality, 0, 100));
     if (method >= 0) {
@@ -315,8 +316,8 @@ std::string webpToMemory(const PixelView& pixels, int quality, const std::filesy
     if (!encoded) {
         WebPMemoryWriterClear(&memory);
         encoderFailure(path, error == VP8_ENC_ERROR_OUT_OF_MEMORY
-                                 ? "za mało pamięci"
-                                 : "błąd kodera WebP (" + std::to_string(error) + ")");
+                                 ? std::string(Tr("za mało pamięci"))
+                                 : Format(Tr("błąd kodera WebP (%1)"), static_cast<int>(error)));
     }
     std::string bytes(reinterpret_cast<const char*>(memory.mem), memory.size);
     WebPMemoryWriterClear(&memory);
@@ -357,7 +358,7 @@ class MemoryStream {
 public:
     MemoryStream() : stream_(::open_memstream(&buffer_, &size_)) {
         if (!stream_) {
-            throw TavelinError("Brak pamięci na plik obrazu.");
+            throw TavelinError(Tr("Brak pamięci na plik obrazu."));
         }
     }
     ~MemoryStream() {
@@ -436,7 +437,7 @@ void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& 
 
 std::uint64_t PictureWriter::encodedSize(const PixelView& pixels, PictureFormat format,
                                          int jpegQuality, int webpQuality) {
-    const std::filesystem::path path("(próba)");
+    const std::filesystem::path path(Tr("(próba)"));
     requirePixels(pixels, path);
     if (format == PictureFormat::WebP) {
         return webpToMemory(pixels, webpQuality, path).size();
@@ -448,7 +449,7 @@ std::uint64_t PictureWriter::encodedSize(const PixelView& pixels, PictureFormat 
     std::FILE* out =
         ::fopencookie(&count, "w", cookie_io_functions_t{nullptr, countBytes, nullptr, nullptr});
     if (!out) {
-        throw TavelinError("Brak pamięci na próbę zapisu.");
+        throw TavelinError(Tr("Brak pamięci na próbę zapisu."));
     }
     bool ok = true;
     char message[JMSG_LENGTH_MAX] = {};
@@ -479,7 +480,7 @@ std::uint64_t PictureWriter::encodedSize(const PixelView& pixels, PictureFormat 
 }
 
 std::string PictureWriter::encodeJpeg(const PixelView& pixels, int quality, bool fullChroma) {
-    const std::filesystem::path path("(próba)");
+    const std::filesystem::path path(Tr("(próba)"));
     requirePixels(pixels, path);
     MemoryStream memory;
     char message[JMSG_LENGTH_MAX] = {};
@@ -491,14 +492,14 @@ std::string PictureWriter::encodeJpeg(const PixelView& pixels, int quality, bool
 }
 
 std::string PictureWriter::encodePng(const PixelView& pixels, std::uint64_t limit) {
-    const std::filesystem::path path("(próba)");
+    const std::filesystem::path path(Tr("(próba)"));
     requirePixels(pixels, path);
     LimitedBytes kept;
     kept.limit = limit;
     std::FILE* out =
         ::fopencookie(&kept, "w", cookie_io_functions_t{nullptr, keepBytes, nullptr, nullptr});
     if (!out) {
-        throw TavelinError("Brak pamięci na próbę zapisu.");
+        throw TavelinError(Tr("Brak pamięci na próbę zapisu."));
     }
     char message[200] = {};
     const bool ok = PngSliceEncoder::Encode(pixels, out, message);
@@ -507,7 +508,7 @@ std::string PictureWriter::encodePng(const PixelView& pixels, std::uint64_t limi
 }
 
 std::string PictureWriter::encodeWebP(const PixelView& pixels, int quality, int method) {
-    const std::filesystem::path path("(próba)");
+    const std::filesystem::path path(Tr("(próba)"));
     requirePixels(pixels, path);
     return webpToMemory(pixels, quality, path, method);
 }

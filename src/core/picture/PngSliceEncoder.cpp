@@ -1,4 +1,5 @@
 #include "picture/PngSliceEncoder.h"
+#include "i18n/Translate.h"
 #include "util/SystemErrorText.h"
 
 #include <algorithm>
@@ -247,7 +248,7 @@ bool encodeWhole(const PixelView& pixels, std::FILE* out, char* message, RowFilt
         WholeBufferScratch::reserve(scratch.filtered, scratch.filteredSize, size);
     libdeflate_compressor* compressor = scratch.compressor(std::clamp(level, 1, 12));
     if (!filtered || !compressor) {
-        describe(message, "brak pamięci");
+        describe(message, Tr("brak pamięci"));
         return false;
     }
     for (int y = 0; y < pixels.height; ++y) {
@@ -256,13 +257,13 @@ bool encodeWhole(const PixelView& pixels, std::FILE* out, char* message, RowFilt
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
     std::uint8_t* packed = WholeBufferScratch::reserve(scratch.packed, scratch.packedSize, bound);
     if (!packed) {
-        describe(message, "brak pamięci");
+        describe(message, Tr("brak pamięci"));
         return false;
     }
     const std::size_t packedSize =
         libdeflate_zlib_compress(compressor, filtered, size, packed, bound);
     if (packedSize == 0) {
-        describe(message, "błąd kompresji");
+        describe(message, Tr("błąd kompresji"));
         return false;
     }
     return writeChunk(out, "IDAT", packed, packedSize) || writeFailed(message);
@@ -274,7 +275,7 @@ bool encodeStream(const PixelView& pixels, std::FILE* out, char* message, RowFil
     // Filtered rows are mostly small numbers: Z_FILTERED favours Huffman coding over
     // short matches for them, as libpng does.
     if (deflateInit2(&stream, std::clamp(level, 1, 9), Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
-        describe(message, "brak pamięci");
+        describe(message, Tr("brak pamięci"));
         return false;
     }
     std::vector<std::uint8_t> row(rows.rowBytes());
@@ -293,7 +294,7 @@ bool encodeStream(const PixelView& pixels, std::FILE* out, char* message, RowFil
         do {
             status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
             if (status == Z_STREAM_ERROR) {
-                describe(message, "błąd kompresji");
+                describe(message, Tr("błąd kompresji"));
                 ok = false;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "picture/PsdDecoder.h"
 
+#include "i18n/Translate.h"
 #include "picture/WhiteBackground.h"
 
 #include <algorithm>
@@ -153,11 +154,11 @@ Bitmap PsdDecoder::decode(const DecodeContext& input) {
         colourChannels = 4;
         break;
     default:
-        input.unsupportedVariant("Photoshop, tryb kolorów " + std::to_string(mode));
+        input.unsupportedVariant(Format(Tr("Photoshop, tryb kolorów %1"), mode));
     }
     const bool depthKnown = mode == bitmapMode ? depth == 1 : (depth == 8 || depth == 16);
     if (!depthKnown || channels < static_cast<std::uint32_t>(colourChannels)) {
-        input.unsupportedVariant("Photoshop, " + std::to_string(depth) + " bitów na kanał");
+        input.unsupportedVariant(Format(Tr("Photoshop, %1 bitów na kanał"), depth));
     }
 
     const std::uint32_t paletteBytes = in.u32();
@@ -194,7 +195,7 @@ Bitmap PsdDecoder::decode(const DecodeContext& input) {
 
     const std::uint32_t compression = in.u16();
     if (compression > 1) {
-        input.unsupportedVariant("Photoshop, kompresja " + std::to_string(compression));
+        input.unsupportedVariant(Format(Tr("Photoshop, kompresja %1"), compression));
     }
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * depth + 7) / 8;
     const std::uint64_t rowCount = static_cast<std::uint64_t>(channels) * height;

@@ -1,5 +1,6 @@
 #include "picture/PspDecoder.h"
 
+#include "i18n/Translate.h"
 #include "picture/LittleEndian.h"
 
 #include <algorithm>
@@ -384,7 +385,7 @@ Bitmap PspDecoder::decode(const DecodeContext& input) {
     }
     const std::uint16_t major = LE::u16(input.data() + 32);
     if (major < formatOfVersion5) {
-        input.unsupportedVariant("Paint Shop Pro, format " + std::to_string(major));
+        input.unsupportedVariant(Format(Tr("Paint Shop Pro, format %1"), major));
     }
     const Reader reader(input, major);
 
@@ -405,12 +406,12 @@ Bitmap PspDecoder::decode(const DecodeContext& input) {
             picture.depth = LE::u16(a + 19);
             picture.grey = a[27] != 0;
             if (picture.compression > deflate) {
-                input.unsupportedVariant("Paint Shop Pro, kompresja " +
-                                         std::to_string(picture.compression));
+                input.unsupportedVariant(
+                    Format(Tr("Paint Shop Pro, kompresja %1"), picture.compression));
             }
             if (picture.depth != 24 && picture.depth != 8) {
-                input.unsupportedVariant("Paint Shop Pro, " + std::to_string(picture.depth) +
-                                         " bitów na piksel");
+                input.unsupportedVariant(
+                    Format(Tr("Paint Shop Pro, %1 bitów na piksel"), picture.depth));
             }
             canvas = input.allocate(picture.width, picture.height);
             canvas.fill(0x00FFFFFF);

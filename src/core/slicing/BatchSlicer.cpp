@@ -1,6 +1,7 @@
 #include "slicing/BatchSlicer.h"
 
 #include "browser/FolderPictures.h"
+#include "i18n/Translate.h"
 #include "slicing/PagePicture.h"
 #include "util/AtomicFile.h"
 #include "util/ParallelJobs.h"
@@ -20,7 +21,7 @@ namespace tavelin {
 namespace {
 
 std::string SizeText(int width, int height) {
-    return std::to_string(width) + " × " + std::to_string(height) + " px";
+    return Format(Tr("%1 × %2 px"), width, height);
 }
 
 } // namespace
@@ -82,12 +83,14 @@ std::vector<BatchPicture> BatchSlicer::Plan(const std::vector<std::filesystem::p
         item.picture = picture;
         const std::string name = picture.stem().string();
         if (!PageGenerator::IsSafeFileName(name)) {
-            item.refusal = "Z nazwy rysunku nie da się utworzyć nazwy folderu „" + name +
-                           "”: rysunek pominięto.";
+            item.refusal = Format(
+                Tr("Z nazwy rysunku nie da się utworzyć nazwy folderu „%1”: rysunek pominięto."),
+                name);
         } else if (const auto earlier = taken.find(name); earlier != taken.end()) {
-            item.refusal = "Folder " + (outFolder / name).string() +
-                           " jest już przeznaczony dla rysunku " + earlier->second.string() +
-                           ": rysunek o tej samej nazwie pominięto.";
+            item.refusal =
+                Format(Tr("Folder %1 jest już przeznaczony dla rysunku %2: rysunek o tej "
+                          "samej nazwie pominięto."),
+                       (outFolder / name).string(), earlier->second.string());
         } else {
             taken.emplace(name, picture);
             item.folder = outFolder / name;
@@ -101,20 +104,20 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
                                  const std::filesystem::path& folder, int threads) const {
     std::error_code error;
     if (!std::filesystem::is_regular_file(picture, error)) {
-        throw TavelinError("Nie znaleziono pliku rysunku.");
+        throw TavelinError(Tr("Nie znaleziono pliku rysunku."));
     }
     PagePicture pixels = PagePicture::Open(picture, limits_);
     const int width = pixels.width();
     const int height = pixels.height();
     if (width != grid_.PictureWidth || height != grid_.PictureHeight) {
-        throw TavelinError("Rysunek ma " + SizeText(width, height) + ", a rysunek projektu " +
-                           SizeText(grid_.PictureWidth, grid_.PictureHeight) +
-                           ": siatka do niego nie pasuje.");
+        throw TavelinError(
+            Format(Tr("Rysunek ma %1, a rysunek projektu %2: siatka do niego nie pasuje."),
+                   SizeText(width, height), SizeText(grid_.PictureWidth, grid_.PictureHeight)));
     }
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw TavelinError("Nie można utworzyć folderu " + folder.string() + ": " +
-                           SystemErrorText(error.value()));
+        throw TavelinError(Format(Tr("Nie można utworzyć folderu %1: %2"), folder.string(),
+                                  SystemErrorText(error.value())));
     }
     const std::filesystem::path page = folder / pageName_;
     // The slices are flushed together, once, before the page that names them is written.
@@ -122,8 +125,8 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
     // otherwise name slices of this run that never reached the disk.
     if (std::filesystem::exists(std::filesystem::symlink_status(page, error))) {
         if (!std::filesystem::remove(page, error) || error) {
-            throw TavelinError("Nie można usunąć pliku " + page.string() + ": " +
-                               SystemErrorText(error.value()));
+            throw TavelinError(Format(Tr("Nie można usunąć pliku %1: %2"), page.string(),
+                                      SystemErrorText(error.value())));
         }
         AtomicFile::SyncFileSystem(folder);
     }

@@ -1,5 +1,6 @@
 #include "slicing/FormatChooser.h"
 
+#include "i18n/Translate.h"
 #include "picture/PalettePng.h"
 #include "quality/GaussianSsim.h"
 #include "util/TavelinError.h"
@@ -181,7 +182,7 @@ public:
 
     Look OfJpeg(const std::string& bytes) {
         if (!DecodeJpeg(bytes, scratch_.data(), original_.width, original_.height)) {
-            throw TavelinError("nie udało się odczytać próby JPEG");
+            throw TavelinError(Tr("nie udało się odczytać próby JPEG"));
         }
         return OfScratch();
     }
@@ -190,7 +191,7 @@ public:
         const std::size_t stride = static_cast<std::size_t>(original_.width) * 4;
         if (!WebPDecodeBGRAInto(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                                 scratch_.data(), scratch_.size(), static_cast<int>(stride))) {
-            throw TavelinError("nie udało się odczytać próby WebP");
+            throw TavelinError(Tr("nie udało się odczytać próby WebP"));
         }
         return OfScratch();
     }
@@ -358,7 +359,7 @@ double FormatChooser::ClampTarget(double target) {
 FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
                                    const std::atomic<bool>* cancel, PlainFile plain) {
     if (pixels.width <= 0 || pixels.height <= 0) {
-        throw TavelinError("pusty obraz");
+        throw TavelinError(Tr("pusty obraz"));
     }
     const double target = ClampTarget(targetSsim);
     Best best;

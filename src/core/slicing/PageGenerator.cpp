@@ -1,5 +1,6 @@
 #include "slicing/PageGenerator.h"
 
+#include "i18n/Translate.h"
 #include "slicing/DivPage.h"
 #include "slicing/EmailPage.h"
 #include "slicing/GridPage.h"
@@ -105,11 +106,11 @@ void RefuseChosenNameClashes(const std::vector<PageArea>& areas) {
             }
             const auto it = fixed.find(a.file + format.extension);
             if (it != fixed.end()) {
-                throw TavelinError("Obszary " + PageGenerator::AreaName(a) + " i " +
-                                   PageGenerator::AreaName(*it->second) +
-                                   " mogą zapisać ten sam plik „" + it->first +
-                                   "”: format pierwszego wybiera program. Nadaj im różne "
-                                   "nazwy plików.");
+                throw TavelinError(Format(
+                    Tr("Obszary %1 i %2 mogą zapisać ten sam plik „%3”: format "
+                       "pierwszego wybiera program. Nadaj im różne "
+                       "nazwy plików."),
+                    PageGenerator::AreaName(a), PageGenerator::AreaName(*it->second), it->first));
             }
         }
     }
@@ -144,22 +145,23 @@ bool PageGenerator::IsImageBase(const std::string& base) {
 std::string PageGenerator::AreaName(const PageArea& area) {
     const std::string& given = area.options ? area.options->FileName : std::string();
     if (!given.empty() && IsSafeFileName(given)) {
-        return "„" + given + "”";
+        return Format(Tr("„%1”"), given);
     }
-    return Decimal(area.right - area.left) + " × " + Decimal(area.bottom - area.top) +
-           " px od punktu " + Decimal(area.left) + " : " + Decimal(area.top);
+    return Format(Tr("%1 × %2 px od punktu %3 : %4"), Decimal(area.right - area.left),
+                  Decimal(area.bottom - area.top), Decimal(area.left), Decimal(area.top));
 }
 
 TavelinError PageGenerator::ImageBaseRefused(const std::string& base) {
-    return TavelinError("Adres obrazków „" + base +
-                        "” nie jest pełnym adresem http:// ani https://. Podaj adres folderu z "
-                        "obrazkami, np. https://example.com/obrazki/.");
+    return TavelinError(Format(Tr("Adres obrazków „%1” nie jest pełnym adresem http:// ani "
+                                  "https://. Podaj adres folderu z obrazkami, np. "
+                                  "https://example.com/obrazki/."),
+                               base));
 }
 
 std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSettings& settings,
                                                int pictureWidth, int pictureHeight) {
     if (!grid.HasGrid()) {
-        throw TavelinError("Nie ma linii cięcia: nie ma z czego wygenerować strony.");
+        throw TavelinError(Tr("Nie ma linii cięcia: nie ma z czego wygenerować strony."));
     }
     if (settings.layout == PageSettings::Layout::Email && !settings.imageBase.empty() &&
         !IsImageBase(settings.imageBase)) {
@@ -184,26 +186,26 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
 
         const std::string& given = area.options->FileName;
         if (!given.empty() && !IsSafeFileName(given)) {
-            throw TavelinError("Obszar " + AreaName(area) + " ma nieprawidłową nazwę pliku „" +
-                               given +
-                               "”. Nazwa nie może wskazywać innego folderu ani zawierać "
-                               "znaków \\ / : * ? \" < > |.");
+            throw TavelinError(Format(Tr("Obszar %1 ma nieprawidłową nazwę pliku „%2”. Nazwa nie "
+                                         "może wskazywać innego folderu ani zawierać znaków "
+                                         "\\ / : * ? \" < > |."),
+                                      AreaName(area), given));
         }
         const std::string& link = area.options->Texts->Link;
         if (!area.options->NoImage && !link.empty() && !IsSafeLink(link)) {
-            throw TavelinError("Obszar " + AreaName(area) + " ma niedozwolony odnośnik „" + link +
-                               "”. Dozwolone są adresy http, https, mailto i ścieżki "
-                               "względne.");
+            throw TavelinError(Format(Tr("Obszar %1 ma niedozwolony odnośnik „%2”. Dozwolone są "
+                                         "adresy http, https, mailto i ścieżki względne."),
+                                      AreaName(area), link));
         }
         if (area.right <= area.left || area.bottom <= area.top) {
-            throw TavelinError("Obszar " + AreaName(area) + " ma zerowy lub ujemny rozmiar (" +
-                               Decimal(area.right - area.left) + " × " +
-                               Decimal(area.bottom - area.top) +
-                               " px). Popraw położenie linii cięcia.");
+            throw TavelinError(Format(Tr("Obszar %1 ma zerowy lub ujemny rozmiar (%2 × %3 px). "
+                                         "Popraw położenie linii cięcia."),
+                                      AreaName(area), Decimal(area.right - area.left),
+                                      Decimal(area.bottom - area.top)));
         }
         if (area.left < 0 || area.top < 0 || area.right > pictureWidth ||
             area.bottom > pictureHeight) {
-            throw TavelinError("Obszar " + AreaName(area) + " wykracza poza rysunek.");
+            throw TavelinError(Format(Tr("Obszar %1 wykracza poza rysunek."), AreaName(area)));
         }
         const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
         area.automatic = format == AutomaticFormat;
@@ -235,10 +237,10 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         for (const PageArea& a : areas) {
             const auto clash = fullSize.find(a.file);
             if (clash != fullSize.end()) {
-                throw TavelinError("Plik " + a.file + " obszaru " + AreaName(a) +
-                                   " byłby zastąpiony rysunkiem w podwójnej rozdzielczości "
-                                   "obszaru " +
-                                   AreaName(*clash->second) + ". Zmień nazwę pliku.");
+                throw TavelinError(Format(Tr("Plik %1 obszaru %2 byłby zastąpiony rysunkiem w "
+                                             "podwójnej rozdzielczości obszaru %3. Zmień nazwę "
+                                             "pliku."),
+                                          a.file, AreaName(a), AreaName(*clash->second)));
             }
         }
     }

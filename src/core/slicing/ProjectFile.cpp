@@ -1,5 +1,6 @@
 #include "slicing/ProjectFile.h"
 
+#include "i18n/Translate.h"
 #include "slicing/FormatChooser.h"
 #include "util/AtomicFile.h"
 #include "util/TavelinError.h"
@@ -304,19 +305,21 @@ void ProjectFile::Save(const std::filesystem::path& projectPath, const TTabela& 
 ProjectFile ProjectFile::Read(const std::filesystem::path& projectPath) {
     std::ifstream in(projectPath, std::ios::binary);
     if (!in) {
-        throw TavelinError("Nie można odczytać pliku projektu " + projectPath.string() + ".");
+        throw TavelinError(
+            tavelin::Format(Tr("Nie można odczytać pliku projektu %1."), projectPath.string()));
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     if (in.bad()) {
-        throw TavelinError("Nie można odczytać pliku projektu " + projectPath.string() + ".");
+        throw TavelinError(
+            tavelin::Format(Tr("Nie można odczytać pliku projektu %1."), projectPath.string()));
     }
     try {
         ProjectFile project = Parse(bytes);
         project.pageFile_ = PageBeside(projectPath, project.pageFile_);
         return project;
     } catch (const TavelinError& e) {
-        throw TavelinError("Plik projektu " + projectPath.string() +
-                           " jest uszkodzony: " + e.what());
+        throw TavelinError(tavelin::Format(Tr("Plik projektu %1 jest uszkodzony: %2"),
+                                           projectPath.string(), e.what()));
     }
 }
 
@@ -365,16 +368,16 @@ ProjectFile ProjectFile::Parse(const std::string& bytes) {
 
     const bool noGrid = grid.CountX == 0 && grid.CountY == 0;
     if (!noGrid && (grid.CountX < 2 || grid.CountY < 2)) {
-        throw TavelinError("liczba linii cięcia nie tworzy siatki.");
+        throw TavelinError(Tr("liczba linii cięcia nie tworzy siatki."));
     }
     for (int i = 2; i <= grid.CountX; ++i) {
         if (grid.CutsX[i] <= grid.CutsX[i - 1]) {
-            throw TavelinError("położenia linii pionowych nie rosną.");
+            throw TavelinError(Tr("położenia linii pionowych nie rosną."));
         }
     }
     for (int j = 2; j <= grid.CountY; ++j) {
         if (grid.CutsY[j] <= grid.CutsY[j - 1]) {
-            throw TavelinError("położenia linii poziomych nie rosną.");
+            throw TavelinError(Tr("położenia linii poziomych nie rosną."));
         }
     }
 
@@ -438,9 +441,10 @@ void ProjectFile::CheckFits(int pictureWidth, int pictureHeight) const {
     }
     if (grid_->CutsX[1] < 0 || grid_->CutsY[1] < 0 || grid_->CutsX[grid_->CountX] >= pictureWidth ||
         grid_->CutsY[grid_->CountY] >= pictureHeight) {
-        throw TavelinError("Linie cięcia projektu leżą poza rysunkiem (" +
-                           std::to_string(pictureWidth) + " × " + std::to_string(pictureHeight) +
-                           " px). Projekt nie został wczytany.");
+        throw TavelinError(tavelin::Format(
+            Tr("Linie cięcia projektu leżą poza rysunkiem (%1 × %2 px). Projekt nie został "
+               "wczytany."),
+            pictureWidth, pictureHeight));
     }
 }
 

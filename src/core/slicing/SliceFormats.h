@@ -6,6 +6,8 @@
 
 #include "picture/PictureWriter.h"
 
+#include "i18n/Translate.h"
+
 namespace tavelin {
 
 // One format a page or an area may give its slices.
@@ -33,7 +35,7 @@ inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
      .chosenByAuto = true,
      .extension = ".jpg",
      .cliName = "jpeg",
-     .caption = "Pliki JPEG",
+     .caption = TAVELIN_TR_NOOP("Pliki JPEG"),
      .shortName = "JPEG",
      .takesQuality = true,
      .inEmail = true},
@@ -42,28 +44,28 @@ inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
      .chosenByAuto = true,
      .extension = ".png",
      .cliName = "png",
-     .caption = "Pliki PNG",
+     .caption = TAVELIN_TR_NOOP("Pliki PNG"),
      .shortName = "PNG",
      .inEmail = true},
     {.index = 2,
      .picture = PictureFormat::Gif,
      .extension = ".gif",
      .cliName = "gif",
-     .caption = "Pliki GIF",
+     .caption = TAVELIN_TR_NOOP("Pliki GIF"),
      .shortName = "GIF",
      .inEmail = true},
     {.index = 3,
      .picture = PictureFormat::Bmp,
      .extension = ".bmp",
      .cliName = "bmp",
-     .caption = "Pliki BMP",
+     .caption = TAVELIN_TR_NOOP("Pliki BMP"),
      .shortName = "BMP"},
     {.index = 4,
      .picture = PictureFormat::WebP,
      .chosenByAuto = true,
      .extension = ".webp",
      .cliName = "webp",
-     .caption = "Pliki WebP",
+     .caption = TAVELIN_TR_NOOP("Pliki WebP"),
      .shortName = "WebP",
      .takesQuality = true,
      .defaultQuality = PictureWriter::WebPQuality},
@@ -72,8 +74,8 @@ inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
      .chosenByAuto = true,
      .extension = ".png",
      .cliName = "png8",
-     .caption = "Pliki PNG (paleta)",
-     .shortName = "PNG z paletą",
+     .caption = TAVELIN_TR_NOOP("Pliki PNG (paleta)"),
+     .shortName = TAVELIN_TR_NOOP("PNG z paletą"),
      .inEmail = true},
     {.index = 6,
      .picture = PictureFormat::Png,

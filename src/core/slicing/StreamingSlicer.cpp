@@ -1,5 +1,6 @@
 #include "slicing/StreamingSlicer.h"
 
+#include "i18n/Translate.h"
 #include "picture/PictureWriter.h"
 #include "slicing/SliceEncoder.h"
 #include "util/AtomicFile.h"
@@ -300,9 +301,10 @@ private:
                 try {
                     block = std::make_unique<RowBlock>(static_cast<std::size_t>(need));
                 } catch (const std::bad_alloc&) {
-                    throw TavelinError("Nie można pociąć pliku " + rows_.path().string() +
-                                       ": za mało pamięci na " + MiB(need) +
-                                       " MiB wierszy obrazu.");
+                    throw TavelinError(
+                        Format(Tr("Nie można pociąć pliku %1: za mało pamięci na %2 MiB "
+                                  "wierszy obrazu."),
+                               rows_.path().string(), MiB(need)));
                 }
                 held.lock();
                 state.block = std::move(block);
@@ -433,12 +435,12 @@ void StreamingSlicer::CheckMemory(const std::vector<RowBand>& bands, int width,
     for (const RowBand& band : bands) {
         const std::uint64_t bytes = BandBytes(band, width);
         if (bytes > memoryLimit) {
-            throw TavelinError("Nie można pociąć pliku " + picture.string() +
-                               ": obszary w wierszach " + std::to_string(band.top) + "–" +
-                               std::to_string(band.bottom - 1) +
-                               " obrazu trzeba trzymać w pamięci razem, a to " + MiB(bytes) +
-                               " MiB, więcej niż dopuszczalne " + MiB(memoryLimit) +
-                               " MiB. Podziel je poziomymi liniami cięcia.");
+            throw TavelinError(Format(Tr("Nie można pociąć pliku %1: obszary w wierszach %2–%3 "
+                                         "obrazu trzeba trzymać w pamięci razem, a to %4 MiB, "
+                                         "więcej niż dopuszczalne %5 MiB. Podziel je poziomymi "
+                                         "liniami cięcia."),
+                                      picture.string(), band.top, band.bottom - 1, MiB(bytes),
+                                      MiB(memoryLimit)));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "util/AtomicFile.h"
 
+#include "i18n/Translate.h"
 #include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
 
@@ -87,8 +88,8 @@ void AtomicFile::SyncFileSystem(const std::filesystem::path& folder) {
         if (fd >= 0) {
             ::close(fd);
         }
-        throw TavelinError("Nie można zapisać zmian na dysku w folderze " + folder.string() + ": " +
-                           systemText(e));
+        throw TavelinError(Format(Tr("Nie można zapisać zmian na dysku w folderze %1: %2"),
+                                  folder.string(), systemText(e)));
     }
     ::close(fd);
 }
@@ -102,7 +103,8 @@ AtomicFile::AtomicFile(std::filesystem::path target)
     const int fd = createTemporary(folder, target_.filename().string(), temporary_);
     if (fd < 0) {
         const int e = errno;
-        throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " + systemText(e));
+        throw TavelinError(
+            Format(Tr("Nie można zapisać pliku %1: %2"), target_.string(), systemText(e)));
     }
     // A new file gets the mode the process's umask gives (the kernel applies it at
     // creation); a replaced file keeps its own.
@@ -117,7 +119,8 @@ AtomicFile::AtomicFile(std::filesystem::path target)
         const int e = errno;
         ::close(fd);
         ::unlink(temporary_.c_str());
-        throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " + systemText(e));
+        throw TavelinError(
+            Format(Tr("Nie można zapisać pliku %1: %2"), target_.string(), systemText(e)));
     }
     // Encoders write in small pieces; a large buffer keeps the system calls few. It is
     // given, not sized: for a buffer of its own the C library takes the block size, 4 KiB.
@@ -135,8 +138,8 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::fail(int errorNumber) {
-    throw TavelinError("Nie można zapisać pliku " + target_.string() + ": " +
-                       systemText(errorNumber));
+    throw TavelinError(
+        Format(Tr("Nie można zapisać pliku %1: %2"), target_.string(), systemText(errorNumber)));
 }
 
 void AtomicFile::write(const void* data, std::size_t size) {

@@ -1,5 +1,7 @@
 #include "util/SystemErrorText.h"
 
+#include "i18n/Translate.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,43 +10,42 @@ namespace tavelin {
 std::string SystemErrorText(int errorNumber) {
     switch (errorNumber) {
     case ENOENT:
-        return "nie ma takiego pliku ani folderu";
+        return Tr("nie ma takiego pliku ani folderu");
     case EACCES:
     case EPERM:
-        return "brak uprawnień";
+        return Tr("brak uprawnień");
     case ENOSPC:
-        return "brak miejsca na dysku";
+        return Tr("brak miejsca na dysku");
     case EDQUOT:
-        return "przekroczony przydział miejsca na dysku";
+        return Tr("przekroczony przydział miejsca na dysku");
     case EROFS:
-        return "system plików tylko do odczytu";
+        return Tr("system plików tylko do odczytu");
     case ENOTDIR:
-        return "część ścieżki nie jest folderem";
+        return Tr("część ścieżki nie jest folderem");
     case EISDIR:
-        return "to jest folder";
+        return Tr("to jest folder");
     case ENAMETOOLONG:
-        return "za długa nazwa pliku";
+        return Tr("za długa nazwa pliku");
     case EEXIST:
-        return "plik już istnieje";
+        return Tr("plik już istnieje");
     case ELOOP:
-        return "za dużo dowiązań symbolicznych";
+        return Tr("za dużo dowiązań symbolicznych");
     case EIO:
-        return "błąd wejścia-wyjścia";
+        return Tr("błąd wejścia-wyjścia");
     case EMFILE:
     case ENFILE:
-        return "za dużo otwartych plików";
+        return Tr("za dużo otwartych plików");
     case ENOMEM:
-        return "brak pamięci";
+        return Tr("brak pamięci");
     case EFBIG:
-        return "za duży plik";
+        return Tr("za duży plik");
     case EBUSY:
     case ETXTBSY:
-        return "plik jest zajęty";
+        return Tr("plik jest zajęty");
     case EXDEV:
-        return "nie można przenieść pliku na inny dysk";
+        return Tr("nie można przenieść pliku na inny dysk");
     default:
-        return "błąd systemu " + std::to_string(errorNumber) + " (" + std::strerror(errorNumber) +
-               ")";
+        return Format(Tr("błąd systemu %1 (%2)"), errorNumber, std::strerror(errorNumber));
     }
 }
 

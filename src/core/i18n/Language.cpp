@@ -1,0 +1,69 @@
+#include "i18n/Language.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace tavelin {
+
+namespace {
+
+std::atomic<Language> current{Language::Polish};
+
+// "pl_PL.UTF-8" → "pl"; "C.UTF-8" → "C".
+std::string LanguagePart(const std::string& locale) {
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+bool IsUnset(const std::string& locale) {
+    const std::string language = LanguagePart(locale);
+    return language.empty() || language == "C" || language == "POSIX";
+}
+
+Language FromLanguagePart(const std::string& language) {
+    return language == "pl" || language.empty() ? Language::Polish : Language::English;
+}
+
+} // namespace
+
+Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
+    const std::string chosen = lookup("TAVELIN_LANG");
+    if (chosen == "pl") {
+        return Language::Polish;
+    }
+    if (chosen == "en") {
+        return Language::English;
+    }
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = lookup(name);
+        if (!locale.empty()) {
+            break;
+        }
+    }
+    if (IsUnset(locale)) {
+        return Language::Polish;
+    }
+    const std::string list = lookup("LANGUAGE");
+    const std::string first = list.substr(0, list.find(':'));
+    if (!first.empty()) {
+        return FromLanguagePart(LanguagePart(first));
+    }
+    return FromLanguagePart(LanguagePart(locale));
+}
+
+Language LanguageFromEnvironment() {
+    return LanguageFromEnvironment([](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    });
+}
+
+void SetLanguage(Language language) {
+    current.store(language, std::memory_order_relaxed);
+}
+
+Language CurrentLanguage() {
+    return current.load(std::memory_order_relaxed);
+}
+
+} // namespace tavelin
