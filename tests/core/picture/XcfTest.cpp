@@ -55,6 +55,7 @@ TEST(Xcf, VisibleLayersDecodeAsGimpMergesThem) {
         {"opaque", "one opaque layer over two tiles each way, run-length tiles"},
         {"opacity", "a half transparent layer at 60 % over it, merged in linear light"},
         {"legacy", "the same in the old normal mode, merged on the sRGB values"},
+        {"old", "only the old normal mode: version 0, 32-bit offsets"},
         {"hidden", "an opaque black layer that is hidden"},
         {"offset", "small layers away from the origin, one past the canvas's edge"},
         {"zlib", "the half transparent layer again, zlib tiles"},
