@@ -118,7 +118,7 @@ TEST(Xcf, DamagedFilesAreRefused) {
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Case> cases;
-    cases.push_back({"cut in a tile", {good.begin(), good.end() - 100}});
+    cases.push_back({"cut short by 100 bytes", {good.begin(), good.end() - 100}});
     cases.push_back({"cut in the header", {good.begin(), good.begin() + 20}});
     auto beyond = good;
     beyond[layerOffsetAt - 1] = 0x7f; // the layer far past the end
