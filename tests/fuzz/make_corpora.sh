@@ -17,7 +17,8 @@ grep '^[a-z]' "$here/picture-families.txt" | while read -r family extensions; do
     index=0
     for ext in $extensions; do
         for file in "$root"/tests/core/picture/fixtures/*."$ext" \
-            "$root"/tests/core/picture/hostile/*."$ext"; do
+            "$root"/tests/core/picture/hostile/*."$ext" \
+            "$root"/tests/core/picture/fixtures/"$ext"/*."$ext"; do
             [ -f "$file" ] || continue
             [ "$(stat -c %s "$file")" -le 16384 ] || continue
             { printf "\\$(printf %03o "$index")"; cat "$file"; } >"$dir/$ext-$(basename "$file")"

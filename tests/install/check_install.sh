@@ -69,7 +69,7 @@ desktop_types() {
     local entry=$prefix/$desktop_entry ext type status=0
     local globs=/usr/share/mime/globs2
     [ -r "$globs" ] || { echo "no $globs: skipped"; return 0; }
-    for ext in jpg png gif bmp tif tga pcx ppm pgm pbm psd ico cur ani pcd rgb sgi eps wmf emf; do
+    for ext in jpg png gif bmp tif tga pcx ppm pgm pbm psd ico cur ani pcd rgb sgi eps wmf emf xcf; do
         type=$(grep -m 1 ":\*\.$ext\$" "$globs" | cut -d: -f2)
         [ -n "$type" ] || continue
         grep -q "^MimeType=\(.*;\)\?$type;" "$entry" || { echo ".$ext: $type missing"; status=1; }

@@ -17,7 +17,7 @@ std::string lowerExtension(const std::filesystem::path& name) {
 
 constexpr std::string_view browserList[] = {".jpg",  ".jpeg", ".gif", ".png",  ".psd",
                                             ".bmp",  ".pcx",  ".tif", ".webp", ".avif",
-                                            ".heic", ".heif", ".jxl", ".psb"};
+                                            ".heic", ".heif", ".jxl", ".psb",  ".xcf"};
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "picture/TiffDecoder.h"
 #include "picture/WebpDecoder.h"
 #include "picture/WmfDecoder.h"
+#include "picture/XcfDecoder.h"
 #include "util/TavelinError.h"
 #include "util/TextCase.h"
 
@@ -53,7 +54,8 @@ enum class Decoder {
     Webp,
     Avif,
     Heif,
-    Jxl
+    Jxl,
+    Xcf
 };
 
 struct ExtensionEntry {
@@ -114,6 +116,7 @@ constexpr ExtensionEntry extensionTable[] = {
     {"heif", Decoder::Heif},
     {"hif", Decoder::Heif},
     {"jxl", Decoder::Jxl},
+    {"xcf", Decoder::Xcf},
 };
 
 std::string lowerExtension(std::string_view extension) {
@@ -184,6 +187,8 @@ std::string_view formatName(const ExtensionEntry& entry) {
         return "HEIF";
     case Decoder::Jxl:
         return "JPEG XL";
+    case Decoder::Xcf:
+        return "XCF";
     }
     return {};
 }
@@ -287,6 +292,8 @@ Bitmap decode(const ExtensionEntry& entry, const DecodeContext& input) {
         return HeifDecoder::decode(input);
     case Decoder::Jxl:
         return JpegXlDecoder::decode(input);
+    case Decoder::Xcf:
+        return XcfDecoder::decode(input);
     }
     input.fail("nieobsługiwany format pliku graficznego");
 }

@@ -153,8 +153,9 @@ TEST(PictureFiles, FailedWriteLeavesTheOldFileAndSaysWhy) {
 }
 
 TEST(PictureFiles, BrowserListsItsExtensionsInAnyCase) {
-    for (const char* name : {"a.jpg", "a.JPEG", "a.gif", "a.png", "a.Psd", "a.bmp", "a.pcx",
-                             "a.TIF", "a.webp", "a.AVIF", "a.heic", "a.heif", "a.jxl", "a.psb"}) {
+    for (const char* name :
+         {"a.jpg", "a.JPEG", "a.gif", "a.png", "a.Psd", "a.bmp", "a.pcx", "a.TIF", "a.webp",
+          "a.AVIF", "a.heic", "a.heif", "a.jxl", "a.psb", "a.xcf"}) {
         EXPECT_TRUE(PictureFiles::isBrowserPicture(name)) << name;
         EXPECT_TRUE(
             PictureReader::isSupportedExtension(std::filesystem::path(name).extension().string()))
