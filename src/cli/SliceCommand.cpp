@@ -276,8 +276,9 @@ int WriteDesignProject(const Options& options, std::ostream& out, std::ostream& 
         ProjectSettings settings;
         settings.pictureFile =
             std::filesystem::absolute(options.guides).lexically_normal().string();
-        ProjectFile::Save(options.newProject, *grid, settings, ProgramVersion::TitleText(),
-                          ProgramVersion::Text());
+        // The picture's name is kept relative to the project's folder, as the window does.
+        ProjectFile::Save(std::filesystem::absolute(options.newProject).lexically_normal(), *grid,
+                          settings, ProgramVersion::TitleText(), ProgramVersion::Text());
         out << result.Summary() << "\n";
         return 0;
     } catch (const std::exception& e) {

@@ -46,6 +46,12 @@ expect_section guides "$work/guides.cbc" PPY "Count=4 Y1=0 Y2=40 Y3=100 Y4=159 "
 grep -q "Linie cięcia wzięte z rysunku: 4\." "$work/guides.out" ||
     { echo "FAIL guides: summary $(cat "$work/guides.out")"; failures=$((failures + 1)); }
 
+# A project named without its folder keeps the picture's name and can be sliced.
+(cd "$work" && "$slice" --guides guides.psd --project here.cbc >/dev/null &&
+    "$slice" here.cbc --page here.htm >/dev/null) ||
+    { echo "FAIL here: the project named without its folder does not slice"; failures=$((failures + 1)); }
+check here "$work/here.cbc" Filename=guides.psd
+
 # Slices: the linked one, the red box, a name made safe and a refused link, the slice
 # beneath it left out, the automatic slice ignored.
 "$slice" --guides "$work/slices.psd" --project "$work/slices.cbc" >"$work/slices.out"

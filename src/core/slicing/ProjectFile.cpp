@@ -170,7 +170,10 @@ int NumberedLimit(int count) {
 std::string ProjectFile::StoredPictureName(const std::filesystem::path& projectPath,
                                            const std::string& picturePath) {
     std::string folder = projectPath.parent_path().string();
-    if (folder.empty() || folder.back() != '/') {
+    if (folder.empty()) {
+        return picturePath; // no folder to be relative to ("/" would cut a leading slash)
+    }
+    if (folder.back() != '/') {
         folder += '/';
     }
     if (picturePath.size() > folder.size() && picturePath.compare(0, folder.size(), folder) == 0) {

@@ -70,6 +70,9 @@ TEST(ProjectFile, StoredPictureNameIsRelativeOnlyBelowTheProjectFolder) {
         {"/work/a.cbc", "/workshop/p.jpg", "/workshop/p.jpg"}, // a prefix, not the folder
         {"/work/a.cbc", "/Work/p.jpg", "/Work/p.jpg"},         // case counts
         {"/work/a.cbc", "::memory::", "::memory::"},
+        // A project named without its folder: nothing to compare, the path stays whole.
+        {"a.cbc", "/work/p.jpg", "/work/p.jpg"},
+        {"a.cbc", "p.jpg", "p.jpg"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProjectFile::StoredPictureName(c.project, c.picture), c.stored);
