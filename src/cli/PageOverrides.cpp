@@ -29,7 +29,8 @@ bool PageOverrides::Parse(const std::string& option, const std::string& value) {
             format_ = format->index;
             return true;
         }
-        throw TavelinError("--format takes jpeg, png, png8, gif, bmp, webp or auto, not " + value);
+        throw TavelinError("--format takes jpeg, png, png8, gif, bmp, webp, avif or auto, not " +
+                           value);
     }
     if (option == "--target-ssim") {
         double target = 0;
