@@ -30,8 +30,8 @@ bool PageOverrides::Parse(const std::string& option, const std::string& value) {
             format_ = format->index;
             return true;
         }
-        throw TavelinError(
-            Format(Tr("--format takes jpeg, png, png8, gif, bmp, webp or auto, not %1"), value));
+        throw TavelinError(Format(
+            Tr("--format takes jpeg, png, png8, gif, bmp, webp, avif or auto, not %1"), value));
     }
     if (option == "--target-ssim") {
         double target = 0;

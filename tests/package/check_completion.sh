@@ -38,7 +38,7 @@ expect "--target-ssim --threads --title " tavelin-slice a.cbc --t
 expect "grid " tavelin-slice a.cbc --layout g
 expect "div email grid table " tavelin-slice a.cbc --layout ""
 expect "png png8 " tavelin-slice a.cbc --format p
-expect "auto bmp gif jpeg png png8 webp " tavelin-slice a.cbc --format ""
+expect "auto avif bmp gif jpeg png png8 webp " tavelin-slice a.cbc --format ""
 expect "my folder old.HTM page.html photos " tavelin-slice a.cbc --page ""
 expect "my folder photos " tavelin-slice a.cbc --batch ""
 expect "B.CBC a.cbc my folder notes.txt old.HTM page.html photos x.jpg " \

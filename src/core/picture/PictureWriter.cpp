@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <avif/avif.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <libimagequant.h>
@@ -324,6 +325,76 @@ std::string webpToMemory(const PixelView& pixels, int quality, const std::filesy
     return bytes;
 }
 
+// Frees what libavif allocated for one encode.
+struct AvifEncode {
+    avifImage* image = nullptr;
+    avifEncoder* encoder = nullptr;
+    avifRWData output = AVIF_DATA_EMPTY;
+    ~AvifEncode() {
+        avifRWDataFree(&output);
+        if (encoder) {
+            avifEncoderDestroy(encoder);
+        }
+        if (image) {
+            avifImageDestroy(image);
+        }
+    }
+};
+
+std::string avifToMemory(const PixelView& pixels, int quality, const std::filesystem::path& path) {
+    if (pixels.width > PictureWriter::AvifMaxDimension ||
+        pixels.height > PictureWriter::AvifMaxDimension) {
+        encoderFailure(path, "obraz jest zbyt duży dla formatu AVIF (najwyżej 65536 × 65536)");
+    }
+    AvifEncode job;
+    job.image =
+        avifImageCreate(static_cast<std::uint32_t>(pixels.width),
+                        static_cast<std::uint32_t>(pixels.height), 8, AVIF_PIXEL_FORMAT_YUV420);
+    job.encoder = avifEncoderCreate();
+    if (!job.image || !job.encoder) {
+        encoderFailure(path, "za mało pamięci");
+    }
+    // Full-range BT.601, as JPEG stores its colours, marked as sRGB for browsers.
+    job.image->yuvRange = AVIF_RANGE_FULL;
+    job.image->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT601;
+    job.image->colorPrimaries = AVIF_COLOR_PRIMARIES_BT709;
+    job.image->transferCharacteristics = AVIF_TRANSFER_CHARACTERISTICS_SRGB;
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, job.image);
+    // The fourth byte is data, not alpha: the slice is opaque. Rows go in BGRX, as stored.
+    rgb.format = AVIF_RGB_FORMAT_BGRA;
+    rgb.depth = 8;
+    rgb.ignoreAlpha = AVIF_TRUE;
+    rgb.pixels = const_cast<std::uint8_t*>(pixels.data);
+    rgb.rowBytes = static_cast<std::uint32_t>(pixels.stride);
+    const avifResult converted = avifImageRGBToYUV(job.image, &rgb);
+    if (converted != AVIF_RESULT_OK) {
+        encoderFailure(path, converted == AVIF_RESULT_OUT_OF_MEMORY
+                                 ? "za mało pamięci"
+                                 : avifResultToString(converted));
+    }
+    job.encoder->codecChoice = AVIF_CODEC_CHOICE_AOM;
+    job.encoder->maxThreads = 1;
+    job.encoder->speed = PictureWriter::AvifSpeed;
+    // Quality 100 is quantiser 0, quality 0 quantiser 63, as later libavif scales it.
+    const int quantizer =
+        ((100 - std::clamp(quality, 0, 100)) * AVIF_QUANTIZER_WORST_QUALITY + 50) / 100;
+    job.encoder->minQuantizer = quantizer;
+    job.encoder->maxQuantizer = quantizer;
+    avifResult result = avifEncoderAddImage(job.encoder, job.image, 1, AVIF_ADD_IMAGE_FLAG_SINGLE);
+    if (result == AVIF_RESULT_OK) {
+        result = avifEncoderFinish(job.encoder, &job.output);
+    }
+    if (result != AVIF_RESULT_OK) {
+        encoderFailure(path,
+                       result == AVIF_RESULT_NO_CODEC_AVAILABLE ? "brak kodera AV1 (libaom)"
+                       : result == AVIF_RESULT_OUT_OF_MEMORY
+                           ? "za mało pamięci"
+                           : std::string("błąd kodera AVIF (") + avifResultToString(result) + ")");
+    }
+    return std::string(reinterpret_cast<const char*>(job.output.data), job.output.size);
+}
+
 std::string palettePngToMemory(const PixelView& pixels, const std::filesystem::path& path) {
     try {
         return PalettePng::Encode(PalettePng::Reduce(pixels));
@@ -405,6 +476,12 @@ void PictureWriter::writeWebP(const PixelView& pixels, const std::filesystem::pa
     AtomicFile::writeAll(path, webpToMemory(pixels, quality, path));
 }
 
+void PictureWriter::writeAvif(const PixelView& pixels, const std::filesystem::path& path,
+                              int quality) {
+    requirePixels(pixels, path);
+    AtomicFile::writeAll(path, avifToMemory(pixels, quality, path));
+}
+
 void PictureWriter::writePalettePng(const PixelView& pixels, const std::filesystem::path& path) {
     requirePixels(pixels, path);
     AtomicFile::writeAll(path, palettePngToMemory(pixels, path));
@@ -431,6 +508,9 @@ void PictureWriter::write(const PixelView& pixels, const std::filesystem::path& 
     case PictureFormat::PalettePng:
         writePalettePng(pixels, path);
         return;
+    case PictureFormat::Avif:
+        writeAvif(pixels, path, jpegQuality);
+        return;
     }
     writeBmp(pixels, path);
 }
@@ -444,6 +524,9 @@ std::uint64_t PictureWriter::encodedSize(const PixelView& pixels, PictureFormat 
     }
     if (format == PictureFormat::PalettePng) {
         return palettePngToMemory(pixels, path).size();
+    }
+    if (format == PictureFormat::Avif) {
+        return avifToMemory(pixels, jpegQuality, path).size();
     }
     std::uint64_t count = 0;
     std::FILE* out =
@@ -511,6 +594,16 @@ std::string PictureWriter::encodeWebP(const PixelView& pixels, int quality, int 
     const std::filesystem::path path(Tr("(próba)"));
     requirePixels(pixels, path);
     return webpToMemory(pixels, quality, path, method);
+}
+
+} // namespace tavelin
+
+namespace tavelin {
+
+std::string PictureWriter::encodeAvif(const PixelView& pixels, int quality) {
+    const std::filesystem::path path("(próba)");
+    requirePixels(pixels, path);
+    return avifToMemory(pixels, quality, path);
 }
 
 } // namespace tavelin

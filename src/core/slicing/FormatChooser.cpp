@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <avif/avif.h>
 #include <jpeglib.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -196,7 +197,49 @@ public:
         return OfScratch();
     }
 
+    Look OfAvif(const std::string& bytes) {
+        if (!DecodeAvif(bytes)) {
+            throw TavelinError("nie udało się odczytać próby AVIF");
+        }
+        return OfScratch();
+    }
+
 private:
+    // Decodes into scratch_ as browsers do: dav1d, chroma upsampled bilinearly.
+    bool DecodeAvif(const std::string& bytes) {
+        struct Decoder {
+            avifDecoder* d = avifDecoderCreate();
+            ~Decoder() {
+                if (d) {
+                    avifDecoderDestroy(d);
+                }
+            }
+        } decoder;
+        if (!decoder.d) {
+            return false;
+        }
+        decoder.d->maxThreads = 1;
+        if (avifDecoderSetIOMemory(decoder.d, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   bytes.size()) != AVIF_RESULT_OK ||
+            avifDecoderParse(decoder.d) != AVIF_RESULT_OK ||
+            avifDecoderNextImage(decoder.d) != AVIF_RESULT_OK) {
+            return false;
+        }
+        const avifImage* image = decoder.d->image;
+        if (static_cast<int>(image->width) != original_.width ||
+            static_cast<int>(image->height) != original_.height) {
+            return false;
+        }
+        avifRGBImage rgb;
+        avifRGBImageSetDefaults(&rgb, image);
+        rgb.format = AVIF_RGB_FORMAT_BGRA;
+        rgb.depth = 8;
+        rgb.chromaUpsampling = AVIF_CHROMA_UPSAMPLING_BILINEAR;
+        rgb.pixels = scratch_.data();
+        rgb.rowBytes = static_cast<std::uint32_t>(original_.width) * 4;
+        return avifImageYUVToRGB(image, &rgb) == AVIF_RESULT_OK;
+    }
+
     // The decoded rows in scratch_: luma into luma_, chroma compared on the way.
     Look OfScratch() {
         const int width = original_.width;
@@ -249,17 +292,20 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 // The smallest candidate so far.
 class Best {
 public:
+    // limit: files of this size or larger are no candidates.
+    explicit Best(std::uint64_t limit = UINT64_MAX) : limit_(limit) {}
     void Offer(PictureFormat format, int quality, std::string bytes, double ssim) {
-        if (!choice_ || bytes.size() < choice_->bytes.size()) {
+        if (bytes.size() < Limit()) {
             choice_ = FormatChoice{format, quality, std::move(bytes), ssim, false};
         }
     }
     // Larger files than this cannot win.
-    std::uint64_t Limit() const { return choice_ ? choice_->bytes.size() : UINT64_MAX; }
+    std::uint64_t Limit() const { return choice_ ? choice_->bytes.size() : limit_; }
     bool Has() const { return choice_.has_value(); }
     FormatChoice Take() { return std::move(*choice_); }
 
 private:
+    std::uint64_t limit_;
     std::optional<FormatChoice> choice_;
 };
 
@@ -269,9 +315,19 @@ private:
 // growing strides until the bracket has two ends, since the answer is seldom far from a
 // good guess. A file that fails the look and is already no smaller than the best stops
 // the search: files that keep the look lie above it in quality and are larger still.
+// For an encoder whose every try counts, two more rules may end the search early.
+enum SearchRules {
+    Plain = 0,
+    // A failing file within CostlyMargin of the best: the next quality up adds more.
+    FailNearBest = 1,
+    // A file that keeps the look but is no smaller than the best: lower qualities might
+    // still keep it in fewer bytes, so the guess must lie close to the answer.
+    HeavyPassStops = 2,
+};
+constexpr double CostlyMargin = 0.95;
 template <typename Encode, typename Judge>
 int Search(PictureFormat format, Best& best, const std::atomic<bool>* cancel, int guess,
-           const Encode& encode, const Judge& judge) {
+           const Encode& encode, const Judge& judge, int rules = Plain) {
     int low = 1;    // every quality below low fails
     int high = 101; // high keeps the look; 101: no quality is known to
     int quality = std::clamp(guess, 1, 100);
@@ -283,6 +339,14 @@ int Search(PictureFormat format, Best& best, const std::atomic<bool>* cancel, in
         std::string bytes = encode(quality);
         const std::uint64_t size = bytes.size();
         const Look look = judge(bytes);
+        const double limit = static_cast<double>(best.Limit());
+        if ((rules & HeavyPassStops) && look.keeps && static_cast<double>(size) >= limit) {
+            return quality;
+        }
+        if ((rules & FailNearBest) && !look.keeps &&
+            static_cast<double>(size) >= CostlyMargin * limit) {
+            return 0;
+        }
         if (look.keeps) {
             best.Offer(format, quality, std::move(bytes), look.ssim);
             high = quality;
@@ -331,6 +395,46 @@ bool FewColours(const PixelView& pixels) {
     return true;
 }
 
+// Where the AVIF search opens, from the lowest JPEG quality that kept the look (0: none
+// did): the qualities AV1 needs lie on both sides of JPEG's, mostly within ten of it.
+int AvifGuess(int jpeg) {
+    return jpeg > 0 ? jpeg : 75;
+}
+
+// Whether AvifOpening judged on the area's middle.
+bool AvifOpensOnMiddle(const PixelView& pixels) {
+    return pixels.width >= 256 && pixels.height >= 256;
+}
+
+// Where AVIF's search opens on a large area, or 0 when AVIF is unlikely to give it a
+// lighter file than the best so far: a try on the whole costs about as much as all the
+// other formats' together, and on pictures that JPEG suits (a JPEG cut on its own 8 × 8
+// blocks) AVIF loses nearly everywhere. So AVIF is searched first on the area's middle,
+// a quarter of it, at most 160 × 160 pixels, against the middle's share of the best; its
+// answer there is the guess for the whole. Areas under 256 pixels on a side are searched
+// outright from the guess.
+int AvifOpening(const PixelView& pixels, double target, int guess, std::uint64_t limit,
+                const std::atomic<bool>* cancel) {
+    constexpr int Largest = 160;
+    if (!AvifOpensOnMiddle(pixels) || limit == UINT64_MAX) {
+        return guess;
+    }
+    PixelView middle = pixels;
+    middle.width = std::min(pixels.width / 2, Largest);
+    middle.height = std::min(pixels.height / 2, Largest);
+    middle.data = pixels.row((pixels.height - middle.height) / 2) +
+                  static_cast<std::size_t>((pixels.width - middle.width) / 2) * 4;
+    const double share = static_cast<double>(limit) * middle.width * middle.height /
+                         (static_cast<double>(pixels.width) * pixels.height);
+    Best best(static_cast<std::uint64_t>(share));
+    Judge judge(middle, target);
+    const int found = Search(
+        PictureFormat::Avif, best, cancel, guess,
+        [&](int q) { return PictureWriter::encodeAvif(middle, q); },
+        [&](const std::string& bytes) { return judge.OfAvif(bytes); }, FailNearBest);
+    return best.Has() ? found : 0;
+}
+
 } // namespace
 
 bool FormatChooser::IsSingleColour(const PixelView& pixels) {
@@ -357,7 +461,8 @@ double FormatChooser::ClampTarget(double target) {
 }
 
 FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
-                                   const std::atomic<bool>* cancel, PlainFile plain) {
+                                   const std::atomic<bool>* cancel, PlainFile plain,
+                                   bool avifCandidate) {
     if (pixels.width <= 0 || pixels.height <= 0) {
         throw TavelinError(Tr("pusty obraz"));
     }
@@ -374,6 +479,7 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     const int longer = std::max(pixels.width, pixels.height);
     const bool jpegFits = longer <= JPEG_MAX_DIMENSION;
     const bool webpFits = longer <= WEBP_MAX_DIMENSION;
+    const bool avifFits = longer <= PictureWriter::AvifMaxDimension;
     // The file the area would have in the page's own format is a candidate whatever its
     // look, so that no area is heavier than it; early, it also bounds the searches.
     const int plainQuality = std::clamp(plain.quality, 1, 100);
@@ -381,6 +487,10 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
         std::string bytes = PictureWriter::encodeWebP(pixels, plainQuality, -1);
         const double ssim = judge.OfWebP(bytes).ssim;
         best.Offer(PictureFormat::WebP, plainQuality, std::move(bytes), ssim);
+    } else if (!Cancelled(cancel) && plain.format == PictureFormat::Avif && avifFits) {
+        std::string bytes = PictureWriter::encodeAvif(pixels, plainQuality);
+        const double ssim = judge.OfAvif(bytes).ssim;
+        best.Offer(PictureFormat::Avif, plainQuality, std::move(bytes), ssim);
     } else if (!Cancelled(cancel) && plain.format == PictureFormat::Jpeg && jpegFits) {
         std::string bytes = PictureWriter::encodeJpeg(pixels, plainQuality);
         const double ssim = judge.OfJpeg(bytes).ssim;
@@ -409,6 +519,18 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
             [&](int q) { return PictureWriter::encodeJpeg(pixels, q, true); },
             [&](const std::string& bytes) { return judge.OfJpeg(bytes); });
         jpeg = jpeg == 0 ? full : jpeg;
+    }
+    // AVIF before WebP: where it wins it is usually the lighter by far, and the WebP
+    // search then stops at its first failing probe.
+    const int avifOpening = avifCandidate && avifFits
+                                ? AvifOpening(pixels, target, AvifGuess(jpeg), best.Limit(), cancel)
+                                : 0;
+    if (avifOpening > 0) {
+        Search(
+            PictureFormat::Avif, best, cancel, avifOpening,
+            [&](int q) { return PictureWriter::encodeAvif(pixels, q); },
+            [&](const std::string& bytes) { return judge.OfAvif(bytes); },
+            AvifOpensOnMiddle(pixels) ? FailNearBest | HeavyPassStops : FailNearBest);
     }
     if (webpFits) {
         Search(

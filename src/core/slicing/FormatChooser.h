@@ -12,7 +12,7 @@ namespace tavelin {
 // The file "Automatyczny" gives one area.
 struct FormatChoice {
     PictureFormat format = PictureFormat::Png;
-    int quality = 0;   // JPEG or WebP quality; 0 for the PNG formats
+    int quality = 0;   // JPEG, WebP or AVIF quality; 0 for the PNG formats
     std::string bytes; // the file
     double ssim = 1.0; // of the file decoded again against the area, on luma
     bool singleColour = false;
@@ -26,14 +26,15 @@ struct PlainFile {
     int quality = 100;
 };
 
-// Picks, for one area, the smallest file among palette PNG, PNG, JPEG and WebP whose
+// Picks, for one area, the smallest file among palette PNG, PNG, JPEG, WebP and, when the
+// caller asks, AVIF whose
 // decoded pixels keep the area's look, or the area's plain file (the page's own format
 // at its quality) when that is smaller. The look is kept when, on BT.601 luma, the mean
 // SSIM with Gaussian windows is at least the target and no block of about 32 × 32
 // windows loses more than BlockLoss times what the whole may lose (grain lowers every
 // block alike, damage in one place one block), and when the mean absolute difference of
 // each chroma channel (Cb, Cr) averaged over tiles of 4 × 4 pixels is at most two levels.
-// The lowest JPEG and WebP qualities that do so are found over 1..100 by a search that
+// The lowest JPEG, WebP and AVIF qualities that do so are found over 1..100 by a search that
 // opens at a likely quality and closes its bracket by bisection. GIF is never chosen. The
 // choice depends on the pixels alone, so every thread and run gives the same bytes.
 class FormatChooser {
@@ -44,9 +45,11 @@ public:
     static constexpr double BlockLoss = 4.0;
 
     // Throws TavelinError when an encoder fails. When cancel is set while it works it
-    // returns early with no bytes.
+    // returns early with no bytes. avifCandidate: AVIF is tried too (pages for browsers;
+    // mail programs do not show it).
     static FormatChoice Choose(const PixelView& pixels, double targetSsim,
-                               const std::atomic<bool>* cancel = nullptr, PlainFile plain = {});
+                               const std::atomic<bool>* cancel = nullptr, PlainFile plain = {},
+                               bool avifCandidate = false);
 
     // Whether every pixel has one colour (the fourth byte aside).
     static bool IsSingleColour(const PixelView& pixels);

@@ -16,9 +16,11 @@ struct PageArea {
     std::string file;                             // file name written, with extension
     std::string file2x;            // density 2: the full-size file; the file above is half size
     int width1x = 0, height1x = 0; // density 2: the half-size file's pixels
-    PictureFormat format = PictureFormat::Jpeg; // "Automatyczny": the plain file's (JPEG or WebP)
-    int quality = 100;                          // JPEG or WebP quality
+    PictureFormat format = PictureFormat::Jpeg; // "Automatyczny": the plain file's (JPEG, WebP
+                                                // or AVIF)
+    int quality = 100;                          // JPEG, WebP or AVIF quality
     bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
+    bool avifCandidate = false; // "Automatyczny" may choose AVIF (not in e-mail)
     const TOpis* options = nullptr;
 };
 

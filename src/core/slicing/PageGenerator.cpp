@@ -210,10 +210,14 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
         area.automatic = format == AutomaticFormat;
         // "Automatyczny" is never heavier than the page's own format, JPEG for a page that
-        // is "Automatyczny" too: that file, at its quality, is one of its candidates.
-        area.format = !area.automatic                                        ? FormatOf(format)
-                      : FormatOf(settings.pageFormat) == PictureFormat::WebP ? PictureFormat::WebP
-                                                                             : PictureFormat::Jpeg;
+        // is "Automatyczny" too: that file, at its quality, is one of its candidates. Mail
+        // programs show no AVIF: e-mail pages never get it.
+        const PictureFormat pageFormat = FormatOf(settings.pageFormat);
+        area.format = !area.automatic ? FormatOf(format)
+                      : pageFormat == PictureFormat::WebP || pageFormat == PictureFormat::Avif
+                          ? pageFormat
+                          : PictureFormat::Jpeg;
+        area.avifCandidate = area.automatic && settings.layout != PageSettings::Layout::Email;
         area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
         const std::string name = given.empty() ? area.defaultName : given;
         area.file = name + FormatExtension(format);

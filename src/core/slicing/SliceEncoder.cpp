@@ -50,8 +50,8 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
     const bool twoFiles = !area.file2x.empty();
     SliceOutcome outcome;
     if (area.automatic) {
-        const FormatChoice choice =
-            FormatChooser::Choose(pixels, targetSsim, nullptr, {area.format, area.quality});
+        const FormatChoice choice = FormatChooser::Choose(
+            pixels, targetSsim, nullptr, {area.format, area.quality}, area.avifCandidate);
         const std::string full = twoFiles ? area.file2x + SliceFormats::Of(choice.format).extension
                                           : ChosenFile(area, choice.format);
         AtomicFile::writeAll(folder / full, choice.bytes);
@@ -77,8 +77,8 @@ SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area
                                    const std::atomic<bool>* cancel) {
     SliceOutcome outcome;
     if (area.automatic) {
-        const FormatChoice choice =
-            FormatChooser::Choose(pixels, targetSsim, cancel, {area.format, area.quality});
+        const FormatChoice choice = FormatChooser::Choose(
+            pixels, targetSsim, cancel, {area.format, area.quality}, area.avifCandidate);
         outcome = Chosen(choice, choice.singleColour);
     } else {
         outcome = SliceOutcome{

@@ -29,7 +29,7 @@ struct SliceFormat {
 
 // The slice formats, by index. A new format is a new row at the end: the indices are
 // stored in projects.
-inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
+inline constexpr std::array<SliceFormat, 8> SliceFormatTable{{
     {.index = 0,
      .picture = PictureFormat::Jpeg,
      .chosenByAuto = true,
@@ -85,6 +85,15 @@ inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
      .caption = "Automatyczny",
      .shortName = "Automatyczny",
      .inEmail = true},
+    {.index = 7,
+     .picture = PictureFormat::Avif,
+     .chosenByAuto = true,
+     .extension = ".avif",
+     .cliName = "avif",
+     .caption = "Pliki AVIF",
+     .shortName = "AVIF",
+     .takesQuality = true,
+     .defaultQuality = PictureWriter::AvifQuality},
 }};
 
 // Look-ups in SliceFormatTable.
@@ -132,7 +141,7 @@ static_assert(IndicesArePositions(), "a row's index is its place in the table");
 constexpr bool EveryEncoderHasARow() {
     for (PictureFormat format :
          {PictureFormat::Jpeg, PictureFormat::Png, PictureFormat::Gif, PictureFormat::Bmp,
-          PictureFormat::WebP, PictureFormat::PalettePng}) {
+          PictureFormat::WebP, PictureFormat::PalettePng, PictureFormat::Avif}) {
         if (SliceFormats::Of(format).picture != format) {
             return false;
         }

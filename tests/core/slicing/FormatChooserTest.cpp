@@ -118,7 +118,9 @@ Bitmap Decode(const FormatChoice& choice) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(choice.bytes.data());
     if (choice.format != PictureFormat::WebP) {
         return PictureReader::readData(data, choice.bytes.size(),
-                                       choice.format == PictureFormat::Jpeg ? "a.jpg" : "a.png");
+                                       choice.format == PictureFormat::Jpeg   ? "a.jpg"
+                                       : choice.format == PictureFormat::Avif ? "a.avif"
+                                                                              : "a.png");
     }
     int w = 0, h = 0;
     std::uint8_t* pixels = WebPDecodeBGRA(data, choice.bytes.size(), &w, &h);
@@ -173,6 +175,26 @@ TEST(FormatChooser, PhotographicAreaBecomesLossyAndKeepsTheLook) {
         EXPECT_LE(d.cb, FormatChooser::MaxChromaDifference + 0.05);
         EXPECT_LE(d.cr, FormatChooser::MaxChromaDifference + 0.05);
         EXPECT_LT(choice.bytes.size(), photo.byteSize() / 4);
+    }
+}
+
+// A photograph's AVIF is far lighter than its JPEG or WebP at the same look; it is a
+// candidate only when the caller asks (mail programs do not show it). The large area is
+// judged on its middle first.
+TEST(FormatChooser, AvifIsChosenForPhotographsOnlyWhenAsked) {
+    for (const auto& [w, h] : {std::pair{192, 128}, std::pair{320, 288}}) {
+        SCOPED_TRACE(w);
+        const Bitmap photo = Photo(w, h);
+        const FormatChoice without = FormatChooser::Choose(photo.view(), 0.985);
+        const FormatChoice with = FormatChooser::Choose(photo.view(), 0.985, nullptr, {}, true);
+        EXPECT_NE(without.format, PictureFormat::Avif);
+        ASSERT_EQ(with.format, PictureFormat::Avif);
+        EXPECT_EQ(with.bytes.substr(4, 8), "ftypavif");
+        EXPECT_LT(with.bytes.size(), without.bytes.size() * 9 / 10);
+        const Difference d = Compare(photo, Decode(with));
+        EXPECT_GE(d.ssim, 0.985 - 5e-4);
+        EXPECT_NEAR(d.ssim, with.ssim, 5e-4);
+        EXPECT_EQ(FormatChooser::Choose(photo.view(), 0.985, nullptr, {}, true).bytes, with.bytes);
     }
 }
 

@@ -140,7 +140,13 @@ TEST(PageGeneratorScreens, DoubleDensityGridStatesHalfLengthsAndBothFiles) {
               std::string::npos);
     EXPECT_NE(both.find("   .tavelin img {\r\n    display:block;\r\n    width:100%;\r\n"
                         "    height:100%;\r\n"),
-              std::string::npos);
+              std::string::npos); // A telephone loads the file its width needs: width descriptors,
+                                  // and the area's share
+    // of the screen up to the page's width.
+    EXPECT_NE(both.find("<img src=\"2-2.png\" srcset=\"2-2.png 50w, 2-2@2x.png 100w\" "
+                        "sizes=\"(max-width:149.5px) calc(100vw * 100 / 299), 50px\""),
+              std::string::npos)
+        << both;
 }
 
 TEST(PageGeneratorScreens, DoubleDensityTableAndDivGiveHalfLengthsAndTheFullSizeFile) {

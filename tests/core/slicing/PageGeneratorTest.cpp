@@ -241,8 +241,9 @@ TEST(PageGenerator, NamesAndFormatsOfSlices) {
     grid.AreaOptions[2][1].FileName = "logo.png"; // format JPEG: logo.png.jpg
     grid.AreaOptions[4][1].Format = 1;
     grid.AreaOptions[4][1].FileName = "side";
-    grid.AreaOptions[2][2].Format = 7; // unknown index: a bitmap
+    grid.AreaOptions[2][2].Format = 8; // unknown index: a bitmap
     grid.AreaOptions[2][3].Format = 4;
+    grid.AreaOptions[3][3].Format = 7;
     PageSettings settings;
     settings.pageFormat = 2;
     const auto areas = PageGenerator::PlanAreas(grid, settings, 300, 200);
@@ -251,7 +252,7 @@ TEST(PageGenerator, NamesAndFormatsOfSlices) {
         files.push_back(a.file);
     }
     EXPECT_EQ(files, (std::vector<std::string>{"logo.png.gif", "side.png", "1-2.bmp", "2-2.gif",
-                                               "1-3.webp", "2-3.gif", "3-3.gif"}));
+                                               "1-3.webp", "2-3.avif", "3-3.gif"}));
 }
 
 TEST(PageGenerator, WebPSlicesAreLossyAndCloseToThePicture) {
@@ -632,5 +633,19 @@ TEST(PageGenerator, ThePageTitleIsTheHeadsTitleInEveryLayout) {
         ASSERT_NE(title, std::string::npos);
         EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "Tavelin v1.0.0"),
                   Crlf(c.head) + untitled.substr(title + placeholder.size()));
+    }
+}
+
+// Mail programs show no AVIF: "Automatyczny" offers it to every page but an e-mail one.
+TEST(PageGenerator, AvifIsACandidateOutsideEmailOnly) {
+    TTabela grid = WorkedExample();
+    for (const auto layout : {PageSettings::Layout::Div, PageSettings::Layout::Table,
+                              PageSettings::Layout::Grid, PageSettings::Layout::Email}) {
+        PageSettings settings;
+        settings.layout = layout;
+        settings.pageFormat = PageGenerator::AutomaticFormat;
+        for (const PageArea& a : PageGenerator::PlanAreas(grid, settings, 300, 200)) {
+            EXPECT_EQ(a.avifCandidate, layout != PageSettings::Layout::Email) << a.id;
+        }
     }
 }
