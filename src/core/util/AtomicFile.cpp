@@ -152,6 +152,12 @@ void AtomicFile::commit() {
     if (flush_ && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
         fail(errno);
     }
+    if (!flush_) {
+        // The file goes to the disk now, without waiting for it: the one flush of the
+        // file system later then finds little left to write. Only a hint, so its failure
+        // is not one.
+        ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {
