@@ -162,7 +162,7 @@ bool WrittenByRows(const PageArea& area) {
 // cache, a slice is written as soon as its last row is decoded, and no band's rows are
 // faulted in afresh.
 constexpr int ChunkRows = 32;
-constexpr std::uint64_t RingBytes = std::uint64_t{32} << 20;
+constexpr std::uint64_t RingBytes = std::uint64_t{16} << 20;
 thread_local std::unique_ptr<RowBlock> keptRing;
 
 // Rows of a band decoded into one chunk of the ring, and how many slices still need them.
@@ -267,11 +267,12 @@ private:
         return std::min(memoryLimit, 2 * widest);
     }
 
-    // The ring: RingBytes of chunks, at least two, within the memory limit where it allows
-    // more than one; the ring this thread kept from its last picture when it is as large.
+    // The ring: about RingBytes of chunks, 8 to 32 of them, fewer within a small memory
+    // limit but at least two; the ring this thread kept from its last picture when it is
+    // as large.
     void MakeRing(std::uint64_t memoryLimit) {
         const std::uint64_t chunkBytes = stride_ * ChunkRows;
-        std::uint64_t count = std::clamp<std::uint64_t>(RingBytes / chunkBytes, 4, 64);
+        std::uint64_t count = std::clamp<std::uint64_t>(RingBytes / chunkBytes, 8, 32);
         count = std::max<std::uint64_t>(2, std::min(count, memoryLimit / chunkBytes));
         const std::uint64_t need = count * chunkBytes;
         if (keptRing && keptRing->size() >= need) {
