@@ -210,11 +210,13 @@ public:
         }
     }
 
-    // Encodes every slice on up to threads workers (0: every core) while this thread
-    // decodes; throws the first failure, of the decoder or of the first failing area in
+    // Encodes every slice on up to threads workers (0: one a core but one) while this
+    // thread decodes; throws the first failure, of the decoder or of the first failing area in
     // output order.
     void Run(int threads, AtomicFile::Deferred flushLater) {
-        int count = threads > 0 ? threads : UsableCores();
+        // By default one worker fewer than there are cores: the decoder is the one thread
+        // that every slice waits for, and it encodes too whenever it waits itself.
+        int count = threads > 0 ? threads : UsableCores() - 1;
         count = std::clamp(count, 1, std::max(1, total_));
         std::vector<std::thread> pool;
         try {
