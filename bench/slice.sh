@@ -2,10 +2,12 @@
 # Slicing benchmarks against peers, each peer in the same run, with wall time and peak
 # memory (best of RUNS runs, default 3) and every ratio printed:
 #  1. a photo-like 6000 × 4000 JPEG into a 10 × 10 grid of quality-100 JPEG slices, against
-#     ImageMagick, libvips' tiler and a minimal C program (the floor: one decode, then 100
-#     encodes on two threads);
+#     ImageMagick, libvips' tiler, djpeg's decode alone (the limit on many cores: one
+#     baseline JPEG decodes on one thread) and a minimal C program (the floor: one decode,
+#     then 100 encodes on two threads);
 #  2. a 20000 × 20000 JPEG (1.5 GiB decoded) into 10 × 10 quality-100 JPEG slices, against
-#     libvips' tiler, and against djpeg's decode of that file plus the floor's encodes;
+#     libvips' tiler, djpeg's decode alone, the floor, that decode plus the floor's
+#     encodes, and ImageMagick when asked;
 #  3. the 6000 × 4000 picture as PNG into 10 × 10 PNG slices, against libvips' tiler;
 #  4. the 6000 × 4000 JPEG into 10 × 10 lossy WebP slices at quality 90, against
 #     ImageMagick and libvips' tiler writing WebP at the same quality.

@@ -402,6 +402,9 @@ private:
     // One piece of waiting work, slices written by rows first (they hold chunks the
     // decoder waits for); false when there is none. Called with the lock held.
     bool TakeWork(std::unique_lock<std::mutex>& held) {
+        if (feedable_.size() + ready_.size() > 1) {
+            work_.notify_one(); // more than this thread takes: the next worker
+        }
         if (!feedable_.empty()) {
             const std::size_t i = feedable_.front();
             feedable_.pop_front();
@@ -519,12 +522,17 @@ private:
                     if (!stream.busy && !stream.queued) {
                         stream.queued = true;
                         feedable_.push_back(i);
-                        work_.notify_one(); // a busy slice takes the chunk after its own
                     }
                 }
             }
             if (chunk.users == 0) {
                 freeChunks_.push_back(c);
+            }
+            // One worker is woken, and wakes the next if more is waiting: the decoder,
+            // which every slice waits for, makes one call here, not one a slice. A busy
+            // slice takes the chunk after its own.
+            if (!feedable_.empty()) {
+                work_.notify_one();
             }
             y = end;
         }
@@ -554,7 +562,9 @@ private:
             std::lock_guard held(lock_);
             for (; next < band.areas.size() && plan_.areas[band.areas[next]].bottom <= y; ++next) {
                 ready_.push_back(band.areas[next]);
-                work_.notify_one();
+            }
+            if (!ready_.empty()) {
+                work_.notify_one(); // the woken worker wakes the next
             }
             if (failed_) {
                 return false;
