@@ -269,12 +269,12 @@ private:
         return std::min(memoryLimit, 2 * widest);
     }
 
-    // The ring: about RingBytes of chunks, 8 to 32 of them, fewer within a small memory
+    // The ring: at most RingBytes of chunks, 4 to 16 of them, fewer within a small memory
     // limit but at least two; the ring this thread kept from its last picture when it is
     // as large.
     void MakeRing(std::uint64_t memoryLimit) {
         const std::uint64_t chunkBytes = stride_ * ChunkRows;
-        std::uint64_t count = std::clamp<std::uint64_t>(RingBytes / chunkBytes, 8, 32);
+        std::uint64_t count = std::clamp<std::uint64_t>(RingBytes / chunkBytes, 4, 16);
         count = std::max<std::uint64_t>(2, std::min(count, memoryLimit / chunkBytes));
         const std::uint64_t need = count * chunkBytes;
         if (keptRing && keptRing->size() >= need) {
