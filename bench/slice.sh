@@ -2,22 +2,36 @@
 # Slicing benchmarks against peers, each peer in the same run, with wall time and peak
 # memory (best of RUNS runs, default 3) and every ratio printed:
 #  1. a photo-like 6000 × 4000 JPEG into a 10 × 10 grid of quality-100 JPEG slices, against
-#     ImageMagick, libvips' tiler and a minimal C program (the floor: one decode, then 100
-#     encodes on two threads);
+#     ImageMagick, libvips' tiler, djpeg's decode alone (the limit on many cores: one
+#     baseline JPEG decodes on one thread) and a minimal C program (the floor: one decode,
+#     then 100 encodes on two threads);
 #  2. a 20000 × 20000 JPEG (1.5 GiB decoded) into 10 × 10 quality-100 JPEG slices, against
-#     libvips' tiler, and against djpeg's decode of that file plus the floor's encodes;
+#     libvips' tiler, djpeg's decode alone, the floor, that decode plus the floor's
+#     encodes, and ImageMagick when asked;
 #  3. the 6000 × 4000 picture as PNG into 10 × 10 PNG slices, against libvips' tiler;
 #  4. the 6000 × 4000 JPEG into 10 × 10 lossy WebP slices at quality 90, against
 #     ImageMagick and libvips' tiler writing WebP at the same quality.
 # Each figure also comes as CPU time (user + system), which a machine loaded by other work
 # disturbs less than wall time. The pictures are made once and kept in /tmp.
+# Every command runs on the same cores: CORES=N pins them all (taskset) to the first N
+# cores, so that one machine gives the figures of smaller ones; our processor use (CPU time
+# over wall time) shows how much of them we keep busy. Before each run the output of the
+# last is removed and the file system flushed, so that no run pays for another's files.
 #   bench/slice.sh [BUILD_FOLDER]   (default: build)
 #   SECTIONS="3" bench/slice.sh      runs only the sections named (default: 1 2 3 4)
+#   CORES=4 bench/slice.sh           on cores 0-3 only (default: every core)
+#   HUGE_IMAGEMAGICK=1 bench/slice.sh  ImageMagick on the 20000 × 20000 picture too
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-3}
 sections=" ${SECTIONS:-1 2 3 4} "
+pin=()
+cores=$(nproc)
+if [ -n "${CORES:-}" ]; then
+    pin=(taskset -c "0-$((CORES - 1))")
+    cores=$CORES
+fi
 section() { [[ $sections == *" $1 "* ]]; }
 work=$(mktemp -d /tmp/tavelin-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -64,8 +78,8 @@ run() {
     local name=$1 best="" bestmem="" bestcpu="" t m u s i
     shift
     for i in $(seq "$runs"); do
-        rm -rf "$work/out" && mkdir -p "$work/out"
-        /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+        rm -rf "$work/out" && mkdir -p "$work/out" && sync
+        /usr/bin/time -f "%e %M %U %S" -o "$work/time" "${pin[@]}" "$@" >/dev/null 2>"$work/err" || {
             echo "$name failed:" && cat "$work/err" && exit 1
         }
         read -r t m u s <"$work/time"
@@ -80,9 +94,12 @@ run() {
     seconds[$name]=$best
     memory[$name]=$bestmem
     cpu[$name]=$bestcpu
-    printf '  %-14s %7.3f s  (CPU %7.3f s)  %8.1f MiB peak\n' "$name" "$best" "$bestcpu" \
+    printf '  %-16s %7.3f s  (CPU %7.3f s, %4.0f %% busy)  %8.1f MiB peak\n' "$name" "$best" \
+        "$bestcpu" "$(awk -v c="$bestcpu" -v t="$best" 'BEGIN{print (t > 0) ? 100 * c / t : 0}')" \
         "$(awk -v m="$bestmem" 'BEGIN{print m/1024}')"
 }
+# wall-time ratio alone
+wall() { awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" 'BEGIN{printf "%.2f ×", a/b}'; }
 # wall-time ratio, with the CPU-time ratio after it
 ratio() {
     awk -v a="${seconds[$1]}" -v b="${seconds[$2]}" -v c="${cpu[$1]}" -v d="${cpu[$2]}" \
@@ -96,8 +113,9 @@ floor=$build/bench/slice_floor
 have_vips=$(command -v vips >/dev/null && echo 1 || echo "")
 
 if section 1; then
-    echo "1. 6000 × 4000 JPEG into 10 × 10 JPEG slices at quality 100 ($(nproc) cores)"
+    echo "1. 6000 × 4000 JPEG into 10 × 10 JPEG slices at quality 100 ($cores cores)"
     run tavelin "$slice" "$work/big.cbc" --page "$work/out/index.htm"
+    run djpeg djpeg -outfile /dev/null "$work/big.jpg"
     run floor "$floor" "$work/big.jpg" "$work/out" 10 10
     run imagemagick "$im" "$work/big.jpg" -crop 10x10@ +repage -quality 100 "$work/out/tile_%d.jpg"
     [ -n "$have_vips" ] && run vips vips dzsave "$work/big.jpg" "$work/out/tiles" --tile-size 600 \
@@ -105,26 +123,32 @@ if section 1; then
     echo "  ImageMagick / tavelin: $(ratio imagemagick tavelin)"
     [ -n "$have_vips" ] && echo "  vips / tavelin:        $(ratio vips tavelin) (target ≥ 1.5)"
     echo "  tavelin / floor:       $(ratio tavelin floor) (target ≤ 0.85)"
+    echo "  tavelin / djpeg alone: $(wall tavelin djpeg) (target ≤ 1.2 on 8 or more cores)"
     echo "  tavelin peak memory / decoded picture: $(share tavelin 6000 4000) × (target ≤ 0.35)"
     echo
 fi
 
 if section 2; then
-    echo "2. 20000 × 20000 JPEG into 10 × 10 JPEG slices at quality 100"
+    echo "2. 20000 × 20000 JPEG into 10 × 10 JPEG slices at quality 100 ($cores cores)"
     run tavelin-huge "$slice" "$work/huge.cbc" --page "$work/out/index.htm"
     run djpeg-huge djpeg -outfile /dev/null "$work/huge.jpg"
     run floor-huge "$floor" "$work/huge.jpg" "$work/out" 10 10
     [ -n "$have_vips" ] && run vips-huge vips dzsave "$work/huge.jpg" "$work/out/tiles" \
         --tile-size 2000 --overlap 0 --depth one --suffix '.jpg[Q=100]'
+    # ImageMagick holds the picture whole at 16 bits a channel (3 GiB): only when asked.
+    [ -n "${HUGE_IMAGEMAGICK:-}" ] && run imagemagick-huge "$im" "$work/huge.jpg" -crop 10x10@ \
+        +repage -quality 100 "$work/out/tile_%d.jpg"
     # The floor's encodes on two threads: the decode on one core plus the encodes on the second.
     encodes=$(awk '{print $5}' "$work/floor-huge.err")
     limit=$(awk -v d="${seconds[djpeg-huge]}" -v e="$encodes" 'BEGIN{print d + e}')
     echo "  djpeg decode + floor's encodes: ${seconds[djpeg-huge]} s + $encodes s = $limit s"
     echo "  tavelin / (djpeg + encodes): $(awk -v a="${seconds[tavelin-huge]}" -v b="$limit" 'BEGIN{printf "%.2f", a/b}') × (target ≤ 1.3)"
+    echo "  tavelin / djpeg alone:       $(wall tavelin-huge djpeg-huge) (target ≤ 1.2 on 8 or more cores)"
     echo "  tavelin peak memory: $(awk -v m="${memory[tavelin-huge]}" 'BEGIN{printf "%.0f", m/1024}') MiB (target < 400), $(share tavelin-huge 20000 20000) × the decoded picture"
     echo "  tavelin / floor:     $(ratio tavelin-huge floor-huge), peak memory $(memratio tavelin-huge floor-huge) ×"
+    [ -n "${HUGE_IMAGEMAGICK:-}" ] && echo "  ImageMagick / tavelin: $(ratio imagemagick-huge tavelin-huge)"
     if [ -n "$have_vips" ]; then
-        echo "  vips / tavelin:      time $(ratio vips-huge tavelin-huge), peak memory $(memratio vips-huge tavelin-huge) ×"
+        echo "  vips / tavelin:      time $(ratio vips-huge tavelin-huge) (target ≥ 1.5), peak memory $(memratio vips-huge tavelin-huge) ×"
     fi
     echo
 fi

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "util/CoreCount.h"
+
 namespace tavelin {
 
 // Runs work(firstRow, endRow) over bands of rows, one band per core, for operations
@@ -14,7 +16,7 @@ namespace tavelin {
 // every band has ended.
 template <class Work> void forRowBands(int height, std::size_t pixels, const Work& work) {
     constexpr std::size_t minPixelsPerBand = 1 << 16;
-    const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    const int cores = std::clamp(UsableCores(), 1, 16);
     const int bands = static_cast<int>(std::min<std::size_t>(
         {static_cast<std::size_t>(cores), static_cast<std::size_t>(std::max(height, 1)),
          std::max<std::size_t>(pixels / minPixelsPerBand, 1)}));

@@ -1,5 +1,7 @@
 #include "resample/LanczosResampler.h"
 
+#include "util/CoreCount.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -277,7 +279,7 @@ Bitmap LanczosResampler::resample(const PixelView& source, int width, int height
     adviseLargePages(target.data(), target.byteSize());
 
     if (threads <= 0)
-        threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+        threads = std::clamp(UsableCores(), 1, 16);
     // Small pictures are not worth a thread.
     const auto pixels = static_cast<long long>(width) * height;
     const int strips = (width + StripColumns - 1) / StripColumns;

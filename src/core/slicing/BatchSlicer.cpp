@@ -4,6 +4,7 @@
 #include "i18n/Translate.h"
 #include "slicing/PagePicture.h"
 #include "util/AtomicFile.h"
+#include "util/CoreCount.h"
 #include "util/ParallelJobs.h"
 #include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
@@ -140,7 +141,7 @@ PageResult BatchSlicer::SliceOne(const std::filesystem::path& picture,
 int BatchSlicer::Run(const std::vector<BatchPicture>& pictures, int threads, const Report& report,
                      const std::atomic<bool>* stop) const {
     const int total = static_cast<int>(pictures.size());
-    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
     // One picture per thread while there are enough of them; the threads left over slice
     // within the pictures. A picture holds at most its decoded rows at a time. By default
     // one picture more is under way than there are cores: every picture ends waiting for

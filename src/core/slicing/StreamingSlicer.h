@@ -17,10 +17,12 @@ struct RowBand {
 };
 
 // PageGenerator::GeneratePage over a picture that is decoded while its slices are
-// encoded. The slices of a band are encoded on worker threads as soon as the rows they
-// need are decoded, and a band's rows are released once its slices are written. The rows
-// held never take more than twice the widest band nor more than memoryLimit. The files
-// are byte for byte those of the whole-picture path; the page is written last.
+// encoded. A band whose slices are all plain JPEG is written as it is decoded: a few rows
+// at a time go from a small ring to the encoders of the slices they cross. The slices of
+// other bands are encoded on worker threads as soon as the rows they need are decoded,
+// and a band's rows are released once its slices are written; those rows never take more
+// than twice the widest band nor more than memoryLimit. The files are byte for byte those
+// of the whole-picture path; the page is written last.
 class StreamingSlicer {
 public:
     static PageResult GeneratePage(const TTabela& grid, const std::filesystem::path& pagePath,

@@ -155,6 +155,13 @@ void AtomicFile::commit() {
     if (flush_ && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
         fail(errno);
     }
+    // A large file goes to the disk now, without waiting for it: the one flush of the
+    // file system later then finds little left to write. Small ones are left to that
+    // flush, which writes them together. Only a hint, so its failure is not one.
+    constexpr long EarlyWriteBytes = 1L << 20;
+    if (!flush_ && std::ftell(file_) >= EarlyWriteBytes) {
+        ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {

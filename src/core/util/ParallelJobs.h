@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/CoreCount.h"
 #include "util/TavelinError.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void RunJobs(std::size_t jobs, int threads, const Job& job, const Stop& stop) {
             }
         }
     };
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    int count = threads > 0 ? threads : UsableCores();
     count = std::clamp(count, 1, std::max(1, static_cast<int>(jobs)));
     RunOnThreads(count, worker);
     if (failed) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <vector>
+
+#include <sched.h>
 
 using namespace tavelin;
 
@@ -44,4 +48,28 @@ TEST(RunJobs, NoJobStartsOnceStopped) {
     RunJobs(
         10, 1, [&](std::size_t) { ++runs; }, [&] { return runs.load() == 3; });
     EXPECT_EQ(runs.load(), 3);
+}
+
+// A process confined to some cores (taskset, a cpuset) runs as many threads as it has
+// cores by default, not one per core of the machine.
+TEST(RunJobs, ByDefaultRunsOneThreadPerCoreTheProcessMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+    RunJobs(64, 0, [&](std::size_t) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::lock_guard held(lock);
+        threads.insert(std::this_thread::get_id());
+    });
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(threads.size(), 1u);
 }
