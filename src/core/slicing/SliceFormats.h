@@ -23,6 +23,7 @@ struct SliceFormat {
     int defaultQuality = 100;   // when neither the area nor the page sets one (the quality
                                 // box's value for the formats that take none)
     bool inEmail = false;       // every common mail program shows it
+    const char* notShownBy = ""; // what mail programs do with it, after "którego " (UTF-8)
 };
 
 // The slice formats, by index. A new format is a new row at the end: the indices are
@@ -57,7 +58,8 @@ inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
      .extension = ".bmp",
      .cliName = "bmp",
      .caption = "Pliki BMP",
-     .shortName = "BMP"},
+     .shortName = "BMP",
+     .notShownBy = "Gmail pokazuje w złych kolorach"},
     {.index = 4,
      .picture = PictureFormat::WebP,
      .chosenByAuto = true,
@@ -66,7 +68,8 @@ inline constexpr std::array<SliceFormat, 7> SliceFormatTable{{
      .caption = "Pliki WebP",
      .shortName = "WebP",
      .takesQuality = true,
-     .defaultQuality = PictureWriter::WebPQuality},
+     .defaultQuality = PictureWriter::WebPQuality,
+     .notShownBy = "nie pokazuje Outlook dla Windows"},
     {.index = 5,
      .picture = PictureFormat::PalettePng,
      .chosenByAuto = true,
