@@ -52,8 +52,7 @@ double EmailPage::Contrast(std::uint32_t a, std::uint32_t b) {
 }
 
 std::string EmailPage::TextColourOn(std::uint32_t background) {
-    return Contrast(background, 0x000000) >= Contrast(background, 0xFFFFFF) ? "#000000"
-                                                                            : "#ffffff";
+    return Contrast(background, 0x000000) >= Contrast(background, 0xFFFFFF) ? "#000000" : "#ffffff";
 }
 
 std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& areas,
@@ -128,8 +127,8 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
                     PageText::TitleAttribute(o, false) + cellSize(a) +
                     " style=\"font-size:0;line-height:0\">";
             if (fluid) {
-                cell += "<div style=\"padding-top:" +
-                        Percent(a.bottom - a.top, a.right - a.left) + "\"></div>";
+                cell += "<div style=\"padding-top:" + Percent(a.bottom - a.top, a.right - a.left) +
+                        "\"></div>";
             }
             page(cell + "</td>");
             return;
@@ -148,8 +147,9 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
             img += ";width:100%";
         }
         if (!o.Texts->AltText.empty()) {
-            img += ";font-family:Arial,Helvetica,sans-serif;font-size:13px;line-height:16px;color:" +
-                   TextColourOn(a.average);
+            img +=
+                ";font-family:Arial,Helvetica,sans-serif;font-size:13px;line-height:16px;color:" +
+                TextColourOn(a.average);
         }
         img += "\">";
         page(cell + PageMarkup::Linked(o.Texts->Link, img, " style=\"display:block\"") + "</td>");

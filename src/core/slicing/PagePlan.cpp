@@ -46,8 +46,12 @@ PageResult PagePlan::WritePage(const TTabela& grid, const std::filesystem::path&
         AtomicFile::SyncFileSystem(pagePath.parent_path());
     }
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), Files(settings), SliceBytes() + page.size(),
-                      SliceEncoder::LowestSsim(areas, written, outcomes), page.size(), areas};
+    return PageResult{static_cast<int>(areas.size()),
+                      Files(settings),
+                      SliceBytes() + page.size(),
+                      SliceEncoder::LowestSsim(areas, written, outcomes),
+                      page.size(),
+                      areas};
 }
 
 } // namespace tavelin

@@ -13,16 +13,16 @@ struct SliceFormat {
     int index = 0;                              // in projects, page settings and area options
     PictureFormat picture = PictureFormat::Bmp; // the encoder; "Automatyczny" plans PNG
                                                 // until its slice is chosen
-    bool automatic = false;     // "Automatyczny": the format is chosen for each slice
-    bool chosenByAuto = false;  // "Automatyczny" may write a slice in it
-    const char* extension = ""; // of its files; empty where the chosen format's is taken
-    const char* cliName = "";   // the word of tavelin-slice's --format
-    const char* caption = "";   // in the page's and the area's format lists (UTF-8)
-    const char* shortName = ""; // of a written slice in the page weight's texts (UTF-8)
-    bool takesQuality = false;  // whether its files are written at a quality
-    int defaultQuality = 100;   // when neither the area nor the page sets one (the quality
-                                // box's value for the formats that take none)
-    bool inEmail = false;       // every common mail program shows it
+    bool automatic = false;      // "Automatyczny": the format is chosen for each slice
+    bool chosenByAuto = false;   // "Automatyczny" may write a slice in it
+    const char* extension = "";  // of its files; empty where the chosen format's is taken
+    const char* cliName = "";    // the word of tavelin-slice's --format
+    const char* caption = "";    // in the page's and the area's format lists (UTF-8)
+    const char* shortName = "";  // of a written slice in the page weight's texts (UTF-8)
+    bool takesQuality = false;   // whether its files are written at a quality
+    int defaultQuality = 100;    // when neither the area nor the page sets one (the quality
+                                 // box's value for the formats that take none)
+    bool inEmail = false;        // every common mail program shows it
     const char* notShownBy = ""; // what mail programs do with it, after "którego " (UTF-8)
 };
 
