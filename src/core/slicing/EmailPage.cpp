@@ -45,6 +45,19 @@ constexpr const char* TableAttributes = " cellpadding=\"0\" cellspacing=\"0\" bo
 
 } // namespace
 
+std::string EmailPage::SizeWarning(std::uint64_t htmlBytes, std::uint64_t imageBytes) {
+    if (htmlBytes <= GmailClipBytes) {
+        return {};
+    }
+    auto kilobytes = [](std::uint64_t bytes) {
+        return PageText::Decimal(static_cast<long long>((bytes + 1023) / 1024));
+    };
+    return "Kod HTML strony ma " + kilobytes(htmlBytes) +
+           " KB: Gmail obcina wiadomości dłuższe niż 102 KB i pokazuje tylko ich początek. "
+           "Obrazki ważą razem " +
+           kilobytes(imageBytes) + " KB.";
+}
+
 double EmailPage::Contrast(std::uint32_t a, std::uint32_t b) {
     const double la = Luminance(a);
     const double lb = Luminance(b);

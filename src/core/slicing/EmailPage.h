@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ public:
     static std::string Build(const TTabela& grid, const std::vector<PageArea>& areas,
                              const PageSettings& settings, const std::string& caption,
                              const Address& address);
+
+    // Gmail shows only the beginning of a message whose HTML is longer than this.
+    static constexpr std::uint64_t GmailClipBytes = 102 * 1024;
+    // The warning for an e-mail page of so many bytes of HTML, with what its images weigh;
+    // empty when Gmail shows it whole.
+    static std::string SizeWarning(std::uint64_t htmlBytes, std::uint64_t imageBytes);
 
     // "#000000" or "#ffffff", whichever stands out more from a 00BBGGRR background (by
     // WCAG contrast, at least 4.5 : 1 for every background).
