@@ -21,7 +21,11 @@ packages=(
   # bench/weight.sh: cwebp and the independent SSIM judge
   webp python3-skimage
   fonts-dejavu-core
+  # tests/email: caniemail's data through its npm packages
+  nodejs
 )
+# A nodejs that brings its own npm conflicts with Debian's npm package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,12 +36,18 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
-  exit 0
+else
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# What each mail client supports, for the check of the e-mail pages (tests/email).
+email_tests="$(cd "$(dirname "$0")/.." && pwd)/tests/email"
+if [ ! -d "$email_tests/node_modules/caniemail" ] || [ ! -d "$email_tests/node_modules/@jsx-email/doiuse-email" ]; then
+  echo "setup: installing caniemail's npm packages into tests/email"
+  npm install --prefix "$email_tests" --no-audit --no-fund --silent
+fi
