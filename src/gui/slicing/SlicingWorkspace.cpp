@@ -10,6 +10,7 @@
 #include "document/WindowServices.h"
 #include "slicing/AreaPanel.h"
 #include "slicing/CutTool.h"
+#include "slicing/EmailPage.h"
 #include "slicing/FormatList.h"
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
@@ -32,6 +33,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     layout->addWidget(panel_);
     panel_->setGenerateAction(window.action(QStringLiteral("acGenerujStrone")));
     panel_->setPreviewAction(window.action(QStringLiteral("acPodgladStrony")));
+    panel_->setMessageAction(window.action(QStringLiteral("acZapiszWiadomosc")));
     panel_->pictureFolder = [this] {
         const QFileInfo picture(document_.PictureFileName());
         return picture.isAbsolute() ? picture.absolutePath() : QString();
@@ -57,7 +59,8 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         if (document_.pageSettings().doubleDensity) {
             width = (width + 1) / 2;
         }
-        preview_->showPage(document_.PageFileName(), width);
+        preview_->showPage(document_.PageFileName(), width,
+                           document_.pageSettings().layout == PageSettings::Layout::Email);
     });
     weight_ = new PageWeightWatcher(document, window, this);
     connect(weight_, &PageWeightWatcher::changed, this, &SlicingWorkspace::showWeight);
@@ -84,6 +87,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         panel_->setPageSettings(document_.pageSettings());
         fillAreaPanel();
         enableTarget();
+        window_.acUsunCieciaUpdate(); // "Zapisz jako wiadomość e-mail…" follows the layout
     });
     connect(&document_, &Document::closed, this, &SlicingWorkspace::documentClosed);
     // An undo or redo shows what it changed: the page settings, or the grid with the
@@ -200,12 +204,24 @@ void SlicingWorkspace::showWeight() {
         // The reason shows in the panel, where the edit that caused it was made.
         panel_->showWeight(QStringLiteral("Waga strony: nieznana. ") + weight_->error(), QString());
     } else {
-        panel_->showWeight(
+        QString text =
             QStringLiteral("Waga strony: %1 w %2 %3")
                 .arg(PageWeightWatcher::sizeText(page->bytes))
                 .arg(page->files)
-                .arg(page->files == 1 ? QStringLiteral("pliku") : QStringLiteral("plikach")),
-            QString::fromUtf8("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
+                .arg(page->files == 1 ? QStringLiteral("pliku") : QStringLiteral("plikach"));
+        if (document_.pageSettings().layout == PageSettings::Layout::Email) {
+            // What mail clients limit: Gmail clips long HTML; the images count apart.
+            const std::uint64_t images = page->bytes - page->pageBytes;
+            text += tr("\nKod HTML: %1, obrazki razem: %2")
+                        .arg(PageWeightWatcher::sizeText(page->pageBytes),
+                             PageWeightWatcher::sizeText(images));
+            const std::string warning = EmailPage::SizeWarning(page->pageBytes, images);
+            if (!warning.empty()) {
+                text += QStringLiteral("\n") + QString::fromUtf8(warning);
+            }
+        }
+        panel_->showWeight(
+            text, QString::fromUtf8("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
     }
 
     AreaPanel* panel = panel_->gbObszar;
