@@ -115,6 +115,12 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
              TableAttributes + " align=\"center\"><tr><td><![endif]-->");
         page("<table role=\"presentation\" width=\"100%\"" + std::string(TableAttributes) +
              " align=\"center\" style=\"width:100%;max-width:" + fixedWidth + "px\">");
+    } else if (half && width % 2 != 0) {
+        // Centred, a width with half a pixel would put every slice half a device pixel off
+        // on a screen of density 2: a box of whole pixels is centred instead.
+        page("<table role=\"presentation\" width=\"" + PageText::Decimal((width + 1) / 2) + "\"" +
+             TableAttributes + " align=\"center\"><tr><td align=\"left\" valign=\"top\">");
+        page("<table role=\"presentation\" width=\"" + fixedWidth + "\"" + TableAttributes + ">");
     } else {
         page("<table role=\"presentation\" width=\"" + fixedWidth + "\"" + TableAttributes +
              " align=\"center\">");
@@ -170,6 +176,8 @@ std::string EmailPage::Build(const TTabela& grid, const std::vector<PageArea>& a
     page("</table>");
     if (fluid) {
         page("<!--[if mso]></td></tr></table><![endif]-->");
+    } else if (half && width % 2 != 0) {
+        page("</td></tr></table>");
     }
     page("</td>");
     page("</tr>");

@@ -132,7 +132,8 @@ TEST(EmailPage, DoubleDensityIsOneFullSizeFileAtHalfSizeAttributes) {
 <table role="presentation" width="100%" cellpadding="0" cellspacing="0" border="0" bgcolor="#000000" style="background-color:#000000">
 <tr>
 <td align="center" valign="top">
-<table role="presentation" width="10.5" cellpadding="0" cellspacing="0" border="0" align="center">
+<table role="presentation" width="11" cellpadding="0" cellspacing="0" border="0" align="center"><tr><td align="left" valign="top">
+<table role="presentation" width="10.5" cellpadding="0" cellspacing="0" border="0">
 <tr>
   <td valign="top" width="10.5" height="5" bgcolor="#fff0e0"><img src="1-1.jpg" alt="" width="10.5" height="5" border="0" style="display:block"></td>
 </tr>
@@ -140,6 +141,7 @@ TEST(EmailPage, DoubleDensityIsOneFullSizeFileAtHalfSizeAttributes) {
   <td valign="top" width="10.5" height="5.5" bgcolor="#102040"><a href="https://example.com/" style="display:block"><img src="1-2.jpg" alt="Kup" width="10.5" height="5.5" border="0" style="display:block;font-family:Arial,Helvetica,sans-serif;font-size:13px;line-height:16px;color:#ffffff"></a></td>
 </tr>
 </table>
+</td></tr></table>
 </td>
 </tr>
 </table>
