@@ -28,9 +28,12 @@ packages=(
   fonts-dejavu-core
   # manual pages, metadata and the Debian package with its install check in a chroot
   man-db appstream dpkg-dev debhelper lintian debootstrap
-  # the design import's tests: an independent writer of Photoshop files (npm ag-psd)
+  # the tests' npm packages: an independent writer of Photoshop files (ag-psd, tests/designs)
+  # and what each mail client supports (caniemail, tests/email)
   nodejs
 )
+# A nodejs that brings its own npm conflicts with Debian's npm package.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,17 +45,19 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-# ag-psd, pinned in tests/designs/package.json, into tests/designs/node_modules.
+# The tests' npm packages, each pinned in its folder's package.json, into its
+# node_modules: ag-psd (tests/designs), caniemail's data (tests/email).
 install_node_packages() {
-  local designs
-  designs="$(cd "$(dirname "$0")/.." && pwd)/tests/designs"
-  if ! command -v npm >/dev/null; then
-    # Debian's nodejs comes without it.
-    $SUDO apt-get install -y -qq --no-install-recommends npm
-  fi
-  if [ ! -d "$designs/node_modules/ag-psd" ]; then
+  local tests
+  tests="$(cd "$(dirname "$0")/.." && pwd)/tests"
+  if [ ! -d "$tests/designs/node_modules/ag-psd" ]; then
     echo "setup: installing ag-psd into tests/designs"
-    npm install --prefix "$designs" --no-audit --no-fund --no-save >/dev/null
+    npm install --prefix "$tests/designs" --no-audit --no-fund --no-save >/dev/null
+  fi
+  if [ ! -d "$tests/email/node_modules/caniemail" ] ||
+     [ ! -d "$tests/email/node_modules/@jsx-email/doiuse-email" ]; then
+    echo "setup: installing caniemail's npm packages into tests/email"
+    npm install --prefix "$tests/email" --no-audit --no-fund --silent
   fi
 }
 

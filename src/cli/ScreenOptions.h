@@ -19,8 +19,9 @@ struct ScreenOptions {
 
     // The flags that belong to one layout need it: given or stored in the project.
     void Check(PageSettings::Layout layout) const {
-        if (fluid && layout != PageSettings::Layout::Grid) {
-            throw TavelinError(Tr("--fluid goes with --layout grid"));
+        if (fluid && layout != PageSettings::Layout::Grid &&
+            layout != PageSettings::Layout::Email) {
+            throw TavelinError(Tr("--fluid goes with --layout grid or email"));
         }
         if (imageBase && layout != PageSettings::Layout::Email) {
             throw TavelinError(Tr("--image-base goes with --layout email"));

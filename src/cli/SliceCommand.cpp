@@ -5,6 +5,8 @@
 #include "config/ProgramVersion.h"
 #include "i18n/Translate.h"
 #include "slicing/DesignImport.h"
+#include "slicing/EmailMessage.h"
+#include "slicing/EmailPage.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePath.h"
 #include "slicing/PagePicture.h"
@@ -30,7 +32,7 @@ constexpr const char* Usage = TAVELIN_TR_NOOP(
     "Usage: tavelin-slice PROJECT.cbc [--layout div|table|grid|email] [--page FILE]\n"
     "                     [--picture FILE] [--max-size WIDTHxHEIGHT] [--format FORMAT]\n"
     "                     [--quality N] [--target-ssim X] [--fluid] [--double]\n"
-    "                     [--image-base URL] [--title TEXT]\n"
+    "                     [--image-base URL] [--title TEXT] [--eml FILE]\n"
     "       tavelin-slice PROJECT.cbc --batch OUTDIR [--threads N] [options] PICTURE...\n"
     "       tavelin-slice --guides PICTURE --project NEW.cbc\n"
     "\n"
@@ -40,16 +42,19 @@ constexpr const char* Usage = TAVELIN_TR_NOOP(
     "                           floating boxes, one table, one CSS grid in an HTML5\n"
     "                           page, or one table for HTML e-mail (every style inline,\n"
     "                           no style block); default: the project's, else div\n"
-    "  --fluid                  grid: the page scales with the window up to the picture's\n"
-    "                           width, with no sideways scrolling\n"
+    "  --fluid                  grid, email: the page scales with the window up to the\n"
+    "                           picture's width, with no sideways scrolling\n"
     "  --double                 the picture is drawn for screens of density 2: the page is\n"
     "                           half its size, each area gets NAME (half size) and\n"
-    "                           NAME@2x (full size)\n"
+    "                           NAME@2x (full size); e-mail: one full-size file NAME\n"
     "  --image-base URL         e-mail: an absolute http:// or https:// address put before\n"
     "                           every slice's file name\n"
     "  The project's own choices of these three count too; the options add to them.\n"
     "  --title TEXT             the page's title (default: the project's, else a\n"
     "                           placeholder)\n"
+    "  --eml FILE               e-mail: also the page as a message ready to send (RFC 5322,\n"
+    "                           the title as its subject, the slices inside it unless\n"
+    "                           --image-base gives their address)\n"
     "  --page FILE              the HTML file to write (default: the page stored in the\n"
     "                           project, when it is an .htm or .html file in the project's\n"
     "                           folder or below)\n"
@@ -79,8 +84,10 @@ constexpr const char* Usage = TAVELIN_TR_NOOP(
     "  --help                   this text\n"
     "  --version                the program's version\n"
     "\n"
-    "Prints one line: areas, files written, bytes, milliseconds, and with auto the lowest\n"
-    "SSIM of a slice it chose when below 1. On an error it prints the reason, writes no\n"
+    "Prints one line: areas, files written, bytes, milliseconds, with auto the lowest\n"
+    "SSIM of a slice it chose when below 1, and for e-mail the bytes of the HTML and of the\n"
+    "images (a warning on stderr when the HTML is longer than Gmail shows whole). On an error it "
+    "prints the reason, writes no\n"
     "page and exits with status 1; a line that cannot be printed also gives status 1,\n"
     "after the page.\n"
     "\n"
@@ -95,6 +102,7 @@ struct Options {
     std::filesystem::path project;
     std::filesystem::path page;
     std::filesystem::path picture;
+    std::filesystem::path eml;
     PageChoices choices;
     PictureLimits limits;
     std::filesystem::path batch;
@@ -164,6 +172,8 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
             options.choices.title = value();
         } else if (a == "--page") {
             options.page = value();
+        } else if (a == "--eml") {
+            options.eml = value();
         } else if (a == "--picture") {
             options.picture = value();
         } else if (a == "--max-size") {
@@ -215,6 +225,9 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
     }
     if (!options.batch.empty() && !options.picture.empty()) {
         throw TavelinError(Tr("--picture and --batch do not go together: list the pictures"));
+    }
+    if (!options.batch.empty() && !options.eml.empty()) {
+        throw TavelinError("--eml and --batch do not go together");
     }
     if (options.batch.empty() && options.threads > 0) {
         throw TavelinError(Tr("--threads goes with --batch"));
@@ -364,11 +377,20 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         project.ApplyGrid(*grid);
 
         options.choices.ApplyTo(settings.page);
+        const bool email = settings.page.layout == PageSettings::Layout::Email;
+        if (!options.eml.empty() && !email) {
+            throw TavelinError("--eml goes with --layout email");
+        }
         // New slices are flushed together before the page; a slice that replaces one an
         // existing page may name is flushed on its own first, as the window does with all.
         const AtomicFile::FlushLater later(AtomicFile::Deferred::NewFiles);
         const PageResult result =
             picture.GeneratePage(*grid, page, settings.page, ProgramVersion::TitleText());
+        // The message takes the slices just written.
+        if (!options.eml.empty()) {
+            EmailMessage::Write(options.eml, *grid, result.planned, settings.page,
+                                ProgramVersion::TitleText(), page.parent_path());
+        }
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started)
                             .count();
@@ -379,7 +401,18 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
             std::snprintf(ssim, sizeof ssim, "%.4f", result.lowestSsim);
             out << ", lowest SSIM " << ssim;
         }
+        if (email) {
+            out << ", HTML " << result.pageBytes << " bytes, images "
+                << result.bytes - result.pageBytes << " bytes";
+        }
         out << "\n";
+        if (email) {
+            const std::string warning =
+                EmailPage::SizeWarning(result.pageBytes, result.bytes - result.pageBytes);
+            if (!warning.empty()) {
+                err << "tavelin-slice: " << warning << "\n";
+            }
+        }
         return 0;
     } catch (const std::exception& e) {
         err << "tavelin-slice: " << e.what() << "\n";

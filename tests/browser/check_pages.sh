@@ -172,6 +172,9 @@ slice() {
     shift 3
     mkdir -p "$out"
     cp "$work/$name.cbc" "$work/$(cat "$work/$name.picture")" "$out/"
+    # E-mail pages refuse BMP, which not every mail client shows: PNG is the lossless
+    # format there.
+    [ "$layout" = email ] && sed -i 's/^\(O[0-9_]*\)=3\r$/\1=1\r/' "$out/$name.cbc"
     "$slice" "$out/$name.cbc" --layout "$layout" --page "$out/index.htm" "$@" >/dev/null
     sed 's/ decoding="async"//' "$out/index.htm" >"$out/shot.htm"
 }

@@ -122,16 +122,17 @@ else
     echo "FAIL --format png8 or auto"
     failed=$((failed + 1))
 fi
-# The project's own screen options count, and --image-base replaces its stored address.
+# The project's own screen options count, and --image-base replaces its stored address;
+# an e-mail page drawn for density 2 has one full-size file an area.
 printf "[File]\r\nFilename=p.png\r\n$grid[Options]\r\nFormat=1\r\nPodwojna=1\r\nAdresObrazkow=https://stored.example/\r\n" \
     >"$work/screens.cbc"
 rm -rf "$work/mail"
 mkdir -p "$work/mail"
 if "$slice" "$work/screens.cbc" --layout email --image-base https://cdn.example/m \
     --page "$work/mail/index.htm" >"$work/stdout" &&
-    grep -qE '^2 areas, 4 files, ' "$work/stdout" && [ -e "$work/mail/1-1@2x.png" ] &&
-    grep -q 'srcset="https://cdn.example/m/1-1.png 1x, https://cdn.example/m/1-1@2x.png 2x"' \
-        "$work/mail/index.htm" && ! grep -q stored.example "$work/mail/index.htm"; then
+    grep -qE '^2 areas, 2 files, ' "$work/stdout" && [ ! -e "$work/mail/1-1@2x.png" ] &&
+    grep -q 'src="https://cdn.example/m/1-1.png"' "$work/mail/index.htm" &&
+    ! grep -q srcset "$work/mail/index.htm" && ! grep -q stored.example "$work/mail/index.htm"; then
     echo "ok   stored screen options: $(cat "$work/stdout")"
     passed=$((passed + 1))
 else

@@ -465,8 +465,9 @@ private slots:
         QVERIFY(!page.cbWymiary->isEnabled());
         QVERIFY(!page.cbWymiary->isChecked()); // kept while disabled
 
-        // "Dopasuj do ekranu" belongs to GRID pages, the image address to e-mail pages;
-        // density 2 to every layout. The document keeps what the panel shows.
+        // "Dopasuj do ekranu" belongs to GRID and e-mail pages, the image address and the
+        // message button to e-mail pages; density 2 to every layout. The document keeps
+        // what the panel shows.
         QVERIFY(!page.cbPlynna->isEnabled());
         QVERIFY(!page.eAdresObrazkow->isEnabled());
         QVERIFY(page.cbPodwojna->isEnabled());
@@ -474,19 +475,24 @@ private slots:
         QVERIFY(page.cbPlynna->isEnabled());
         QTest::mouseClick(page.cbPlynna, Qt::LeftButton, {}, caption);
         QTest::mouseClick(page.cbPodwojna, Qt::LeftButton, {}, caption);
+        QVERIFY(page.btnWiadomosc->isHidden());
         QTest::mouseClick(page.gbEMAIL, Qt::LeftButton, {}, caption);
-        QVERIFY(!page.cbPlynna->isEnabled());
+        QVERIFY(page.cbPlynna->isEnabled());
         QVERIFY(page.eAdresObrazkow->isEnabled());
+        QVERIFY(!page.btnWiadomosc->isHidden());
+        QVERIFY(page.cbFormat->itemText(4).contains(QStringLiteral("nie w e-mailu")));
         QTest::keyClicks(page.eAdresObrazkow, "https://cdn.example.com/m/");
         QTest::keyClick(page.eAdresObrazkow, Qt::Key_Return);
         const PageSettings kept = w.document().pageSettings();
         QVERIFY(kept.layout == PageSettings::Layout::Email);
-        QVERIFY(kept.fluid); // kept while disabled
+        QVERIFY(kept.fluid);
         QVERIFY(kept.doubleDensity);
         QCOMPARE(kept.imageBase, std::string("https://cdn.example.com/m/"));
         // Another edit of the page settings keeps them.
         QTest::mouseClick(page.gbDIV, Qt::LeftButton, {}, caption);
-        QVERIFY(w.document().pageSettings().fluid);
+        QVERIFY(w.document().pageSettings().fluid); // kept while disabled
+        QVERIFY(page.btnWiadomosc->isHidden());
+        QCOMPARE(page.cbFormat->itemText(4), QStringLiteral("Pliki WebP"));
         QCOMPARE(w.document().pageSettings().imageBase, std::string("https://cdn.example.com/m/"));
 
         page.eNazwa->setFocus();

@@ -478,7 +478,7 @@ FormatChoice FormatChooser::Choose(const PixelView& pixels, double targetSsim,
     // Each format has its largest picture: past it the format is not tried.
     const int longer = std::max(pixels.width, pixels.height);
     const bool jpegFits = longer <= JPEG_MAX_DIMENSION;
-    const bool webpFits = longer <= WEBP_MAX_DIMENSION;
+    const bool webpFits = plain.webp && longer <= WEBP_MAX_DIMENSION;
     const bool avifFits = longer <= PictureWriter::AvifMaxDimension;
     // The file the area would have in the page's own format is a candidate whatever its
     // look, so that no area is heavier than it; early, it also bounds the searches.

@@ -24,6 +24,7 @@ struct FormatChoice {
 struct PlainFile {
     PictureFormat format = PictureFormat::Jpeg;
     int quality = 100;
+    bool webp = true; // whether WebP may be chosen: not in e-mail, which many clients never show
 };
 
 // Picks, for one area, the smallest file among palette PNG, PNG, JPEG, WebP and, when the

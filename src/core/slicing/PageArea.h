@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "picture/PictureWriter.h"
@@ -21,6 +22,8 @@ struct PageArea {
     int quality = 100;                          // JPEG, WebP or AVIF quality
     bool automatic = false; // "Automatyczny": file lacks its extension until the format is chosen
     bool avifCandidate = false; // "Automatyczny" may choose AVIF (not in e-mail)
+    bool email = false;     // e-mail: only formats every mail client shows; one file at density 2
+    std::uint32_t average = 0; // e-mail: the mean colour of the file it shows, 00BBGGRR
     const TOpis* options = nullptr;
 };
 

@@ -151,6 +151,20 @@ std::string PageGenerator::AreaName(const PageArea& area) {
                   Decimal(area.bottom - area.top), Decimal(area.left), Decimal(area.top));
 }
 
+TavelinError PageGenerator::EmailFormatRefused(const PageArea& area, int formatIndex,
+                                               bool pageFormat) {
+    const SliceFormat& format = SliceFormats::ByIndex(formatIndex);
+    const std::string why = Tr(format.notShownBy);
+    if (pageFormat) {
+        return TavelinError(Format(Tr("Obszar %1 ma format strony %2, którego %3. W trybie e-mail "
+                                      "wybierz JPEG, PNG, PNG z paletą, GIF albo „Automatyczny”."),
+                                   AreaName(area), Tr(format.shortName), why));
+    }
+    return TavelinError(Format(Tr("Obszar %1 ma format %2, którego %3. W trybie e-mail wybierz "
+                                  "JPEG, PNG, PNG z paletą, GIF albo „Automatyczny”."),
+                               AreaName(area), Tr(format.shortName), why));
+}
+
 TavelinError PageGenerator::ImageBaseRefused(const std::string& base) {
     return TavelinError(Format(Tr("Adres obrazków „%1” nie jest pełnym adresem http:// ani "
                                   "https://. Podaj adres folderu z obrazkami, np. "
@@ -208,21 +222,30 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
             throw TavelinError(Format(Tr("Obszar %1 wykracza poza rysunek."), AreaName(area)));
         }
         const int format = area.options->Format < 0 ? settings.pageFormat : area.options->Format;
+        area.email = settings.layout == PageSettings::Layout::Email;
+        if (area.email && !SliceFormats::ByIndex(format).inEmail) {
+            throw EmailFormatRefused(area, format, area.options->Format < 0);
+        }
         area.automatic = format == AutomaticFormat;
         // "Automatyczny" is never heavier than the page's own format, JPEG for a page that
         // is "Automatyczny" too: that file, at its quality, is one of its candidates. Mail
-        // programs show no AVIF: e-mail pages never get it.
+        // programs show neither WebP nor AVIF: e-mail pages never get them.
         const PictureFormat pageFormat = FormatOf(settings.pageFormat);
-        area.format = !area.automatic ? FormatOf(format)
-                      : pageFormat == PictureFormat::WebP || pageFormat == PictureFormat::Avif
-                          ? pageFormat
-                          : PictureFormat::Jpeg;
-        area.avifCandidate = area.automatic && settings.layout != PageSettings::Layout::Email;
+        area.format =
+            !area.automatic ? FormatOf(format)
+            : !area.email && (pageFormat == PictureFormat::WebP || pageFormat == PictureFormat::Avif)
+                ? pageFormat
+                : PictureFormat::Jpeg;
+        area.avifCandidate = area.automatic && !area.email;
         area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
         const std::string name = given.empty() ? area.defaultName : given;
         area.file = name + FormatExtension(format);
         if (settings.doubleDensity) {
-            area.file2x = name + "@2x" + FormatExtension(format);
+            // E-mail is made sharp with one full-size file shown at half size: the clients
+            // that ignore srcset would show a blurred half-size file.
+            if (!area.email) {
+                area.file2x = name + "@2x" + FormatExtension(format);
+            }
             const int x0 = grid.CutsX[1];
             const int y0 = grid.CutsY[1];
             area.width1x = std::max(1, halfAt(area.right - x0) - halfAt(area.left - x0));
@@ -236,7 +259,9 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         // A name given as "x@2x" would be overwritten by the full-size file of an area "x".
         std::map<std::string, const PageArea*> fullSize;
         for (const PageArea& a : areas) {
-            fullSize.emplace(a.file2x, &a);
+            if (!a.file2x.empty()) {
+                fullSize.emplace(a.file2x, &a);
+            }
         }
         for (const PageArea& a : areas) {
             const auto clash = fullSize.find(a.file);
@@ -310,7 +335,9 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
 }
 
 int PageGenerator::FilesOf(int writtenAreas, const PageSettings& settings) {
-    return settings.doubleDensity ? 2 * writtenAreas : writtenAreas;
+    return settings.doubleDensity && settings.layout != PageSettings::Layout::Email
+               ? 2 * writtenAreas
+               : writtenAreas;
 }
 
 } // namespace tavelin

@@ -54,6 +54,9 @@ public:
     // that can stand before a file name; and the refusal of one that is not.
     static bool IsImageBase(const std::string& base);
     static TavelinError ImageBaseRefused(const std::string& base);
+    // The refusal of a format that some mail clients do not show (SliceFormat::inEmail), in an
+    // e-mail page; pageFormat: the area takes the page's format.
+    static TavelinError EmailFormatRefused(const PageArea& area, int formatIndex, bool pageFormat);
     // The format index of "Automatyczny", which picks a format for each area.
     static constexpr int AutomaticFormat = SliceFormats::Automatic;
     // The extension and the encoder of a format index, as SliceFormats gives them.

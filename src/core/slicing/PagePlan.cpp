@@ -2,6 +2,8 @@
 
 #include "slicing/PageGenerator.h"
 
+#include <map>
+
 namespace tavelin {
 
 PagePlan::PagePlan(const TTabela& grid, const PageSettings& settings, int pictureWidth,
@@ -24,6 +26,14 @@ int PagePlan::Files(const PageSettings& settings) const {
 std::string PagePlan::BuildPage(const TTabela& grid, const PageSettings& settings,
                                 const std::string& caption) {
     SliceEncoder::NameChosenFiles(areas, written, outcomes);
+    // An area sharing a later area's file shows that file's colours.
+    std::map<std::string, std::uint32_t> averages;
+    for (std::size_t i : written) {
+        averages[areas[i].file] = outcomes[i].average;
+    }
+    for (PageArea& area : areas) {
+        area.average = averages[area.file];
+    }
     return PageGenerator::BuildPage(grid, areas, settings, caption);
 }
 
@@ -36,8 +46,12 @@ PageResult PagePlan::WritePage(const TTabela& grid, const std::filesystem::path&
         AtomicFile::SyncFileSystem(pagePath.parent_path());
     }
     AtomicFile::writeAll(pagePath, page);
-    return PageResult{static_cast<int>(areas.size()), Files(settings), SliceBytes() + page.size(),
-                      SliceEncoder::LowestSsim(areas, written, outcomes)};
+    return PageResult{static_cast<int>(areas.size()),
+                      Files(settings),
+                      SliceBytes() + page.size(),
+                      SliceEncoder::LowestSsim(areas, written, outcomes),
+                      page.size(),
+                      areas};
 }
 
 } // namespace tavelin

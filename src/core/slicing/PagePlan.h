@@ -16,9 +16,11 @@ namespace tavelin {
 
 struct PageResult {
     int areas = 0;
-    int files = 0;           // distinct slice files written
-    std::uint64_t bytes = 0; // slices and page together
-    double lowestSsim = 1.0; // of the files "Automatyczny" chose
+    int files = 0;                 // distinct slice files written
+    std::uint64_t bytes = 0;       // slices and page together
+    double lowestSsim = 1.0;       // of the files "Automatyczny" chose
+    std::uint64_t pageBytes = 0;   // the HTML alone
+    std::vector<PageArea> planned; // the areas as the page names their files
 };
 
 // What every page goes through, whoever encodes its slices: the checked areas and the

@@ -25,6 +25,7 @@ struct AreaWeight {
 struct PageWeightResult {
     std::uint64_t bytes = 0;       // slices and page, as GeneratePage counts them
     int files = 0;                 // slice files, as GeneratePage counts them
+    std::uint64_t pageBytes = 0;   // the HTML alone
     std::vector<AreaWeight> areas; // in output order
 };
 

@@ -22,6 +22,29 @@ bool IsLossy(PictureFormat format) {
     return SliceFormats::Of(format).takesQuality;
 }
 
+PlainFile PlainOf(const PageArea& area) {
+    return PlainFile{area.format, area.quality, !area.email};
+}
+
+// The mean of each channel, rounded, as 00BBGGRR; only e-mail pages show it.
+std::uint32_t AverageOf(const PixelView& pixels, const PageArea& area) {
+    if (!area.email || pixels.width <= 0 || pixels.height <= 0) {
+        return 0;
+    }
+    std::uint64_t sum[3] = {0, 0, 0};
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* p = pixels.row(y);
+        for (int x = 0; x < pixels.width; ++x, p += 4) {
+            sum[0] += p[0];
+            sum[1] += p[1];
+            sum[2] += p[2];
+        }
+    }
+    const std::uint64_t n = static_cast<std::uint64_t>(pixels.width) * pixels.height;
+    auto mean = [n](std::uint64_t s) { return static_cast<std::uint32_t>((s + n / 2) / n); };
+    return mean(sum[0]) << 16 | mean(sum[1]) << 8 | mean(sum[2]);
+}
+
 } // namespace
 
 std::string SliceEncoder::ChosenFile(const PageArea& area, PictureFormat chosen) {
@@ -50,8 +73,8 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
     const bool twoFiles = !area.file2x.empty();
     SliceOutcome outcome;
     if (area.automatic) {
-        const FormatChoice choice = FormatChooser::Choose(
-            pixels, targetSsim, nullptr, {area.format, area.quality}, area.avifCandidate);
+        const FormatChoice choice =
+            FormatChooser::Choose(pixels, targetSsim, nullptr, PlainOf(area), area.avifCandidate);
         const std::string full = twoFiles ? area.file2x + SliceFormats::Of(choice.format).extension
                                           : ChosenFile(area, choice.format);
         AtomicFile::writeAll(folder / full, choice.bytes);
@@ -70,6 +93,7 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
                              quality);
         outcome.bytes += SizeOf(target);
     }
+    outcome.average = AverageOf(pixels, area);
     return outcome;
 }
 
@@ -77,8 +101,8 @@ SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area
                                    const std::atomic<bool>* cancel) {
     SliceOutcome outcome;
     if (area.automatic) {
-        const FormatChoice choice = FormatChooser::Choose(
-            pixels, targetSsim, cancel, {area.format, area.quality}, area.avifCandidate);
+        const FormatChoice choice =
+            FormatChooser::Choose(pixels, targetSsim, cancel, PlainOf(area), area.avifCandidate);
         outcome = Chosen(choice, choice.singleColour);
     } else {
         outcome = SliceOutcome{
@@ -91,6 +115,7 @@ SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area
         outcome.bytes += PictureWriter::encodedSize(HalfSize(pixels, area).view(), outcome.format,
                                                     quality, quality);
     }
+    outcome.average = AverageOf(pixels, area);
     return outcome;
 }
 

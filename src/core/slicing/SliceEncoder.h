@@ -20,6 +20,7 @@ struct SliceOutcome {
     std::uint64_t bytes = 0;
     double ssim = 1.0; // of the chosen file, for an area of format "Automatyczny"
     bool singleColour = false;
+    std::uint32_t average = 0; // e-mail areas: the mean colour of the area, 00BBGGRR
 };
 
 // Encodes the slice of one planned area: in the area's format and quality, or, for an

@@ -15,16 +15,17 @@ struct SliceFormat {
     int index = 0;                              // in projects, page settings and area options
     PictureFormat picture = PictureFormat::Bmp; // the encoder; "Automatyczny" plans PNG
                                                 // until its slice is chosen
-    bool automatic = false;     // "Automatyczny": the format is chosen for each slice
-    bool chosenByAuto = false;  // "Automatyczny" may write a slice in it
-    const char* extension = ""; // of its files; empty where the chosen format's is taken
-    const char* cliName = "";   // the word of tavelin-slice's --format
-    const char* caption = "";   // in the page's and the area's format lists (UTF-8)
-    const char* shortName = ""; // of a written slice in the page weight's texts (UTF-8)
-    bool takesQuality = false;  // whether its files are written at a quality
-    int defaultQuality = 100;   // when neither the area nor the page sets one (the quality
-                                // box's value for the formats that take none)
-    bool inEmail = false;       // every common mail program shows it
+    bool automatic = false;      // "Automatyczny": the format is chosen for each slice
+    bool chosenByAuto = false;   // "Automatyczny" may write a slice in it
+    const char* extension = "";  // of its files; empty where the chosen format's is taken
+    const char* cliName = "";    // the word of tavelin-slice's --format
+    const char* caption = "";    // in the page's and the area's format lists (UTF-8)
+    const char* shortName = "";  // of a written slice in the page weight's texts (UTF-8)
+    bool takesQuality = false;   // whether its files are written at a quality
+    int defaultQuality = 100;    // when neither the area nor the page sets one (the quality
+                                 // box's value for the formats that take none)
+    bool inEmail = false;        // every common mail program shows it
+    const char* notShownBy = ""; // what mail programs do with it, after "którego " (UTF-8)
 };
 
 // The slice formats, by index. A new format is a new row at the end: the indices are
@@ -59,7 +60,8 @@ inline constexpr std::array<SliceFormat, 8> SliceFormatTable{{
      .extension = ".bmp",
      .cliName = "bmp",
      .caption = TAVELIN_TR_NOOP("Pliki BMP"),
-     .shortName = "BMP"},
+     .shortName = "BMP",
+     .notShownBy = TAVELIN_TR_NOOP("Gmail pokazuje w złych kolorach")},
     {.index = 4,
      .picture = PictureFormat::WebP,
      .chosenByAuto = true,
@@ -68,7 +70,8 @@ inline constexpr std::array<SliceFormat, 8> SliceFormatTable{{
      .caption = TAVELIN_TR_NOOP("Pliki WebP"),
      .shortName = "WebP",
      .takesQuality = true,
-     .defaultQuality = PictureWriter::WebPQuality},
+     .defaultQuality = PictureWriter::WebPQuality,
+     .notShownBy = TAVELIN_TR_NOOP("nie pokazuje Outlook dla Windows")},
     {.index = 5,
      .picture = PictureFormat::PalettePng,
      .chosenByAuto = true,
@@ -82,18 +85,19 @@ inline constexpr std::array<SliceFormat, 8> SliceFormatTable{{
      .automatic = true,
      .extension = "",
      .cliName = "auto",
-     .caption = "Automatyczny",
-     .shortName = "Automatyczny",
+     .caption = TAVELIN_TR_NOOP("Automatyczny"),
+     .shortName = TAVELIN_TR_NOOP("Automatyczny"),
      .inEmail = true},
     {.index = 7,
      .picture = PictureFormat::Avif,
      .chosenByAuto = true,
      .extension = ".avif",
      .cliName = "avif",
-     .caption = "Pliki AVIF",
+     .caption = TAVELIN_TR_NOOP("Pliki AVIF"),
      .shortName = "AVIF",
      .takesQuality = true,
-     .defaultQuality = PictureWriter::AvifQuality},
+     .defaultQuality = PictureWriter::AvifQuality,
+     .notShownBy = TAVELIN_TR_NOOP("nie pokazuje Outlook dla Windows")},
 }};
 
 // Look-ups in SliceFormatTable.

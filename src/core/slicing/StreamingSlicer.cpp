@@ -154,8 +154,10 @@ private:
 };
 
 // Whether an area's file is a plain JPEG, which is written row by row as the rows come.
+// E-mail cells take their slice's mean colour, which only the whole band gives.
 bool WrittenByRows(const PageArea& area) {
-    return area.format == PictureFormat::Jpeg && !area.automatic && area.file2x.empty();
+    return area.format == PictureFormat::Jpeg && !area.automatic && area.file2x.empty() &&
+           !area.email;
 }
 
 // Rows of bands whose every slice is written by rows go through a ring of small chunks

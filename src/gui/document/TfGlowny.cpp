@@ -377,6 +377,9 @@ void TfGlowny::acUsunCieciaUpdate() {
     const bool generating = slicing_ && slicing_->pageCommand().isRunning();
     action("acGenerujStrone")->setEnabled(cut && Grid.CountX > 0 && !generating);
     action("acPodgladStrony")->setEnabled(cut && Grid.CountX > 0 && !generating);
+    action("acZapiszWiadomosc")
+        ->setEnabled(cut && Grid.CountX > 0 && !generating &&
+                     document_->pageSettings().layout == PageSettings::Layout::Email);
     action("acUsunLinie")->setEnabled(cut && Grid.CanRemoveLine(selection));
     action("acPrzywrocLinie")->setEnabled(cut && Grid.CanRestoreLine(selection));
     for (QAction* a :

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -44,6 +45,12 @@ void WebPageView::install() {
                                } else {
                                    web->load(address);
                                }
+                           },
+                           [](QWidget* view, bool shown) {
+                               auto* web = static_cast<QWebEngineView*>(view);
+                               web->settings()->setAttribute(QWebEngineSettings::AutoLoadImages,
+                                                             shown);
+                               web->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
                            });
 }
 

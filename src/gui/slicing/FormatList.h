@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -17,6 +18,28 @@ public:
     static bool takesQuality(int format) { return SliceFormats::ByIndex(format).takesQuality; }
     // The quality of the format's files when neither the area nor the page sets one.
     static int defaultQuality(int format) { return SliceFormats::ByIndex(format).defaultQuality; }
+
+    // In e-mail mode, the formats that some mail clients do not show say so in the list
+    // (choosing one is refused when the page is written); otherwise their plain captions.
+    static void markForEmail(QComboBox* list, bool email) {
+        for (const SliceFormat& format : SliceFormatTable) {
+            if (format.inEmail || format.index >= list->count()) {
+                continue;
+            }
+            const QString caption = QString::fromUtf8(format.caption);
+            list->setItemText(
+                format.index,
+                email ? QCoreApplication::translate("FormatList", "%1 (nie w e-mailu)").arg(caption)
+                      : caption);
+            list->setItemData(
+                format.index,
+                email ? QCoreApplication::translate(
+                            "FormatList", "W trybie e-mail niedostępny: to format, którego %1.")
+                            .arg(QString::fromUtf8(format.notShownBy))
+                      : QString(),
+                Qt::ToolTipRole);
+        }
+    }
 
     static QStringList items() {
         QStringList captions;

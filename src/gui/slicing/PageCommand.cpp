@@ -12,6 +12,7 @@
 #include "document/FileNames.h"
 #include "document/Notice.h"
 #include "document/WindowServices.h"
+#include "slicing/EmailMessage.h"
 #include "slicing/FileDialog.h"
 #include "slicing/PageGenerator.h"
 #include "slicing/PagePanel.h"
@@ -30,6 +31,28 @@ PageCommand::~PageCommand() {
 }
 
 void PageCommand::acGenerujStroneExecute() {
+    generate({});
+}
+
+void PageCommand::acZapiszWiadomoscExecute() {
+    if (isRunning() || !document_.grid().HasGrid() ||
+        document_.pageSettings().layout != PageSettings::Layout::Email) {
+        return;
+    }
+    const QString page = document_.PageFileName();
+    const QString folder = page.isEmpty()
+                               ? (panel_.pictureFolder ? panel_.pictureFolder() : QString())
+                               : QFileInfo(page).absolutePath();
+    const QString path = FileDialog::save(
+        window_.dialogParent(), tr("Wiadomości e-mail|*.eml|Wszystkie pliki|*.*"),
+        QStringLiteral("eml"), folder,
+        page.isEmpty() ? QString() : QFileInfo(page).completeBaseName() + QStringLiteral(".eml"));
+    if (!path.isEmpty()) {
+        generate(FileNames::toPath(path));
+    }
+}
+
+void PageCommand::generate(const std::filesystem::path& message) {
     if (isRunning() || !document_.grid().HasGrid()) {
         return;
     }
@@ -67,26 +90,32 @@ void PageCommand::acGenerujStroneExecute() {
     // Progress reaches the panel through this object's thread; the destructor waits for
     // the worker, so `this` and the window's picture outlive every call.
     running_ = true;
-    watcher_.setFuture(QtConcurrent::run([this, grid, picture, settings, page, caption, panel] {
-        const auto progress = [this, panel](int done, int total) {
-            QMetaObject::invokeMethod(
-                this,
-                [panel, done, total] {
-                    if (panel) {
-                        panel->showProgress(done, total);
-                    }
-                },
-                Qt::QueuedConnection);
-        };
-        try {
-            PageGenerator::GeneratePage(*grid, page, *picture, settings, caption, progress);
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        } catch (...) {
-            return tr("Nie udało się zapisać strony.");
-        }
-        return QString();
-    }));
+    watcher_.setFuture(
+        QtConcurrent::run([this, grid, picture, settings, page, caption, panel, message] {
+            const auto progress = [this, panel](int done, int total) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [panel, done, total] {
+                        if (panel) {
+                            panel->showProgress(done, total);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            };
+            try {
+                const PageResult result =
+                    PageGenerator::GeneratePage(*grid, page, *picture, settings, caption, progress);
+                if (!message.empty()) {
+                    EmailMessage::Write(message, *grid, result.planned, settings, caption,
+                                        page.parent_path());
+                }
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            } catch (...) {
+                return tr("Nie udało się zapisać strony.");
+            }
+            return QString();
+        }));
 }
 
 void PageCommand::pageFromProject(const QString& projectPath) {

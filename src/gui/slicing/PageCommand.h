@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
+
 #include "slicing/PagePath.h"
 
 namespace tavelin {
@@ -28,6 +30,9 @@ public:
     ~PageCommand() override;
 
     void acGenerujStroneExecute();
+    // "Zapisz jako wiadomość e-mail…": asks for the message file, then generates the page
+    // as acGenerujStroneExecute does and writes the message from it (e-mail pages only).
+    void acZapiszWiadomoscExecute();
     // The page file came from the project at projectPath: one that is no HTML file counts
     // as none, and one outside the project's folder is proposed in the save dialog before
     // it is first written.
@@ -46,6 +51,8 @@ signals:
     void finished(const QString& error);
 
 private:
+    // The generation of both commands; message: the .eml to write after the page, or none.
+    void generate(const std::filesystem::path& message);
     void done();
 
     Document& document_;

@@ -89,6 +89,13 @@ PagePanel::PagePanel(QWidget* parent) : QWidget(parent) {
     generateRow->addWidget(btnGeneruj);
     generateRow->addWidget(btnPodglad);
     plikLayout->addLayout(generateRow);
+    btnWiadomosc = new QToolButton(plik);
+    btnWiadomosc->setObjectName(QStringLiteral("btnWiadomosc"));
+    btnWiadomosc->setText(tr("Zapisz jako wiadomość e-mail…"));
+    btnWiadomosc->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnWiadomosc->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnWiadomosc->hide();
+    plikLayout->addWidget(btnWiadomosc);
     pbGeneruj = new QProgressBar(plik);
     pbGeneruj->setObjectName(QStringLiteral("pbGeneruj"));
     pbGeneruj->setFormat(QStringLiteral("%v / %m"));
@@ -242,6 +249,10 @@ void PagePanel::setPreviewAction(QAction* action) {
     btnPodglad->setDefaultAction(action);
 }
 
+void PagePanel::setMessageAction(QAction* action) {
+    btnWiadomosc->setDefaultAction(action);
+}
+
 void PagePanel::addQualityControls(QGridLayout* layout, QWidget* group) {
     layout->setContentsMargins(0, 0, 0, 0);
     seJakosc = new QSpinBox(group);
@@ -366,16 +377,21 @@ void PagePanel::showProgress(int done, int total) {
     pbGeneruj->setValue(std::clamp(done, 0, std::max(total, 1)));
 }
 
-// Enables the three TABLE options exactly in TABLE mode, tr("Dopasuj do ekranu") in GRID mode
-// and the image address in e-mail mode; they keep their values while disabled. A click
-// of the user's marks the project changed.
+// Enables the three TABLE options exactly in TABLE mode, "Dopasuj do ekranu" in GRID and
+// e-mail mode and the image address in e-mail mode; they keep their values while disabled.
+// In e-mail mode the format lists mark the formats mail clients do not all show, and the
+// message button shows. A click of the user's marks the project changed.
 void PagePanel::gbTABLEClick(bool fromUser) {
     const bool table = gbTABLE->isChecked();
     cbSzerokosc->setEnabled(table);
     cbWyrownanie->setEnabled(table);
     cbWymiary->setEnabled(table);
-    cbPlynna->setEnabled(gbGRID->isChecked());
-    eAdresObrazkow->setEnabled(gbEMAIL->isChecked());
+    const bool email = gbEMAIL->isChecked();
+    cbPlynna->setEnabled(gbGRID->isChecked() || email);
+    eAdresObrazkow->setEnabled(email);
+    btnWiadomosc->setVisible(email);
+    FormatList::markForEmail(cbFormat, email);
+    FormatList::markForEmail(gbObszar->cbFormatPlik, email);
     if (fromUser) {
         edited();
     }

@@ -41,6 +41,8 @@ public:
     void setGenerateAction(QAction* action);
     // The button beside it runs this one ("Podgląd strony").
     void setPreviewAction(QAction* action);
+    // The button shown under them in e-mail mode ("Zapisz jako wiadomość e-mail…").
+    void setMessageAction(QAction* action);
 
     PageSettings settings() const;
     // All the page settings at once, the layout too, without telling of an edit.
@@ -74,6 +76,7 @@ public:
     QToolButton* btnNazwa; // browse: asks for the page file
     QToolButton* btnGeneruj;
     QToolButton* btnPodglad;
+    QToolButton* btnWiadomosc; // e-mail mode only
     QProgressBar* pbGeneruj;
     QLabel* lWagaStrony; // "Waga strony: 123 KB w 10 plikach"
     // " Ustawienia "
@@ -85,7 +88,7 @@ public:
     QCheckBox* cbSzerokosc;
     QCheckBox* cbWyrownanie;
     QCheckBox* cbWymiary;
-    QCheckBox* cbPlynna;            // "Dopasuj do ekranu": GRID only
+    QCheckBox* cbPlynna;            // "Dopasuj do ekranu": GRID and e-mail
     QCheckBox* cbPodwojna;          // "Rysunek w podwójnej rozdzielczości"
     QLineEdit* eAdresObrazkow;      // "Adres obrazków:": e-mail only
     QSpinBox* seJakosc;             // 1..100; unset shows the page format's default

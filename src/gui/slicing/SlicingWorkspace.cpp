@@ -10,6 +10,7 @@
 #include "document/WindowServices.h"
 #include "slicing/AreaPanel.h"
 #include "slicing/CutTool.h"
+#include "slicing/EmailPage.h"
 #include "slicing/FormatList.h"
 #include "slicing/LinePanel.h"
 #include "slicing/OverlayColors.h"
@@ -32,6 +33,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
     layout->addWidget(panel_);
     panel_->setGenerateAction(window.action(QStringLiteral("acGenerujStrone")));
     panel_->setPreviewAction(window.action(QStringLiteral("acPodgladStrony")));
+    panel_->setMessageAction(window.action(QStringLiteral("acZapiszWiadomosc")));
     panel_->pictureFolder = [this] {
         const QFileInfo picture(document_.PictureFileName());
         return picture.isAbsolute() ? picture.absolutePath() : QString();
@@ -57,7 +59,8 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         if (document_.pageSettings().doubleDensity) {
             width = (width + 1) / 2;
         }
-        preview_->showPage(document_.PageFileName(), width);
+        preview_->showPage(document_.PageFileName(), width,
+                           document_.pageSettings().layout == PageSettings::Layout::Email);
     });
     weight_ = new PageWeightWatcher(document, window, this);
     connect(weight_, &PageWeightWatcher::changed, this, &SlicingWorkspace::showWeight);
@@ -89,6 +92,7 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         panel_->setPageSettings(document_.pageSettings());
         fillAreaPanel();
         enableTarget();
+        window_.acUsunCieciaUpdate(); // "Zapisz jako wiadomość e-mail…" follows the layout
     });
     connect(&document_, &Document::closed, this, &SlicingWorkspace::documentClosed);
     // An undo or redo shows what it changed: the page settings, or the grid with the
@@ -177,10 +181,21 @@ void SlicingWorkspace::showWeight() {
         // Polish, the source, says "w 1 pliku" but "w 2 plikach"; a translation has its
         // own plural forms for each.
         const QString weight = PageWeightWatcher::sizeText(page->bytes);
-        panel_->showWeight(
-            page->files == 1 ? tr("Waga strony: %1 w %n pliku", nullptr, 1).arg(weight)
-                             : tr("Waga strony: %1 w %n plikach", nullptr, page->files).arg(weight),
-            tr("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
+        QString text = page->files == 1
+                           ? tr("Waga strony: %1 w %n pliku", nullptr, 1).arg(weight)
+                           : tr("Waga strony: %1 w %n plikach", nullptr, page->files).arg(weight);
+        if (document_.pageSettings().layout == PageSettings::Layout::Email) {
+            // What mail clients limit: Gmail clips long HTML; the images count apart.
+            const std::uint64_t images = page->bytes - page->pageBytes;
+            text += tr("\nKod HTML: %1, obrazki razem: %2")
+                        .arg(PageWeightWatcher::sizeText(page->pageBytes),
+                             PageWeightWatcher::sizeText(images));
+            const std::string warning = EmailPage::SizeWarning(page->pageBytes, images);
+            if (!warning.empty()) {
+                text += QStringLiteral("\n") + QString::fromUtf8(warning);
+            }
+        }
+        panel_->showWeight(text, tr("Razem %1 B: pliki rysunków i strona").arg(page->bytes));
     }
 
     AreaPanel* panel = panel_->gbObszar;

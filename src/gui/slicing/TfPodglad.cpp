@@ -34,11 +34,17 @@ TfPodglad::ViewLoader& Loader() {
     return loader;
 }
 
+TfPodglad::ImageSwitch& Images() {
+    static TfPodglad::ImageSwitch images;
+    return images;
+}
+
 } // namespace
 
-void TfPodglad::setPageView(ViewFactory factory, ViewLoader loader) {
+void TfPodglad::setPageView(ViewFactory factory, ViewLoader loader, ImageSwitch images) {
     Factory() = std::move(factory);
     Loader() = std::move(loader);
+    Images() = std::move(images);
 }
 
 TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -61,6 +67,12 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
         b->setCheckable(true);
         widths_->addButton(b);
     }
+    btnBezObrazkow = button("", "btnBezObrazkow");
+    btnBezObrazkow->setText(tr("Bez obrazków"));
+    btnBezObrazkow->setToolTip(
+        tr("Wiadomość tak, jak ją pokazuje program pocztowy, który blokuje obrazki."));
+    btnBezObrazkow->setCheckable(true);
+    btnBezObrazkow->hide();
     buttons->addStretch(1);
     btnPrzegladarka = button(tr("Otwórz w przeglądarce"), "btnPrzegladarka");
     column->addLayout(buttons);
@@ -81,6 +93,11 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(btnTelefon, &QPushButton::clicked, this, [this] { choose(Width::Phone); });
     connect(btnTablet, &QPushButton::clicked, this, [this] { choose(Width::Tablet); });
     connect(btnPelna, &QPushButton::clicked, this, [this] { choose(Width::Page); });
+    connect(btnBezObrazkow, &QPushButton::toggled, this, [this](bool blocked) {
+        if (Images()) {
+            Images()(view, !blocked);
+        }
+    });
     connect(btnPrzegladarka, &QPushButton::clicked, this, [this] {
         if (!path_.isEmpty()) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(path_));
@@ -93,8 +110,13 @@ TfPodglad::TfPodglad(QWidget* owner) : QWidget(owner, Qt::Window) {
     resize(900, 700);
 }
 
-void TfPodglad::showPage(const QString& path, int pageWidth) {
+void TfPodglad::showPage(const QString& path, int pageWidth, bool email) {
     const bool again = path == path_;
+    // Another kind of page shows its images again.
+    if (!email && btnBezObrazkow->isChecked()) {
+        btnBezObrazkow->setChecked(false);
+    }
+    btnBezObrazkow->setVisible(email);
     path_ = path;
     setWindowTitle(tr("Podgląd strony — %1").arg(QFileInfo(path).fileName()));
     if (!again || pageWidth != pageWidth_) {

@@ -26,7 +26,9 @@ public:
     // read anew without any cached copy).
     using ViewFactory = std::function<QWidget*(QWidget* parent)>;
     using ViewLoader = std::function<void(QWidget* view, const QUrl& address, bool reload)>;
-    static void setPageView(ViewFactory factory, ViewLoader loader);
+    // Shows or blocks the page's images, as a mail client that asks before showing them.
+    using ImageSwitch = std::function<void(QWidget* view, bool shown)>;
+    static void setPageView(ViewFactory factory, ViewLoader loader, ImageSwitch images = {});
 
     static constexpr int PhoneWidth = 375;
     static constexpr int TabletWidth = 768;
@@ -35,7 +37,9 @@ public:
 
     // Shows the page file at path, whose own width is pageWidth CSS pixels, and brings the
     // window up; the same page again is reloaded.
-    void showPage(const QString& path, int pageWidth);
+    // email: an e-mail page, which can also be seen with its images blocked
+    // ("Bez obrazków").
+    void showPage(const QString& path, int pageWidth, bool email = false);
     const QString& pagePath() const { return path_; }
     // The page's width in CSS pixels, as the width buttons set it; the view is wider by
     // the room of the page's own scroll bar, so a page taller than the view does not
@@ -47,6 +51,7 @@ public:
     QPushButton* btnTablet = nullptr;
     QPushButton* btnPelna = nullptr;
     QPushButton* btnPrzegladarka = nullptr;
+    QPushButton* btnBezObrazkow = nullptr; // e-mail pages: images blocked
 
 private:
     enum class Width { Phone, Tablet, Page };

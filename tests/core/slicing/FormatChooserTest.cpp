@@ -248,3 +248,15 @@ TEST(FormatChooser, GrainyAreaIsNeverHeavierThanItsPlainFile) {
                                                                   plain.quality, plain.quality));
     }
 }
+
+// E-mail pages: WebP, which Outlook for Windows never shows, is no candidate, even where it
+// is the smallest file that keeps the look.
+TEST(FormatChooser, WithoutWebPAPhotographBecomesJpeg) {
+    const Bitmap photo = Photo(192, 128);
+    ASSERT_EQ(FormatChooser::Choose(photo.view(), FormatChooser::DefaultTarget).format,
+              PictureFormat::WebP);
+    const FormatChoice choice =
+        FormatChooser::Choose(photo.view(), FormatChooser::DefaultTarget, nullptr,
+                              PlainFile{PictureFormat::Jpeg, 100, false});
+    EXPECT_EQ(choice.format, PictureFormat::Jpeg);
+}

@@ -608,6 +608,14 @@ TEST(PageGenerator, ThePageTitleIsTheHeadsTitleInEveryLayout) {
   <meta name="generator" content="Tavelin v1.0.0">
   <title>Łódź &amp; &lt;Kraków&gt; &quot;2&quot;</title>
 )";
+    const std::string emailHead = R"(<!DOCTYPE html>
+<html lang="pl" xmlns:o="urn:schemas-microsoft-com:office:office">
+<head>
+  <meta charset="utf-8">
+  <meta name="viewport" content="width=device-width, initial-scale=1">
+  <meta name="generator" content="Tavelin v1.0.0">
+  <title>Łódź &amp; &lt;Kraków&gt; &quot;2&quot;</title>
+)";
     const struct {
         PageSettings::Layout layout;
         std::string head; // up to the title's line
@@ -615,7 +623,7 @@ TEST(PageGenerator, ThePageTitleIsTheHeadsTitleInEveryLayout) {
         {PageSettings::Layout::Div, oldHead},
         {PageSettings::Layout::Table, oldHead},
         {PageSettings::Layout::Grid, html5Head},
-        {PageSettings::Layout::Email, html5Head},
+        {PageSettings::Layout::Email, emailHead},
     };
     const std::string placeholder = "  <title>[ #TITLE# ]</title>\r\n";
     for (const auto& c : cases) {

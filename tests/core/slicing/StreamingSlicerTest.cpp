@@ -126,8 +126,11 @@ TEST(StreamingSlicer, WritesTheFilesOfTheWholePicturePath) {
                                  TavelinError);
                     continue;
                 }
-                settings.layout =
-                    format % 2 ? PageSettings::Layout::Table : PageSettings::Layout::Div;
+                // E-mail cells carry their slice's mean colour, so the page depends on
+                // the pixels too.
+                settings.layout = format % 2     ? PageSettings::Layout::Table
+                                  : run % 4 == 0 ? PageSettings::Layout::Email
+                                                 : PageSettings::Layout::Div;
                 settings.doubleDensity = run % 3 == 2; // two files per area, one resampled
                 const std::string tag = std::to_string(run++);
                 const std::filesystem::path whole = dir / ("whole" + tag) / "index.htm";
