@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "browser/BrowserWorkspace.h"
-#include "document/Document.h"
-#include "document/TfGlowny.h"
+#include "gui/browser/BrowserWorkspace.h"
+#include "gui/document/Document.h"
+#include "gui/window/TfGlowny.h"
 #include "picture/PictureFiles.h"
 
 using namespace tavelin;

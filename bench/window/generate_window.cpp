@@ -21,12 +21,12 @@
 #include <string>
 
 #include "../ProcessMemory.h"
-#include "document/Document.h"
-#include "document/TfGlowny.h"
+#include "gui/document/Document.h"
+#include "gui/window/TfGlowny.h"
 #include "picture/PictureReader.h"
-#include "slicing/PageCommand.h"
+#include "gui/slicing/PageCommand.h"
 #include "slicing/PageGenerator.h"
-#include "slicing/SlicingWorkspace.h"
+#include "gui/slicing/SlicingWorkspace.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "../ProcessMemory.h"
-#include "document/Document.h"
-#include "document/PictureView.h"
-#include "document/TfGlowny.h"
+#include "gui/document/Document.h"
+#include "gui/document/PictureView.h"
+#include "gui/window/TfGlowny.h"
 #include "picture/PictureReader.h"
 
 namespace {

@@ -19,10 +19,10 @@
 
 #include <time.h>
 
-#include "browser/SlideDecoder.h"
-#include "browser/SlidePainter.h"
+#include "gui/browser/SlideDecoder.h"
+#include "gui/browser/SlidePainter.h"
 #include "browser/SlideTransition.h"
-#include "document/FileNames.h"
+#include "gui/document/FileNames.h"
 #include "picture/PictureReader.h"
 
 using namespace tavelin;

@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/TavelinApplication.h"
-#include "browser/BrowserWorkspace.h"
-#include "browser/PicShow.h"
-#include "document/Document.h"
-#include "document/TfGlowny.h"
+#include "gui/config/TavelinApplication.h"
+#include "gui/browser/BrowserWorkspace.h"
+#include "gui/browser/PicShow.h"
+#include "gui/document/Document.h"
+#include "gui/window/TfGlowny.h"
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
 

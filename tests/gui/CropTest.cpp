@@ -14,16 +14,16 @@
 
 #include <functional>
 
-#include "app/TavelinApplication.h"
-#include "crop/ClipboardPicture.h"
-#include "crop/CropRectangle.h"
-#include "crop/CropTool.h"
-#include "crop/CropWorkspace.h"
-#include "crop/TfWielkosc.h"
-#include "document/Document.h"
-#include "document/FileCommands.h"
-#include "document/PictureView.h"
-#include "document/TfGlowny.h"
+#include "gui/config/TavelinApplication.h"
+#include "gui/crop/ClipboardPicture.h"
+#include "gui/crop/CropRectangle.h"
+#include "gui/crop/CropTool.h"
+#include "gui/crop/CropWorkspace.h"
+#include "gui/crop/TfWielkosc.h"
+#include "gui/document/Document.h"
+#include "gui/window/FileCommands.h"
+#include "gui/document/PictureView.h"
+#include "gui/window/TfGlowny.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "config/TKonfiguracja.h"
-#include "document/Document.h"
+#include "gui/document/Document.h"
 
 #include "support/TestPictures.h"
 

@@ -10,12 +10,12 @@
 #include <functional>
 #include <random>
 
-#include "app/TavelinApplication.h"
-#include "document/Document.h"
-#include "document/PictureView.h"
-#include "document/TfGlowny.h"
-#include "effects/EffectPreview.h"
-#include "effects/TfEfekty.h"
+#include "gui/config/TavelinApplication.h"
+#include "gui/document/Document.h"
+#include "gui/document/PictureView.h"
+#include "gui/window/TfGlowny.h"
+#include "gui/effects/EffectPreview.h"
+#include "gui/effects/TfEfekty.h"
 #include "picture/PictureWriter.h"
 
 #include "support/ModalAnswerer.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "document/FileNames.h"
-#include "document/PictureFileDialog.h"
+#include "gui/document/FileNames.h"
+#include "gui/window/PictureFileDialog.h"
 #include "picture/PictureReader.h"
 
 using namespace tavelin;

@@ -15,14 +15,14 @@
 #include <map>
 #include <set>
 
-#include "app/InterfaceLanguage.h"
-#include "crop/TfWielkosc.h"
-#include "document/TfGlowny.h"
-#include "document/TfZapiszJPEGJakosc.h"
-#include "online/HelpWindow.h"
-#include "online/TfAbout.h"
-#include "slicing/EvenDivisionDialog.h"
-#include "slicing/TfPodglad.h"
+#include "gui/config/InterfaceLanguage.h"
+#include "gui/crop/TfWielkosc.h"
+#include "gui/window/TfGlowny.h"
+#include "gui/window/TfZapiszJPEGJakosc.h"
+#include "gui/online/HelpWindow.h"
+#include "gui/online/TfAbout.h"
+#include "gui/slicing/EvenDivisionDialog.h"
+#include "gui/slicing/TfPodglad.h"
 #include "support/TestPictures.h"
 
 using namespace tavelin;

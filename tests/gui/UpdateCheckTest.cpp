@@ -14,12 +14,12 @@
 #include <QtTest>
 
 #include "config/DataFolders.h"
-#include "document/Document.h"
-#include "document/TfGlowny.h"
-#include "online/TfInformacja.h"
-#include "online/UpdateCheck.h"
-#include "online/UpdateRequest.h"
-#include "online/WebPageView.h"
+#include "gui/document/Document.h"
+#include "gui/window/TfGlowny.h"
+#include "gui/online/TfInformacja.h"
+#include "gui/online/UpdateCheck.h"
+#include "gui/online/UpdateRequest.h"
+#include "gui/app/WebPageView.h"
 #include "support/LocalHttpServer.h"
 #include "support/ModalAnswerer.h"
 

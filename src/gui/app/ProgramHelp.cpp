@@ -1,4 +1,4 @@
-#include "app/ProgramHelp.h"
+#include "gui/app/ProgramHelp.h"
 
 #include "config/ProgramVersion.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
-#include "app/InterfaceLanguage.h"
+#include "gui/config/InterfaceLanguage.h"
 #include "config/CommandLine.h"
 
 #include <QStringList>

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "app/InterfaceLanguage.h"
-#include "app/ProgramHelp.h"
-#include "app/StartUp.h"
-#include "app/TavelinApplication.h"
-#include "document/TfGlowny.h"
-#include "online/WebPageView.h"
+#include "gui/config/InterfaceLanguage.h"
+#include "gui/app/ProgramHelp.h"
+#include "gui/app/StartUp.h"
+#include "gui/config/TavelinApplication.h"
+#include "gui/window/TfGlowny.h"
+#include "gui/app/WebPageView.h"
 
 int main(int argc, char** argv) {
     // "/none" ends the program before anything is shown or written, even before the

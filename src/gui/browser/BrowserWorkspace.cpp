@@ -1,4 +1,4 @@
-#include "browser/BrowserWorkspace.h"
+#include "gui/browser/BrowserWorkspace.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/TavelinApplication.h"
+#include "gui/config/TavelinApplication.h"
 #include "browser/FolderPictures.h"
-#include "browser/PicShow.h"
+#include "gui/browser/PicShow.h"
 #include "browser/SlideTransition.h"
-#include "document/Document.h"
-#include "document/FileNames.h"
-#include "document/WindowServices.h"
+#include "gui/document/Document.h"
+#include "gui/document/FileNames.h"
+#include "gui/document/WindowServices.h"
 
 namespace tavelin {
 

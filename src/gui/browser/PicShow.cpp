@@ -1,4 +1,4 @@
-#include "browser/PicShow.h"
+#include "gui/browser/PicShow.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "browser/SlideDecoder.h"
-#include "browser/SlidePainter.h"
+#include "gui/browser/SlideDecoder.h"
+#include "gui/browser/SlidePainter.h"
 #include "browser/SlideTransition.h"
 
 namespace tavelin {

@@ -1,7 +1,7 @@
-#include "browser/SlideDecoder.h"
+#include "gui/browser/SlideDecoder.h"
 
 #include "browser/SlideTransition.h"
-#include "document/FileNames.h"
+#include "gui/document/FileNames.h"
 #include "picture/PictureReader.h"
 
 #ifdef __linux__

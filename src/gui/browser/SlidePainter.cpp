@@ -1,4 +1,4 @@
-#include "browser/SlidePainter.h"
+#include "gui/browser/SlidePainter.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "config/MessageHelpers.h"
+#include "gui/config/MessageHelpers.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "config/ThemeSwitcher.h"
+#include "gui/config/ThemeSwitcher.h"
 
 #include "config/ThemeNames.h"
 

@@ -1,12 +1,12 @@
-#include "config/WindowSettings.h"
+#include "gui/config/WindowSettings.h"
 
-#include "app/InterfaceLanguage.h"
-#include "app/ProgramFolders.h"
-#include "app/TavelinApplication.h"
+#include "gui/config/InterfaceLanguage.h"
+#include "gui/config/ProgramFolders.h"
+#include "gui/config/TavelinApplication.h"
 #include "config/DataFolders.h"
-#include "config/MemoryPicture.h"
+#include "gui/config/MemoryPicture.h"
 #include "config/ThemeNames.h"
-#include "config/WindowSnapping.h"
+#include "gui/config/WindowSnapping.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

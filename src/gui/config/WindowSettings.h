@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/TavelinSettings.h"
-#include "config/ThemeSwitcher.h"
+#include "gui/config/ThemeSwitcher.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "config/WindowSnapping.h"
+#include "gui/config/WindowSnapping.h"
 
 #include <QEvent>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "crop/ClipboardPicture.h"
+#include "gui/crop/ClipboardPicture.h"
 
 #include <QPainter>
 

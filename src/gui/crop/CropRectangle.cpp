@@ -1,4 +1,4 @@
-#include "crop/CropRectangle.h"
+#include "gui/crop/CropRectangle.h"
 
 #include <QMouseEvent>
 #include <QPainter>

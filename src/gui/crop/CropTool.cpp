@@ -1,12 +1,12 @@
-#include "crop/CropTool.h"
+#include "gui/crop/CropTool.h"
 
 #include <QMouseEvent>
 
-#include "crop/CropRectangle.h"
-#include "crop/PictureSizeCheck.h"
-#include "document/Document.h"
-#include "document/PictureView.h"
-#include "document/WindowServices.h"
+#include "gui/crop/CropRectangle.h"
+#include "gui/crop/PictureSizeCheck.h"
+#include "gui/document/Document.h"
+#include "gui/document/PictureView.h"
+#include "gui/document/WindowServices.h"
 #include "pixels/ViewZoom.h"
 
 namespace tavelin {

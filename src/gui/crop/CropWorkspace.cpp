@@ -1,4 +1,4 @@
-#include "crop/CropWorkspace.h"
+#include "gui/crop/CropWorkspace.h"
 
 #include <QClipboard>
 #include <QEventLoop>
@@ -11,17 +11,17 @@
 
 #include <optional>
 
-#include "config/MemoryPicture.h"
-#include "crop/ClipboardPicture.h"
-#include "crop/CropRectangle.h"
-#include "crop/CropTool.h"
-#include "crop/PictureSizeCheck.h"
-#include "crop/ScreenCapture.h"
-#include "crop/TfWielkosc.h"
-#include "document/Document.h"
-#include "document/Notice.h"
-#include "document/PictureView.h"
-#include "document/WindowServices.h"
+#include "gui/config/MemoryPicture.h"
+#include "gui/crop/ClipboardPicture.h"
+#include "gui/crop/CropRectangle.h"
+#include "gui/crop/CropTool.h"
+#include "gui/crop/PictureSizeCheck.h"
+#include "gui/crop/ScreenCapture.h"
+#include "gui/crop/TfWielkosc.h"
+#include "gui/document/Document.h"
+#include "gui/document/Notice.h"
+#include "gui/document/PictureView.h"
+#include "gui/document/WindowServices.h"
 #include "pixels/ViewZoom.h"
 #include "resample/LanczosResampler.h"
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "crop/CropRectangle.h"
+#include "gui/crop/CropRectangle.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "crop/PictureSizeCheck.h"
+#include "gui/crop/PictureSizeCheck.h"
 
 #include <QString>
 
-#include "document/Notice.h"
+#include "gui/document/Notice.h"
 #include "picture/PictureReader.h"
 
 namespace tavelin {

@@ -1,4 +1,4 @@
-#include "crop/ScreenCapture.h"
+#include "gui/crop/ScreenCapture.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

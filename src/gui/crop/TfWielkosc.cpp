@@ -1,4 +1,4 @@
-#include "crop/TfWielkosc.h"
+#include "gui/crop/TfWielkosc.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "document/Document.h"
+#include "gui/document/Document.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "config/MemoryPicture.h"
+#include "gui/config/MemoryPicture.h"
 #include "history/EditHistory.h"
 #include "pixels/Bitmap.h"
 #include "slicing/GridSelection.h"

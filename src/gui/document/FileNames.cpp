@@ -1,4 +1,4 @@
-#include "document/FileNames.h"
+#include "gui/document/FileNames.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "document/Notice.h"
+#include "gui/document/Notice.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "document/PictureView.h"
+#include "gui/document/PictureView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "effects/EffectPreview.h"
+#include "gui/effects/EffectPreview.h"
 
 #include <QImage>
 #include <QPainter>

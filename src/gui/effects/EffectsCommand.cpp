@@ -1,14 +1,14 @@
-#include "effects/EffectsCommand.h"
+#include "gui/effects/EffectsCommand.h"
 
 #include <QPalette>
 #include <QScopeGuard>
 
 #include <exception>
 
-#include "document/Document.h"
-#include "document/PictureView.h"
-#include "document/WindowServices.h"
-#include "effects/TfEfekty.h"
+#include "gui/document/Document.h"
+#include "gui/document/PictureView.h"
+#include "gui/document/WindowServices.h"
+#include "gui/effects/TfEfekty.h"
 
 namespace tavelin {
 

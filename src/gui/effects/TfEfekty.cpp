@@ -1,4 +1,4 @@
-#include "effects/TfEfekty.h"
+#include "gui/effects/TfEfekty.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "config/Utf8.h"
-#include "effects/EffectPreview.h"
+#include "gui/config/Utf8.h"
+#include "gui/effects/EffectPreview.h"
 
 namespace tavelin {
 

@@ -1,4 +1,4 @@
-#include "online/HelpWindow.h"
+#include "gui/online/HelpWindow.h"
 
 #include <QLabel>
 #include <QShortcut>

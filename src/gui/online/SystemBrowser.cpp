@@ -1,4 +1,4 @@
-#include "online/SystemBrowser.h"
+#include "gui/online/SystemBrowser.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

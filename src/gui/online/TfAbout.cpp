@@ -1,7 +1,7 @@
-#include "online/TfAbout.h"
+#include "gui/online/TfAbout.h"
 
-#include "app/ProgramFolders.h"
-#include "app/TavelinArt.h"
+#include "gui/config/ProgramFolders.h"
+#include "gui/online/TavelinArt.h"
 #include "config/ProgramVersion.h"
 
 #include <QApplication>

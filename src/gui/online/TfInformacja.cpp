@@ -1,4 +1,4 @@
-#include "online/TfInformacja.h"
+#include "gui/online/TfInformacja.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
-#include "online/UpdateCheck.h"
+#include "gui/online/UpdateCheck.h"
 
-#include "app/TfWizytowka.h"
+#include "gui/online/TfWizytowka.h"
 #include "config/TKonfiguracja.h"
-#include "online/TfInformacja.h"
-#include "online/UpdateRequest.h"
+#include "gui/online/TfInformacja.h"
+#include "gui/online/UpdateRequest.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "online/UpdateRequest.h"
+#include "gui/online/UpdateRequest.h"
 
 #include "util/TextEncoding.h"
 

@@ -1,4 +1,4 @@
-#include "slicing/AreaPanel.h"
+#include "gui/slicing/AreaPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "slicing/ColorButton.h"
-#include "slicing/FormatList.h"
+#include "gui/slicing/ColorButton.h"
+#include "gui/slicing/FormatList.h"
 #include "slicing/PageGenerator.h"
 
 namespace tavelin {

@@ -1,8 +1,8 @@
-#include "slicing/ColorButton.h"
+#include "gui/slicing/ColorButton.h"
 
 #include <QMenu>
 
-#include "slicing/ColorPalette.h"
+#include "gui/slicing/ColorPalette.h"
 #include "slicing/PageText.h"
 #include "slicing/TOpis.h"
 

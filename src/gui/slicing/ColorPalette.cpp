@@ -1,4 +1,4 @@
-#include "slicing/ColorPalette.h"
+#include "gui/slicing/ColorPalette.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -1,13 +1,13 @@
-#include "slicing/CutTool.h"
+#include "gui/slicing/CutTool.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <cstdlib>
 
-#include "document/Document.h"
-#include "document/PictureView.h"
-#include "document/WindowServices.h"
+#include "gui/document/Document.h"
+#include "gui/document/PictureView.h"
+#include "gui/document/WindowServices.h"
 #include "slicing/GridOverlay.h"
 
 namespace tavelin {

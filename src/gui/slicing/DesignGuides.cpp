@@ -1,4 +1,4 @@
-#include "slicing/DesignGuides.h"
+#include "gui/slicing/DesignGuides.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -7,10 +7,10 @@
 #include <exception>
 #include <optional>
 
-#include "document/Document.h"
-#include "document/FileNames.h"
-#include "document/Notice.h"
-#include "document/WindowServices.h"
+#include "gui/document/Document.h"
+#include "gui/document/FileNames.h"
+#include "gui/document/Notice.h"
+#include "gui/document/WindowServices.h"
 #include "slicing/DesignImport.h"
 
 namespace tavelin {

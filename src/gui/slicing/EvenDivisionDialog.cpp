@@ -1,4 +1,4 @@
-#include "slicing/EvenDivisionDialog.h"
+#include "gui/slicing/EvenDivisionDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "slicing/FileDialog.h"
+#include "gui/slicing/FileDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "slicing/LinePanel.h"
+#include "gui/slicing/LinePanel.h"
 
 #include <QLabel>
 #include <QSpinBox>

@@ -1,10 +1,10 @@
-#include "slicing/OverlayColors.h"
+#include "gui/slicing/OverlayColors.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
 
-#include "slicing/ColorPalette.h"
+#include "gui/slicing/ColorPalette.h"
 #include "slicing/WinColor.h"
 
 namespace tavelin {

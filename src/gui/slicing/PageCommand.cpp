@@ -1,4 +1,4 @@
-#include "slicing/PageCommand.h"
+#include "gui/slicing/PageCommand.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "config/ProgramVersion.h"
-#include "document/Document.h"
-#include "document/FileNames.h"
-#include "document/Notice.h"
-#include "document/WindowServices.h"
+#include "gui/document/Document.h"
+#include "gui/document/FileNames.h"
+#include "gui/document/Notice.h"
+#include "gui/document/WindowServices.h"
 #include "slicing/EmailMessage.h"
-#include "slicing/FileDialog.h"
+#include "gui/slicing/FileDialog.h"
 #include "slicing/PageGenerator.h"
-#include "slicing/PagePanel.h"
+#include "gui/slicing/PagePanel.h"
 
 namespace tavelin {
 

@@ -1,4 +1,4 @@
-#include "slicing/PagePanel.h"
+#include "gui/slicing/PagePanel.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -19,11 +19,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "slicing/AreaPanel.h"
-#include "slicing/ColorButton.h"
-#include "slicing/FileDialog.h"
-#include "slicing/FormatList.h"
-#include "slicing/LinePanel.h"
+#include "gui/slicing/AreaPanel.h"
+#include "gui/slicing/ColorButton.h"
+#include "gui/slicing/FileDialog.h"
+#include "gui/slicing/FormatList.h"
+#include "gui/slicing/LinePanel.h"
 #include "slicing/WinColor.h"
 
 namespace tavelin {

@@ -1,4 +1,4 @@
-#include "slicing/PageWeightWatcher.h"
+#include "gui/slicing/PageWeightWatcher.h"
 
 #include <QApplication>
 #include <QtConcurrent/QtConcurrentRun>
@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "config/ProgramVersion.h"
-#include "document/Document.h"
-#include "document/WindowServices.h"
+#include "gui/document/Document.h"
+#include "gui/document/WindowServices.h"
 #include "slicing/SliceFormats.h"
 
 namespace tavelin {

@@ -1,17 +1,17 @@
-#include "slicing/ProjectCommands.h"
+#include "gui/slicing/ProjectCommands.h"
 
 #include <QFileInfo>
 
 #include <exception>
 
 #include "config/ProgramVersion.h"
-#include "document/Document.h"
-#include "document/FileNames.h"
-#include "document/Notice.h"
-#include "document/WindowServices.h"
-#include "slicing/FileDialog.h"
-#include "slicing/PageCommand.h"
-#include "slicing/PagePanel.h"
+#include "gui/document/Document.h"
+#include "gui/document/FileNames.h"
+#include "gui/document/Notice.h"
+#include "gui/document/WindowServices.h"
+#include "gui/slicing/FileDialog.h"
+#include "gui/slicing/PageCommand.h"
+#include "gui/slicing/PagePanel.h"
 
 namespace tavelin {
 

@@ -1,25 +1,25 @@
-#include "slicing/SlicingWorkspace.h"
+#include "gui/slicing/SlicingWorkspace.h"
 
 #include <QFileInfo>
 #include <QVBoxLayout>
 
 #include <string>
 
-#include "document/Document.h"
-#include "document/PictureView.h"
-#include "document/WindowServices.h"
-#include "slicing/AreaPanel.h"
-#include "slicing/CutTool.h"
+#include "gui/document/Document.h"
+#include "gui/document/PictureView.h"
+#include "gui/document/WindowServices.h"
+#include "gui/slicing/AreaPanel.h"
+#include "gui/slicing/CutTool.h"
 #include "slicing/EmailPage.h"
-#include "slicing/FormatList.h"
-#include "slicing/LinePanel.h"
-#include "slicing/OverlayColors.h"
-#include "slicing/PageCommand.h"
-#include "slicing/PagePanel.h"
-#include "slicing/PageWeightWatcher.h"
-#include "slicing/ProjectCommands.h"
+#include "gui/slicing/FormatList.h"
+#include "gui/slicing/LinePanel.h"
+#include "gui/slicing/OverlayColors.h"
+#include "gui/slicing/PageCommand.h"
+#include "gui/slicing/PagePanel.h"
+#include "gui/slicing/PageWeightWatcher.h"
+#include "gui/slicing/ProjectCommands.h"
 #include "slicing/SampleMap.h"
-#include "slicing/TfPodglad.h"
+#include "gui/slicing/TfPodglad.h"
 
 namespace tavelin {
 

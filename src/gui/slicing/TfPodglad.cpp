@@ -1,4 +1,4 @@
-#include "slicing/TfPodglad.h"
+#include "gui/slicing/TfPodglad.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "document/CommandIcons.h"
+#include "gui/window/CommandIcons.h"
 
 #include <QHash>
 #include <QLinearGradient>

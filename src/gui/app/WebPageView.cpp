@@ -1,8 +1,8 @@
-#include "online/WebPageView.h"
+#include "gui/app/WebPageView.h"
 
-#include "online/HelpWindow.h"
-#include "online/TfInformacja.h"
-#include "slicing/TfPodglad.h"
+#include "gui/online/HelpWindow.h"
+#include "gui/online/TfInformacja.h"
+#include "gui/slicing/TfPodglad.h"
 
 #include <QCoreApplication>
 #include <QWebEnginePage>

@@ -1,4 +1,4 @@
-#include "document/SidePanelScroller.h"
+#include "gui/window/SidePanelScroller.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "app/TavelinApplication.h"
+#include "gui/config/TavelinApplication.h"
 
-#include "app/InterfaceLanguage.h"
+#include "gui/config/InterfaceLanguage.h"
 
 #include <QMessageBox>
 

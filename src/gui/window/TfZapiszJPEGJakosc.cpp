@@ -1,4 +1,4 @@
-#include "document/TfZapiszJPEGJakosc.h"
+#include "gui/window/TfZapiszJPEGJakosc.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

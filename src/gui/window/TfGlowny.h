@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "config/TKonfiguracja.h"
-#include "document/WindowServices.h"
+#include "gui/document/WindowServices.h"
 
 class QAction;
 class QDockWidget;

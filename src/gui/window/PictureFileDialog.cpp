@@ -1,4 +1,4 @@
-#include "document/PictureFileDialog.h"
+#include "gui/window/PictureFileDialog.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/WindowServices.h"
+#include "gui/document/WindowServices.h"
 
 class QScrollArea;
 

@@ -1,4 +1,4 @@
-#include "document/StatusPanel.h"
+#include "gui/window/StatusPanel.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

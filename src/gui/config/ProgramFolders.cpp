@@ -1,4 +1,4 @@
-#include "app/ProgramFolders.h"
+#include "gui/config/ProgramFolders.h"
 
 #include "util/TavelinError.h"
 

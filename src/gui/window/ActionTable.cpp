@@ -1,4 +1,4 @@
-#include "document/ActionTable.h"
+#include "gui/window/ActionTable.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,21 +11,21 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "browser/BrowserWorkspace.h"
-#include "config/Utf8.h"
-#include "config/WindowSettings.h"
-#include "crop/CropWorkspace.h"
-#include "document/CommandIcons.h"
-#include "document/Document.h"
-#include "document/FileCommands.h"
-#include "document/Notice.h"
-#include "document/TfGlowny.h"
-#include "online/TfAbout.h"
-#include "slicing/DesignGuides.h"
-#include "slicing/EvenDivisionDialog.h"
-#include "slicing/PageCommand.h"
-#include "slicing/ProjectCommands.h"
-#include "slicing/SlicingWorkspace.h"
+#include "gui/browser/BrowserWorkspace.h"
+#include "gui/config/Utf8.h"
+#include "gui/config/WindowSettings.h"
+#include "gui/crop/CropWorkspace.h"
+#include "gui/window/CommandIcons.h"
+#include "gui/document/Document.h"
+#include "gui/window/FileCommands.h"
+#include "gui/document/Notice.h"
+#include "gui/window/TfGlowny.h"
+#include "gui/online/TfAbout.h"
+#include "gui/slicing/DesignGuides.h"
+#include "gui/slicing/EvenDivisionDialog.h"
+#include "gui/slicing/PageCommand.h"
+#include "gui/slicing/ProjectCommands.h"
+#include "gui/slicing/SlicingWorkspace.h"
 
 namespace tavelin {
 

@@ -1,4 +1,4 @@
-#include "document/BusyWork.h"
+#include "gui/window/BusyWork.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "app/InterfaceLanguage.h"
+#include "gui/config/InterfaceLanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "document/CentreKeeper.h"
+#include "gui/window/CentreKeeper.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
-#include "app/TfWizytowka.h"
+#include "gui/online/TfWizytowka.h"
 
-#include "app/TavelinArt.h"
+#include "gui/online/TavelinArt.h"
 #include "config/ProgramVersion.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/TavelinArt.h"
+#include "gui/online/TavelinArt.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "document/FileCommands.h"
+#include "gui/window/FileCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,19 +9,19 @@
 #include <optional>
 #include <utility>
 
-#include "app/TavelinApplication.h"
+#include "gui/config/TavelinApplication.h"
 #include "config/TKonfiguracja.h"
-#include "config/Utf8.h"
-#include "document/Document.h"
-#include "document/FileNames.h"
-#include "document/Notice.h"
-#include "document/PictureFileDialog.h"
-#include "document/TfZapiszJPEGJakosc.h"
-#include "document/WindowServices.h"
+#include "gui/config/Utf8.h"
+#include "gui/document/Document.h"
+#include "gui/document/FileNames.h"
+#include "gui/document/Notice.h"
+#include "gui/window/PictureFileDialog.h"
+#include "gui/window/TfZapiszJPEGJakosc.h"
+#include "gui/document/WindowServices.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
-#include "slicing/DesignGuides.h"
-#include "slicing/ProjectCommands.h"
+#include "gui/slicing/DesignGuides.h"
+#include "gui/slicing/ProjectCommands.h"
 
 namespace tavelin {
 
