@@ -1,5 +1,7 @@
 #include "gui/slicing/FileDialog.h"
 
+#include "gui/document/FileFilter.h"
+
 #include <QFileDialog>
 #include <QStringList>
 
@@ -18,18 +20,7 @@ QString run(QFileDialog& dialog) {
 } // namespace
 
 QString FileDialog::toQtFilter(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns) {
-            if (p == QStringLiteral("*.*")) {
-                p = QStringLiteral("*");
-            }
-        }
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
+    return FileFilter::entries(filter).join(QStringLiteral(";;"));
 }
 
 QString FileDialog::save(QWidget* parent, const QString& filter, const QString& defaultSuffix,

@@ -1,5 +1,7 @@
 #include "gui/window/PictureFileDialog.h"
 
+#include "gui/document/FileFilter.h"
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -67,19 +69,8 @@ const char* const PictureFileDialog::saveFilter =
                       "Plik JPEG|*.jpg;*.jpeg|Plik GIF|*.gif|Plik PNG|*.png|Plik BMP|*.bmp");
 
 QStringList PictureFileDialog::nameFilters(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList result;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-            for (const QString& variant : {pattern.toLower(), pattern.toUpper()})
-                if (!patterns.contains(variant))
-                    patterns << variant;
-        }
-        // The dialog hides the part in the last brackets and shows the description as is.
-        result << parts[i] + " (" + patterns.join(' ') + ")";
-    }
-    return result;
+    // The dialog hides the part in the last brackets and shows the description as is.
+    return FileFilter::entries(filter, true);
 }
 
 PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
