@@ -42,10 +42,12 @@ done
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
-# ag-psd, pinned in tests/designs/package.json, into tests/designs/node_modules.
+# ag-psd, pinned in tests/designs/package.json, into tests/designs/node_modules; Lighthouse,
+# pinned in tests/lighthouse/package.json, into tests/lighthouse/node_modules.
 install_node_packages() {
-  local designs
+  local designs lighthouse
   designs="$(cd "$(dirname "$0")/.." && pwd)/tests/designs"
+  lighthouse="$(dirname "$designs")/lighthouse"
   if ! command -v npm >/dev/null; then
     # Debian's nodejs comes without it.
     $SUDO apt-get install -y -qq --no-install-recommends npm
@@ -53,6 +55,10 @@ install_node_packages() {
   if [ ! -d "$designs/node_modules/ag-psd" ]; then
     echo "setup: installing ag-psd into tests/designs"
     npm install --prefix "$designs" --no-audit --no-fund --no-save >/dev/null
+  fi
+  if [ ! -d "$lighthouse/node_modules/lighthouse" ]; then
+    echo "setup: installing Lighthouse into tests/lighthouse"
+    npm install --prefix "$lighthouse" --no-audit --no-fund --no-save >/dev/null
   fi
 }
 
