@@ -217,7 +217,8 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
                       : pageFormat == PictureFormat::WebP || pageFormat == PictureFormat::Avif
                           ? pageFormat
                           : PictureFormat::Jpeg;
-        area.avifCandidate = area.automatic && settings.layout != PageSettings::Layout::Email;
+        area.avifCandidate = area.automatic && settings.avifInAutomatic &&
+                             settings.layout != PageSettings::Layout::Email;
         area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
         const std::string name = given.empty() ? area.defaultName : given;
         area.file = name + FormatExtension(format);
