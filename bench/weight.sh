@@ -4,6 +4,9 @@
 # sample its own grid, every area "Automatyczny"), grainy photographs among them:
 #   auto      the page with "Automatyczny" at the default target (0.985): its weight, the
 #             lowest SSIM of a slice by our measure, and the CPU time of tavelin-slice
+#   no AVIF   the same page with AVIF kept out of "Automatyczny" (the environment variable
+#             TAVELIN_BENCH_NO_AVIF=1, which only this benchmark sets), and the ratio
+#             auto / no AVIF: what AVIF gains on the picture
 #   page SSIM the slices put back together against the picture, judged independently by
 #             skimage.metrics.structural_similarity on BT.601 luma (Gaussian windows,
 #             σ = 1.5)
@@ -38,14 +41,14 @@ bytes() { sed -E 's/.* ([0-9]+) bytes.*/\1/' <<<"$1"; }
 kb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-declare -A auto_b lowest page_ssim cpu jpeg100_b cjpeg85_b same_b same_q cwebp80_b areas_b
+declare -A auto_b noavif_b lowest page_ssim cpu jpeg100_b cjpeg85_b same_b same_q cwebp80_b areas_b
 names=(sample photo mockup banner grain-g1 grain-g2 grain-p1 grain-p2)
 for name in "${names[@]}"; do
     picture=$(ls "$pictures/$name".* | grep -v '\.cbc$' | head -n 1)
     project=$pictures/$name.cbc
     auto_project=$project
     [ -f "$pictures/$name-auto.cbc" ] && auto_project=$pictures/$name-auto.cbc
-    mkdir -p "$work/$name"/{auto,grid,jpeg100,judge}
+    mkdir -p "$work/$name"/{auto,noavif,grid,jpeg100,judge}
 
     /usr/bin/time -f '%U %S' -o "$work/$name/time" \
         "$slice" "$auto_project" --picture "$picture" --page "$work/$name/auto/index.htm" \
@@ -55,6 +58,9 @@ for name in "${names[@]}"; do
     lowest[$name]=$(sed -nE 's/.*lowest SSIM ([0-9.]+).*/\1/p' <<<"$line")
     lowest[$name]=${lowest[$name]:-1.0000}
     cpu[$name]=$(awk '{ printf "%.2f", $1 + $2 }' "$work/$name/time")
+    line=$(TAVELIN_BENCH_NO_AVIF=1 "$slice" "$auto_project" --picture "$picture" \
+        --page "$work/$name/noavif/index.htm" --format auto)
+    noavif_b[$name]=$(bytes "$line")
     # The same slices in the grid layout, whose page states where each one goes.
     "$slice" "$auto_project" --picture "$picture" --page "$work/$name/grid/index.htm" \
         --format auto --layout grid >/dev/null
@@ -75,11 +81,14 @@ for name in "${names[@]}"; do
     areas_b[$name]=$($judge areas "$picture" "$work/$name/grid/index.htm" "$work/$name/judge")
 done
 
-printf '\n%-8s %9s %7s %7s %6s | %9s %6s | %8s | %13s %6s | %8s %8s\n' picture "auto KB" \
-    lowest "page" "CPU s" "jpeg100" "ratio" cjpeg85 "same look (q)" ratio cwebp80 areas80
+printf '\n%-8s %9s %7s %7s %6s | %9s %6s | %9s %6s | %8s | %13s %6s | %8s %8s\n' picture \
+    "auto KB" lowest "page" "CPU s" "no AVIF" ratio "jpeg100" "ratio" cjpeg85 "same look (q)" \
+    ratio cwebp80 areas80
 for name in "${names[@]}"; do
-    printf '%-8s %9s %7s %7s %6s | %9s %6s | %8s | %8s (%3s) %6s | %8s %8s\n' "$name" \
-        "$(kb "${auto_b[$name]}")" "${lowest[$name]}" "${page_ssim[$name]}" "${cpu[$name]}" \
+    printf '%-8s %9s %7s %7s %6s | %9s %6s | %9s %6s | %8s | %8s (%3s) %6s | %8s %8s\n' \
+        "$name" "$(kb "${auto_b[$name]}")" "${lowest[$name]}" "${page_ssim[$name]}" \
+        "${cpu[$name]}" "$(kb "${noavif_b[$name]}")" \
+        "$(ratio "${auto_b[$name]}" "${noavif_b[$name]}")" \
         "$(kb "${jpeg100_b[$name]}")" "$(ratio "${auto_b[$name]}" "${jpeg100_b[$name]}")" \
         "$(kb "${cjpeg85_b[$name]}")" "$(kb "${same_b[$name]}")" "${same_q[$name]}" \
         "$(ratio "${auto_b[$name]}" "${same_b[$name]}")" "$(kb "${cwebp80_b[$name]}")" \

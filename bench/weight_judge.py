@@ -61,6 +61,17 @@ def areas(grid_page):
     return out
 
 
+def slice_image(name):
+    """A slice's pixels; AVIF, which this PIL does not read, through avifdec."""
+    if not name.endswith(".avif"):
+        return Image.open(name).convert("RGB")
+    decoded = name + ".judge.png"
+    subprocess.run(["avifdec", name, decoded], check=True, stdout=subprocess.DEVNULL)
+    image = Image.open(decoded).convert("RGB")
+    os.remove(decoded)
+    return image
+
+
 def page(picture, grid_page):
     original = Image.open(picture).convert("RGB")
     placed = areas(grid_page)
@@ -68,7 +79,7 @@ def page(picture, grid_page):
     height = max(a[1] + a[3] for a in placed)
     canvas = Image.new("RGB", (width, height))
     for left, top, _, _, name in placed:
-        canvas.paste(Image.open(name).convert("RGB"), (left, top))
+        canvas.paste(slice_image(name), (left, top))
     print(f"{ssim(original.crop((0, 0, width, height)), canvas):.4f}")
 
 

@@ -46,7 +46,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 # The tests' npm packages, each pinned in its folder's package.json, into its
-# node_modules: ag-psd (tests/designs), caniemail's data (tests/email).
+# node_modules: ag-psd (tests/designs), caniemail's data (tests/email), Lighthouse
+# (tests/lighthouse).
 install_node_packages() {
   local tests
   tests="$(cd "$(dirname "$0")/.." && pwd)/tests"
@@ -58,6 +59,10 @@ install_node_packages() {
      [ ! -d "$tests/email/node_modules/@jsx-email/doiuse-email" ]; then
     echo "setup: installing caniemail's npm packages into tests/email"
     npm install --prefix "$tests/email" --no-audit --no-fund --silent
+  fi
+  if [ ! -d "$tests/lighthouse/node_modules/lighthouse" ]; then
+    echo "setup: installing Lighthouse into tests/lighthouse"
+    npm install --prefix "$tests/lighthouse" --no-audit --no-fund --no-save >/dev/null
   fi
 }
 

@@ -6,6 +6,7 @@
 #include "util/TavelinError.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace tavelin {
 
@@ -51,6 +52,11 @@ void PageOverrides::ApplyTo(PageSettings& page) const {
     page.quality = quality_.value_or(page.quality);
     page.pageFormat = format_.value_or(page.pageFormat);
     page.targetSsim = targetSsim_.value_or(page.targetSsim);
+    // For bench/weight.sh, which shows what AVIF gains: not an option of the command.
+    const char* noAvif = std::getenv("TAVELIN_BENCH_NO_AVIF");
+    if (noAvif && *noAvif && std::string(noAvif) != "0") {
+        page.avifInAutomatic = false;
+    }
 }
 
 } // namespace tavelin

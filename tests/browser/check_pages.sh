@@ -4,9 +4,11 @@
 # - DIV, TABLE, GRID and e-mail pages: the picture's covered region pixel for pixel, on
 #   grids with merged blocks spanning rows and columns; e-mail pages also hold no <style>,
 #   no class and no float;
-# - fluid GRID pages: pixel for pixel at the picture's width; at 375 and 768 CSS pixels no
-#   sideways scrolling (the document is as wide as the window) and the picture scaled to
-#   that width, within a mean difference of 3 levels;
+# - fluid GRID pages: pixel for pixel at the picture's width; at 320, 375, 414 and 768 CSS
+#   pixels no sideways scrolling (the document is as wide as the window) and the picture
+#   scaled to that width, within a mean difference of 3 levels, where the areas wider than
+#   a telephone offer their half-size files too;
+# - AVIF slices, forced on every area: the picture within a mean difference of 3 levels;
 # - pages of a picture drawn for density 2, in every layout: at a device scale factor of 2
 #   the full-size picture pixel for pixel (Chromium: Firefox's screenshot is drawn at one
 #   pixel per CSS pixel, so there the picture at half size, within 3 levels);
@@ -89,12 +91,14 @@ project fluid "0 333 600 601 871 999" "0 151 402 699" "P2_3=3 P3_3=2 P2_4=1 P4_2
     "D6_1=1 C6_1=65280" "" "871,0,999,151,#00ff00" wide.png
 project fluidframe "7 250 500 750 993" "3 200 201 450 690" "P3_3=3 P4_3=2 P3_4=1 P2_4=2" "" "" "" \
     wide.png
+# Areas wider than a telephone, which get half-size files: a whole row and a merged block.
+project fluidwide "0 300 999" "0 250 699" "P3_2=1 P3_3=1" "" "" "" wide.png
 
 names="worked blocks columns rows leftspan boxes overlap spans"
 # Density 2 on the grids that differ most: placed boxes, blocks, floats, coloured boxes and
 # spans, so that the check stays a few minutes.
 double_names="worked blocks rows boxes spans"
-fluid_names="fluid fluidframe"
+fluid_names="fluid fluidframe fluidwide"
 passed=0
 failures=0
 pass() {
@@ -246,12 +250,29 @@ for name in $names; do
     done
 done
 
+# AVIF slices: lossy, so the picture within a mean difference of 3 levels.
+expected worked
+out="$work/worked-grid-avif"
+slice worked grid "$out" --format avif
+if ! ls "$out"/*.avif >/dev/null 2>&1 || ls "$out" | grep -v '^picture\.png$' | grep -qE '\.(jpg|png|gif|bmp|webp)$'; then
+    fail "worked grid avif: not every slice is AVIF (see $out)"
+fi
+for engine in $engines; do
+    shoot "$engine" "file://$out/shot.htm" "$w" "$h" 1 "$out/$engine.png"
+    why=$(close "$out/$engine.png" "$work/worked-expected.png" "$w" "$h") &&
+        pass "worked grid avif $engine ($why)" ||
+        fail "worked grid avif $engine: $why (see $out)"
+done
+
 # Fluid grids. A copy of the page with a marker under it tells whether the document is
 # wider than the window: green when it is not, magenta when it is.
 for name in $fluid_names; do
     expected "$name"
     out="$work/$name-fluid"
     slice "$name" grid "$out" --fluid
+    if [ "$name" = fluidwide ] && ! ls "$out"/*@half.* >/dev/null 2>&1; then
+        fail "$name fluid: no half-size file for the wide areas (see $out)"
+    fi
     sed 's|</body>|<script>var m=document.createElement("div");m.style.cssText="position:fixed;left:0;bottom:0;width:8px;height:8px;background:"+(document.documentElement.scrollWidth===innerWidth?"#00ff00":"#ff00ff");document.body.appendChild(m);</script></body>|' \
         "$out/shot.htm" >"$out/probe.htm"
     for engine in $engines; do
@@ -259,7 +280,7 @@ for name in $fluid_names; do
         why=$(same "$out/$engine-full.png" "$work/$name-expected.png" "$w" "$h") &&
             pass "$name fluid $engine at ${w}px (pixel for pixel)" ||
             fail "$name fluid $engine at ${w}px: $why (see $out)"
-        for width in 375 768; do
+        for width in 320 375 414 768; do
             sh=$((width * h / w))
             convert "$work/$name-expected.png" -filter Lanczos -resize "${width}x${sh}!" \
                 "PNG24:$out/expected-$width.png"

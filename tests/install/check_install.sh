@@ -103,7 +103,7 @@ fi
 slice_sample() {
     cp "$prefix/share/tavelin/sample/sample.cbc" "$prefix/share/tavelin/sample/sample.jpg" "$work/"
     "$prefix/bin/tavelin-slice" "$work/sample.cbc" --layout grid --page "$work/page/index.htm" &&
-        grep -q 'display:grid' "$work/page/index.htm" && [ -s "$work/page/niebo.png" ]
+        grep -q 'display:grid' "$work/page/index.htm" && [ -s "$work/page/niebo.jpg" ]
 }
 mkdir -p "$work/page"
 check "installed tavelin-slice slices the sample" slice_sample

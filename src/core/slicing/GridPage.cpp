@@ -92,14 +92,15 @@ std::string GridPage::Build(const TTabela& grid, const std::vector<PageArea>& ar
         const bool linked = !o.Texts->Link.empty();
         const std::string url = UrlEncode(a.file);
         std::string img = "<img src=\"" + url + "\"";
-        if (half && fluid) {
+        if (fluid && !a.HalfFile().empty()) {
             // A fluid image's width follows the screen: the browser picks the file by the
             // pixels it needs, the area's share of the page (at most its own width).
-            img += " srcset=\"" + url + " " + Decimal(a.width1x) + "w, " +
-                   PageText::FileUrl(a.file, true) + " " + Decimal(a.right - a.left) +
-                   "w\" sizes=\"(max-width:" + CssLength(width, half) + "px) calc(100vw * " +
-                   Decimal(a.right - a.left) + " / " + Decimal(width) + "), " +
-                   CssLength(a.right - a.left, half) + "px\"";
+            const std::string halfUrl = half ? url : PageText::SuffixedUrl(a.file, "@half");
+            const std::string fullUrl = half ? PageText::FileUrl(a.file, true) : url;
+            img += " srcset=\"" + halfUrl + " " + Decimal(a.width1x) + "w, " + fullUrl + " " +
+                   Decimal(a.right - a.left) + "w\" sizes=\"(max-width:" + CssLength(width, half) +
+                   "px) calc(100vw * " + Decimal(a.right - a.left) + " / " + Decimal(width) +
+                   "), " + CssLength(a.right - a.left, half) + "px\"";
         } else if (half) {
             img += PageMarkup::Srcset(url, PageText::FileUrl(a.file, true));
         }

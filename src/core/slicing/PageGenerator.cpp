@@ -236,16 +236,23 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
             : !area.email && (pageFormat == PictureFormat::WebP || pageFormat == PictureFormat::Avif)
                 ? pageFormat
                 : PictureFormat::Jpeg;
-        area.avifCandidate = area.automatic && !area.email;
+        area.avifCandidate = area.automatic && settings.avifInAutomatic && !area.email;
         area.quality = SliceQuality(area.options->Quality, settings.quality, area.format);
         const std::string name = given.empty() ? area.defaultName : given;
         area.file = name + FormatExtension(format);
+        const bool halfCandidate = settings.fluid && !settings.doubleDensity &&
+                                   settings.layout == PageSettings::Layout::Grid &&
+                                   area.right - area.left > TelephoneWidth;
         if (settings.doubleDensity) {
             // E-mail is made sharp with one full-size file shown at half size: the clients
             // that ignore srcset would show a blurred half-size file.
             if (!area.email) {
                 area.file2x = name + "@2x" + FormatExtension(format);
             }
+        } else if (halfCandidate) {
+            area.fileHalf = name + "@half" + FormatExtension(format);
+        }
+        if (settings.doubleDensity || halfCandidate) {
             const int x0 = grid.CutsX[1];
             const int y0 = grid.CutsY[1];
             area.width1x = std::max(1, halfAt(area.right - x0) - halfAt(area.left - x0));
@@ -255,22 +262,33 @@ std::vector<PageArea> PageGenerator::PlanAreas(const TTabela& grid, const PageSe
         return true;
     });
     RefuseChosenNameClashes(areas);
-    if (settings.doubleDensity) {
-        // A name given as "x@2x" would be overwritten by the full-size file of an area "x".
-        std::map<std::string, const PageArea*> fullSize;
-        for (const PageArea& a : areas) {
-            if (!a.file2x.empty()) {
-                fullSize.emplace(a.file2x, &a);
-            }
+    // A name given as "x@2x" would be overwritten by the full-size file of an area "x" on
+    // a density-2 page, a name "x@half" by the half-size file of a wide area "x" on a fluid
+    // one.
+    std::map<std::string, const PageArea*> fullSize;
+    std::map<std::string, const PageArea*> halfSize;
+    for (const PageArea& a : areas) {
+        if (!a.file2x.empty()) {
+            fullSize.emplace(a.file2x, &a);
         }
-        for (const PageArea& a : areas) {
-            const auto clash = fullSize.find(a.file);
-            if (clash != fullSize.end()) {
-                throw TavelinError(Format(Tr("Plik %1 obszaru %2 byłby zastąpiony rysunkiem w "
-                                             "podwójnej rozdzielczości obszaru %3. Zmień nazwę "
-                                             "pliku."),
-                                          a.file, AreaName(a), AreaName(*clash->second)));
-            }
+        if (!a.fileHalf.empty()) {
+            halfSize.emplace(a.fileHalf, &a);
+        }
+    }
+    for (const PageArea& a : areas) {
+        const auto clash = fullSize.find(a.file);
+        if (clash != fullSize.end()) {
+            throw TavelinError(Format(Tr("Plik %1 obszaru %2 byłby zastąpiony rysunkiem w "
+                                         "podwójnej rozdzielczości obszaru %3. Zmień nazwę "
+                                         "pliku."),
+                                      a.file, AreaName(a), AreaName(*clash->second)));
+        }
+        const auto halfClash = halfSize.find(a.file);
+        if (halfClash != halfSize.end()) {
+            throw TavelinError(Format(Tr("Plik %1 obszaru %2 byłby zastąpiony rysunkiem w "
+                                         "połowie rozmiaru obszaru %3 dla telefonów. Zmień "
+                                         "nazwę pliku."),
+                                      a.file, AreaName(a), AreaName(*halfClash->second)));
         }
     }
     return areas;
@@ -334,10 +352,13 @@ PageResult PageGenerator::GeneratePage(const TTabela& grid, const std::filesyste
     return plan.WritePage(grid, pagePath, settings, caption, flushLater);
 }
 
-int PageGenerator::FilesOf(int writtenAreas, const PageSettings& settings) {
-    return settings.doubleDensity && settings.layout != PageSettings::Layout::Email
-               ? 2 * writtenAreas
-               : writtenAreas;
+int PageGenerator::FilesOf(const std::vector<PageArea>& areas,
+                           const std::vector<std::size_t>& written) {
+    int files = 0;
+    for (std::size_t i : written) {
+        files += areas[i].HalfFile().empty() ? 1 : 2;
+    }
+    return files;
 }
 
 } // namespace tavelin

@@ -43,8 +43,12 @@ public:
     static std::string BuildPage(const TTabela& grid, const std::vector<PageArea>& areas,
                                  const PageSettings& settings, const std::string& caption);
 
-    // The files written for so many areas' slices.
-    static int FilesOf(int writtenAreas, const PageSettings& settings);
+    // The files written for the slices of the written areas: two for an area with a
+    // half-size file.
+    static int FilesOf(const std::vector<PageArea>& areas, const std::vector<std::size_t>& written);
+    // A fluid page without density 2 gives an area wider than this many pixels a half-size
+    // file too, so that a telephone's screen loads no more than it shows.
+    static constexpr int TelephoneWidth = 640;
 
     // An area as the window shows it, for messages: „logo” by its own file name, else by
     // its place, "300 × 280 px od punktu 0 : 280" (picture pixels, as the status bar).

@@ -19,8 +19,8 @@ std::uint64_t PagePlan::SliceBytes() const {
     return bytes;
 }
 
-int PagePlan::Files(const PageSettings& settings) const {
-    return PageGenerator::FilesOf(static_cast<int>(written.size()), settings);
+int PagePlan::Files() const {
+    return PageGenerator::FilesOf(areas, written);
 }
 
 std::string PagePlan::BuildPage(const TTabela& grid, const PageSettings& settings,
@@ -47,7 +47,7 @@ PageResult PagePlan::WritePage(const TTabela& grid, const std::filesystem::path&
     }
     AtomicFile::writeAll(pagePath, page);
     return PageResult{static_cast<int>(areas.size()),
-                      Files(settings),
+                      Files(),
                       SliceBytes() + page.size(),
                       SliceEncoder::LowestSsim(areas, written, outcomes),
                       page.size(),

@@ -39,7 +39,7 @@ struct PagePlan {
     // The bytes of the written slices.
     std::uint64_t SliceBytes() const;
     // The slice files, as GeneratePage counts them.
-    int Files(const PageSettings& settings) const;
+    int Files() const;
     // Names the files "Automatyczny" chose and returns the page text.
     std::string BuildPage(const TTabela& grid, const PageSettings& settings,
                           const std::string& caption);

@@ -22,6 +22,8 @@ struct PageSettings {
     bool doubleDensity = false;   // the picture is drawn for screens of density 2
     std::string imageBase;        // e-mail: absolute http(s) address before each slice's name
     std::string title;            // the page's <title>; empty: a placeholder
+    bool avifInAutomatic = true;  // "Automatyczny" may choose AVIF (the weight benchmark
+                                  // compares pages without it)
 
     bool operator==(const PageSettings&) const = default;
 };

@@ -40,8 +40,12 @@ std::string PageText::FileUrl(const std::string& file, bool fullSize) {
     if (!fullSize) {
         return UrlEncode(file);
     }
+    return SuffixedUrl(file, "@2x");
+}
+
+std::string PageText::SuffixedUrl(const std::string& file, const std::string& suffix) {
     const std::size_t dot = file.rfind('.');
-    return UrlEncode(file.substr(0, dot)) + "@2x" +
+    return UrlEncode(file.substr(0, dot)) + suffix +
            (dot == std::string::npos ? std::string() : UrlEncode(file.substr(dot)));
 }
 

@@ -23,6 +23,9 @@ public:
     // The address of an area's file in the page; fullSize: of its density-2 file, whose
     // "@2x" before the extension stays as it is.
     static std::string FileUrl(const std::string& file, bool fullSize = false);
+    // The address of the file named file with suffix ("@2x", "@half") before its
+    // extension; the suffix stays as it is.
+    static std::string SuffixedUrl(const std::string& file, const std::string& suffix);
     static std::string HtmlEscape(const std::string& text);
     // Text for a double-quoted attribute. Pages that declare no character set get every
     // character outside ASCII as a numeric reference, so no browser guesses it wrong;

@@ -30,7 +30,7 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
     const std::string page = plan.BuildPage(grid, settings, caption);
     PageWeightResult result;
     result.bytes = plan.SliceBytes() + page.size();
-    result.files = plan.Files(settings);
+    result.files = plan.Files();
     result.pageBytes = page.size();
     std::map<std::string, std::size_t> writer; // file -> the area that writes it
     for (std::size_t i : jobs) {

@@ -59,7 +59,8 @@ std::uint64_t SizeOf(const std::filesystem::path& file) {
     return ignored ? 0 : size;
 }
 
-// The pixels of the half-size file of an area drawn for density 2 (Lanczos-3). The file
+// The pixels of the half-size file of an area drawn for density 2 or of a wide area of a
+// fluid page (Lanczos-3). The file
 // takes the format and quality of the full-size one, which "Automatyczny" chose once.
 Bitmap HalfSize(const PixelView& pixels, const PageArea& area) {
     // The caller's threads share the areas out already: one thread per resampling.
@@ -70,17 +71,16 @@ Bitmap HalfSize(const PixelView& pixels, const PageArea& area) {
 
 SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, double targetSsim,
                                  const std::filesystem::path& folder) {
-    const bool twoFiles = !area.file2x.empty();
+    const bool twoFiles = !area.HalfFile().empty();
     SliceOutcome outcome;
     if (area.automatic) {
         const FormatChoice choice =
             FormatChooser::Choose(pixels, targetSsim, nullptr, PlainOf(area), area.avifCandidate);
-        const std::string full = twoFiles ? area.file2x + SliceFormats::Of(choice.format).extension
-                                          : ChosenFile(area, choice.format);
-        AtomicFile::writeAll(folder / full, choice.bytes);
+        AtomicFile::writeAll(folder / (area.FullFile() + SliceFormats::Of(choice.format).extension),
+                             choice.bytes);
         outcome = Chosen(choice, choice.singleColour);
     } else {
-        const std::filesystem::path target = folder / (twoFiles ? area.file2x : area.file);
+        const std::filesystem::path target = folder / area.FullFile();
         PictureWriter::write(pixels, target, area.format, area.quality, area.quality);
         outcome = SliceOutcome{area.format, IsLossy(area.format) ? area.quality : 0, SizeOf(target),
                                1.0, FormatChooser::IsSingleColour(pixels)};
@@ -88,7 +88,8 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
     if (twoFiles) {
         const int quality = IsLossy(outcome.format) ? outcome.quality : area.quality;
         const std::filesystem::path target =
-            folder / (area.automatic ? ChosenFile(area, outcome.format) : area.file);
+            folder /
+            (area.HalfFile() + (area.automatic ? SliceFormats::Of(outcome.format).extension : ""));
         PictureWriter::write(HalfSize(pixels, area).view(), target, outcome.format, quality,
                              quality);
         outcome.bytes += SizeOf(target);
@@ -110,7 +111,7 @@ SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area
             PictureWriter::encodedSize(pixels, area.format, area.quality, area.quality), 1.0,
             FormatChooser::IsSingleColour(pixels)};
     }
-    if (!area.file2x.empty() && !(cancel && cancel->load())) {
+    if (!area.HalfFile().empty() && !(cancel && cancel->load())) {
         const int quality = IsLossy(outcome.format) ? outcome.quality : area.quality;
         outcome.bytes += PictureWriter::encodedSize(HalfSize(pixels, area).view(), outcome.format,
                                                     quality, quality);
@@ -132,8 +133,12 @@ void SliceEncoder::NameChosenFiles(std::vector<PageArea>& areas,
         if (area.automatic) {
             const std::string planned = area.file;
             area.file = chosen.at(planned);
+            const std::string extension = area.file.substr(planned.size());
             if (!area.file2x.empty()) {
-                area.file2x += area.file.substr(planned.size()); // the same extension
+                area.file2x += extension;
+            }
+            if (!area.fileHalf.empty()) {
+                area.fileHalf += extension;
             }
         }
     }

@@ -125,7 +125,7 @@ TEST(EmailPage, DoubleDensityIsOneFullSizeFileAtHalfSizeAttributes) {
     const auto areas = Planned(grid, settings);
     EXPECT_EQ(areas[1].file, "1-2.jpg");
     EXPECT_EQ(areas[1].file2x, "");
-    EXPECT_EQ(PageGenerator::FilesOf(2, settings), 2);
+    EXPECT_EQ(PageGenerator::FilesOf(areas, PageGenerator::WrittenAreas(areas)), 2);
     EXPECT_EQ(PageGenerator::BuildPage(grid, areas, settings, "T"),
               Crlf(Opening("T") +
                    R"(<body style="margin:0;padding:0;background:#000000" bgcolor="#000000">

@@ -266,3 +266,104 @@ TEST(PageGeneratorScreens, AGivenNameThatIsAnotherAreasFullSizeFileIsRefused) {
     settings.doubleDensity = false; // only double density makes the second name
     EXPECT_NO_THROW(PageGenerator::PlanAreas(grid, settings, 300, 200));
 }
+
+namespace {
+
+// A picture 1000 px wide in two columns: the left area wider than a telephone, the right
+// one narrower.
+TTabela WideAndNarrow() {
+    TTabela grid;
+    grid.PictureWidth = 1000;
+    grid.PictureHeight = 101;
+    grid.CountX = 3;
+    grid.CountY = 2;
+    grid.CutsX = {0, 0, 701, 1000};
+    grid.CutsY = {0, 0, 101};
+    return grid;
+}
+
+} // namespace
+
+// Without density 2 a fluid page's wide area gets a half-size file too, so a telephone loads
+// the file its width needs; an area a telephone shows at its own width keeps one file.
+TEST(PageGeneratorScreens, FluidGridGivesAWideAreaAHalfSizeFile) {
+    TempDir dir;
+    const Bitmap picture = Gradient(1000, 101);
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Grid;
+    settings.fluid = true;
+    settings.pageFormat = 1;
+    const PageResult result =
+        PageGenerator::GeneratePage(WideAndNarrow(), dir / "index.html", picture, settings, "T");
+    const std::string expected =
+        Crlf(GridHead + R"(  <meta name="viewport" content="width=device-width, initial-scale=1">
+  <meta name="generator" content="T">
+  <title>[ #TITLE# ]</title>
+  <style>
+   body {
+    margin:0;
+    padding:0;
+    background:#000000;
+   }
+   .tavelin {
+    display:grid;
+    width:100%;
+    max-width:1000px;
+    aspect-ratio:1000/101;
+    grid-template-columns:minmax(0,701fr) minmax(0,299fr);
+    grid-template-rows:minmax(0,101fr);
+   }
+   .tavelin img {
+    display:block;
+    width:100%;
+    height:100%;
+   }
+  </style>
+</head>
+<body>
+<div class="tavelin">
+  <img src="1-1.png" srcset="1-1@half.png 351w, 1-1.png 701w" sizes="(max-width:1000px) calc(100vw * 701 / 1000), 701px" alt="" width="701" height="101" style="grid-area:1/1/2/2" decoding="async">
+  <img src="2-1.png" alt="" width="299" height="101" style="grid-area:1/2/2/3" decoding="async">
+</div>
+</body>
+</html>
+)");
+    EXPECT_EQ(TempDir::Read(dir / "index.html"), expected);
+    EXPECT_EQ(result.files, 3);
+    const Bitmap half = PictureReader::readFile(dir / "1-1@half.png");
+    const Bitmap resampled = LanczosResampler::resample(picture.view(0, 0, 701, 101), 351, 51);
+    ASSERT_EQ(half.width(), 351);
+    ASSERT_EQ(half.height(), 51);
+    for (int y = 0; y < 51; ++y) {
+        for (int x = 0; x < 351; ++x) {
+            ASSERT_EQ(half.pixel(x, y) & 0xFFFFFF, resampled.pixel(x, y) & 0xFFFFFF)
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(PictureReader::readFile(dir / "1-1.png"), picture.copyRect(0, 0, 701, 101));
+    std::uintmax_t slices = 0;
+    for (const char* file : {"1-1.png", "1-1@half.png", "2-1.png"}) {
+        slices += std::filesystem::file_size(dir / file);
+    }
+    EXPECT_EQ(result.bytes, slices + expected.size()); // the page's weight counts the half file
+    EXPECT_FALSE(std::filesystem::exists(dir / "2-1@half.png"));
+}
+
+TEST(PageGeneratorScreens, AGivenNameThatIsAWideAreasHalfSizeFileIsRefused) {
+    TempDir dir;
+    TTabela grid = WideAndNarrow();
+    grid.AreaOptionsOf(2, 2).FileName = "wide";
+    grid.AreaOptionsOf(3, 2).FileName = "wide@half";
+    PageSettings settings;
+    settings.layout = PageSettings::Layout::Grid;
+    settings.fluid = true;
+    try {
+        PageGenerator::GeneratePage(grid, dir / "index.html", Gradient(1000, 101), settings, "T");
+        FAIL() << "accepted";
+    } catch (const TavelinError& e) {
+        EXPECT_NE(std::string(e.what()).find("wide@half.jpg"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    settings.fluid = false; // only a fluid page makes the half-size name
+    EXPECT_NO_THROW(PageGenerator::PlanAreas(grid, settings, 1000, 101));
+}
