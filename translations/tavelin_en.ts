@@ -278,6 +278,10 @@
         <source>Kolor:</source>
         <translation>Color:</translation>
     </message>
+    <message>
+        <source>jak strona (%1)</source>
+        <translation>as the page (%1)</translation>
+    </message>
 </context>
 <context>
     <name>tavelin::ColorButton</name>
@@ -880,7 +884,7 @@
     </message>
     <message>
         <source>Brak pliku licencji.</source>
-        <translation>The licence file is missing.</translation>
+        <translation>The license file is missing.</translation>
     </message>
     <message>
         <source>Licencja</source>

@@ -28,7 +28,7 @@ std::string EnglishUsage() {
            "  --help                   this text\n"
            "  --version                the program's version\n"
            "\n"
-           "Switches are recognised only as the first parameter. Pages without the window\n"
+           "Switches are recognized only as the first parameter. Pages without the window\n"
            "are written by the tavelin-slice command.\n";
 }
 
