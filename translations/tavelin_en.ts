@@ -888,7 +888,7 @@
     </message>
     <message>
         <source>Licencja</source>
-        <translation>Licence</translation>
+        <translation>License</translation>
     </message>
     <message>
         <source>Nazwa</source>
