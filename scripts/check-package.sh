@@ -129,6 +129,7 @@ check "icons in hicolor" in_root sh -c 'for s in 16 32 48 64 128 256; do
     test -s /usr/share/icons/hicolor/scalable/apps/tavelin.svg'
 check "software centres' entry" in_root test -s /usr/share/metainfo/example.tavelin.Tavelin.metainfo.xml
 check "manual pages" in_root sh -c 'test -s /usr/share/man/man1/tavelin.1.gz &&
+    test -s /usr/share/man/pl/man1/tavelin.1.gz &&
     test -s /usr/share/man/man1/tavelin-slice.1.gz'
 check "bash completion" in_root bash -c 'source /usr/share/bash-completion/completions/tavelin-slice &&
     COMP_WORDS=(tavelin-slice --la) COMP_CWORD=1 && _tavelin_slice && [ "${COMPREPLY[*]}" = --layout ]'

@@ -219,6 +219,10 @@
         <source>Wczytaj linie pomocnicze</source>
         <translation>Import Guides</translation>
     </message>
+    <message>
+        <source>Zapisz jako wiadomość e-mail…</source>
+        <translation>Save as E-mail Message…</translation>
+    </message>
 </context>
 <context>
     <name>tavelin::AreaPanel</name>
@@ -277,6 +281,10 @@
     <message>
         <source>Kolor:</source>
         <translation>Color:</translation>
+    </message>
+    <message>
+        <source>jak strona (%1)</source>
+        <translation>as the page (%1)</translation>
     </message>
 </context>
 <context>
@@ -460,6 +468,18 @@
         <source>Automatyczny</source>
         <translation>Automatic</translation>
     </message>
+    <message>
+        <source>%1 (nie w e-mailu)</source>
+        <translation>%1 (not in e-mail)</translation>
+    </message>
+    <message>
+        <source>W trybie e-mail niedostępny: to format, którego %1.</source>
+        <translation>Not available in e-mail mode: a format %1.</translation>
+    </message>
+    <message>
+        <source>Pliki AVIF</source>
+        <translation>AVIF files</translation>
+    </message>
 </context>
 <context>
     <name>tavelin::HelpWindow</name>
@@ -519,6 +539,10 @@
     <message>
         <source>Nie udało się zapisać strony.</source>
         <translation>The page could not be written.</translation>
+    </message>
+    <message>
+        <source>Wiadomości e-mail|*.eml|Wszystkie pliki|*.*</source>
+        <translation>E-mail messages|*.eml|All files|*.*</translation>
     </message>
 </context>
 <context>
@@ -638,6 +662,10 @@
     <message>
         <source>Tytuł, który przeglądarka pokazuje na karcie strony.</source>
         <translation>The title the browser shows on the page&apos;s tab.</translation>
+    </message>
+    <message>
+        <source>Zapisz jako wiadomość e-mail…</source>
+        <translation>Save as E-mail Message…</translation>
     </message>
 </context>
 <context>
@@ -783,6 +811,12 @@
         <source>Waga obszaru: %1 (%2)</source>
         <translation>Area weight: %1 (%2)</translation>
     </message>
+    <message>
+        <source>
+Kod HTML: %1, obrazki razem: %2</source>
+        <translation>
+HTML code: %1, images in all: %2</translation>
+    </message>
 </context>
 <context>
     <name>tavelin::StartUp</name>
@@ -880,11 +914,11 @@
     </message>
     <message>
         <source>Brak pliku licencji.</source>
-        <translation>The licence file is missing.</translation>
+        <translation>The license file is missing.</translation>
     </message>
     <message>
         <source>Licencja</source>
-        <translation>Licence</translation>
+        <translation>License</translation>
     </message>
     <message>
         <source>Nazwa</source>
@@ -1050,6 +1084,14 @@
     <message>
         <source>Podgląd strony — %1</source>
         <translation>Page Preview — %1</translation>
+    </message>
+    <message>
+        <source>Bez obrazków</source>
+        <translation>Images Off</translation>
+    </message>
+    <message>
+        <source>Wiadomość tak, jak ją pokazuje program pocztowy, który blokuje obrazki.</source>
+        <translation>The message as a mail program that blocks images shows it.</translation>
     </message>
 </context>
 <context>

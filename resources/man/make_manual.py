@@ -51,7 +51,7 @@ def highlighted(text):
 
 
 def run(program, option, language):
-    env = dict(os.environ, LANGUAGE=language, QT_QPA_PLATFORM="offscreen")
+    env = dict(os.environ, TAVELIN_LANG=language, QT_QPA_PLATFORM="offscreen")
     env.pop("DISPLAY", None)
     out = subprocess.run([program, option], env=env, capture_output=True, check=True)
     return out.stdout.decode("utf-8")

@@ -17,12 +17,12 @@
 
 #include "gui/config/InterfaceLanguage.h"
 #include "gui/crop/TfWielkosc.h"
-#include "gui/window/TfGlowny.h"
-#include "gui/window/TfZapiszJPEGJakosc.h"
 #include "gui/online/HelpWindow.h"
 #include "gui/online/TfAbout.h"
 #include "gui/slicing/EvenDivisionDialog.h"
 #include "gui/slicing/TfPodglad.h"
+#include "gui/window/TfGlowny.h"
+#include "gui/window/TfZapiszJPEGJakosc.h"
 #include "support/TestPictures.h"
 
 using namespace tavelin;
@@ -151,7 +151,8 @@ private slots:
         QVERIFY(QFile::copy(tsFile, copy));
         QProcess lupdate;
         lupdate.start(QStringLiteral(TAVELIN_LUPDATE),
-                      {"-locations", "none", "-source-language", "pl_PL", "-silent",
+                      {"-locations", "none", "-source-language", "pl_PL", "-silent", "-I",
+                       QStringLiteral(TAVELIN_SOURCE_DIR "/src"),
                        QStringLiteral(TAVELIN_SOURCE_DIR "/src/gui"), "-ts", copy});
         QVERIFY(lupdate.waitForFinished(120000));
         QCOMPARE(lupdate.exitCode(), 0);

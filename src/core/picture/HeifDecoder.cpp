@@ -1,5 +1,6 @@
 #include "picture/HeifDecoder.h"
 
+#include "i18n/Translate.h"
 #include "picture/ColorProfile.h"
 #include "picture/WhiteBackground.h"
 
@@ -50,7 +51,8 @@ Bitmap HeifDecoder::decode(const DecodeContext& input) {
                                                  heif_chroma_interleaved_RGBA, nullptr);
     if (decoded.code == heif_error_Unsupported_feature ||
         decoded.code == heif_error_Unsupported_filetype) {
-        input.unsupportedVariant("HEIF, " + std::string(decoded.message ? decoded.message : ""));
+        input.unsupportedVariant(
+            Format(Tr("HEIF, %1"), std::string(decoded.message ? decoded.message : "")));
     }
     if (decoded.code != heif_error_Ok) {
         input.damaged();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "i18n/Translate.h"
+
 namespace tavelin {
 
 namespace {
@@ -23,7 +25,7 @@ void ReadFields(BigEndianReader& in, PsdDescriptor& into, int depth) {
     ReadId(in); // its id
     const std::uint32_t count = in.u32();
     if (count > MaxItems) {
-        throw TavelinError("Opis w pliku Photoshopa ma za dużo pól.");
+        throw TavelinError(Tr("Opis w pliku Photoshopa ma za dużo pól."));
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key = ReadId(in);
@@ -41,7 +43,7 @@ double ReadDouble(BigEndianReader& in) {
 
 PsdDescriptor ReadValue(BigEndianReader& in, const std::string& type, int depth) {
     if (depth > MaxDepth) {
-        throw TavelinError("Opis w pliku Photoshopa jest zagnieżdżony zbyt głęboko.");
+        throw TavelinError(Tr("Opis w pliku Photoshopa jest zagnieżdżony zbyt głęboko."));
     }
     PsdDescriptor value;
     value.type = type;
@@ -50,7 +52,7 @@ PsdDescriptor ReadValue(BigEndianReader& in, const std::string& type, int depth)
     } else if (type == "VlLs") {
         const std::uint32_t count = in.u32();
         if (count > MaxItems) {
-            throw TavelinError("Opis w pliku Photoshopa ma za długą listę.");
+            throw TavelinError(Tr("Opis w pliku Photoshopa ma za długą listę."));
         }
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::string itemType = in.bytes(4);
@@ -84,7 +86,8 @@ PsdDescriptor ReadValue(BigEndianReader& in, const std::string& type, int depth)
         in.skip(in.u32());
     } else {
         // References and object arrays say nothing about their length up front.
-        throw TavelinError("Opis w pliku Photoshopa ma pole nieznanego rodzaju „" + type + "”.");
+        throw TavelinError(
+            Format(Tr("Opis w pliku Photoshopa ma pole nieznanego rodzaju „%1”."), type));
     }
     if (type == "doub" || type == "UntF") {
         value.integer = std::isfinite(value.number) && std::fabs(value.number) < 1e15

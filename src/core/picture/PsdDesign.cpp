@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "i18n/Translate.h"
 #include "picture/BigEndianReader.h"
 #include "picture/PsdDescriptor.h"
 
@@ -13,7 +14,7 @@ namespace tavelin {
 namespace {
 
 constexpr const char* Truncated =
-    "Plik Photoshopa jest ucięty w opisie linii pomocniczych lub plasterków.";
+    TAVELIN_TR_NOOP("Plik Photoshopa jest ucięty w opisie linii pomocniczych lub plasterków.");
 constexpr std::uint16_t GuidesResource = 1032;
 constexpr std::uint16_t SlicesResource = 1050;
 constexpr std::uint32_t MaxCount = 1u << 16;
@@ -26,7 +27,7 @@ void ReadGuides(BigEndianReader in, PictureDesign& design) {
     in.skip(8); // the document grid's spacing
     const std::uint32_t count = in.u32();
     if (count > MaxCount) {
-        throw TavelinError("Plik Photoshopa podaje za dużo linii pomocniczych.");
+        throw TavelinError(Tr("Plik Photoshopa podaje za dużo linii pomocniczych."));
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::int32_t location = in.i32();
@@ -52,7 +53,7 @@ void ReadSlicesV6(BigEndianReader& in, PictureDesign& design) {
     in.utf16();  // the group's name
     const std::uint32_t count = in.u32();
     if (count > MaxCount) {
-        throw TavelinError("Plik Photoshopa podaje za dużo plasterków.");
+        throw TavelinError(Tr("Plik Photoshopa podaje za dużo plasterków."));
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         DesignSlice slice;
@@ -88,7 +89,7 @@ void ReadSlicesV6(BigEndianReader& in, PictureDesign& design) {
 
 void ReadSlicesV7(BigEndianReader& in, PictureDesign& design) {
     if (in.u32() != 16) {
-        throw TavelinError("Plik Photoshopa ma plasterki w nieznanej wersji opisu.");
+        throw TavelinError(Tr("Plik Photoshopa ma plasterki w nieznanej wersji opisu."));
     }
     const PsdDescriptor root = PsdDescriptor::Read(in);
     const PsdDescriptor* list = root.field("slices");
@@ -132,8 +133,8 @@ void ReadSlices(BigEndianReader in, PictureDesign& design) {
     } else if (version == 7 || version == 8) {
         ReadSlicesV7(in, design);
     } else {
-        throw TavelinError("Plik Photoshopa ma plasterki w nieznanej wersji " +
-                           std::to_string(version) + ".");
+        throw TavelinError(
+            Format(Tr("Plik Photoshopa ma plasterki w nieznanej wersji %1."), version));
     }
 }
 
@@ -146,9 +147,9 @@ bool PsdDesign::IsPsd(const std::uint8_t* data, std::size_t size) {
 
 PictureDesign PsdDesign::Read(const std::uint8_t* data, std::size_t size) {
     if (!IsPsd(data, size)) {
-        throw TavelinError("To nie jest plik Photoshopa.");
+        throw TavelinError(Tr("To nie jest plik Photoshopa."));
     }
-    BigEndianReader in(data, size, Truncated);
+    BigEndianReader in(data, size, Tr(Truncated));
     in.skip(4 + 2 + 6 + 2); // signature, version, reserved, channels
     PictureDesign design;
     design.height = static_cast<int>(in.u32());
@@ -157,9 +158,9 @@ PictureDesign PsdDesign::Read(const std::uint8_t* data, std::size_t size) {
     in.skip(in.u32()); // colour mode data
     const std::uint32_t resourcesLength = in.u32();
     if (resourcesLength > in.left()) {
-        throw TavelinError(Truncated);
+        throw TavelinError(Tr(Truncated));
     }
-    BigEndianReader resources(in.here(), resourcesLength, Truncated);
+    BigEndianReader resources(in.here(), resourcesLength, Tr(Truncated));
     while (resources.left() >= 12) {
         if (resources.bytes(4) != "8BIM") {
             break; // not a resource: what follows cannot be trusted
@@ -169,9 +170,9 @@ PictureDesign PsdDesign::Read(const std::uint8_t* data, std::size_t size) {
         resources.skip(nameLength + ((nameLength + 1) % 2)); // the name, padded to even
         const std::uint32_t length = resources.u32();
         if (length > resources.left()) {
-            throw TavelinError(Truncated);
+            throw TavelinError(Tr(Truncated));
         }
-        BigEndianReader body(resources.here(), length, Truncated);
+        BigEndianReader body(resources.here(), length, Tr(Truncated));
         if (id == GuidesResource) {
             ReadGuides(body, design);
         } else if (id == SlicesResource) {

@@ -1,5 +1,7 @@
 #include "picture/XcfDecoder.h"
 
+#include "i18n/Translate.h"
+
 #include "picture/WhiteBackground.h"
 
 #include <zlib.h>
@@ -47,82 +49,100 @@ constexpr std::int32_t compositeUnion = 1;
 
 // The layer modes by their number in the file, as the picture's author chose them.
 constexpr std::array<const char*, 62> modeNames = {
-    "zwykły (dawny)",
-    "rozpuszczanie",
-    "za (dawny)",
-    "mnożenie (dawny)",
-    "ekran (dawny)",
-    "nakładka (dawny)",
-    "różnica (dawny)",
-    "dodawanie (dawny)",
-    "odejmowanie (dawny)",
-    "tylko ciemniejsze (dawny)",
-    "tylko jaśniejsze (dawny)",
-    "odcień HSV (dawny)",
-    "nasycenie HSV (dawny)",
-    "kolor HSL (dawny)",
-    "wartość HSV (dawny)",
-    "dzielenie (dawny)",
-    "rozjaśnianie (dawny)",
-    "wypalanie (dawny)",
-    "ostre światło (dawny)",
-    "łagodne światło (dawny)",
-    "wydobycie ziarna (dawny)",
-    "łączenie ziarna (dawny)",
-    "usuwanie koloru (dawny)",
-    "nakładka",
-    "odcień LCh",
-    "nasycenie LCh",
-    "kolor LCh",
-    "jasność LCh",
-    "zwykły",
-    "za",
-    "mnożenie",
-    "ekran",
-    "różnica",
-    "dodawanie",
-    "odejmowanie",
-    "tylko ciemniejsze",
-    "tylko jaśniejsze",
-    "odcień HSV",
-    "nasycenie HSV",
-    "kolor HSL",
-    "wartość HSV",
-    "dzielenie",
-    "rozjaśnianie",
-    "wypalanie",
-    "ostre światło",
-    "łagodne światło",
-    "wydobycie ziarna",
-    "łączenie ziarna",
-    "żywe światło",
-    "punktowe światło",
-    "liniowe światło",
-    "twarde mieszanie",
-    "wykluczenie",
-    "liniowe wypalanie",
-    "tylko ciemniejsza luminancja",
-    "tylko jaśniejsza luminancja",
-    "luminancja",
-    "usuwanie koloru",
-    "wymazywanie",
-    "scalanie",
-    "rozdzielanie",
-    "przejście",
+    TAVELIN_TR_NOOP("zwykły (dawny)"),
+    TAVELIN_TR_NOOP("rozpuszczanie"),
+    TAVELIN_TR_NOOP("za (dawny)"),
+    TAVELIN_TR_NOOP("mnożenie (dawny)"),
+    TAVELIN_TR_NOOP("ekran (dawny)"),
+    TAVELIN_TR_NOOP("nakładka (dawny)"),
+    TAVELIN_TR_NOOP("różnica (dawny)"),
+    TAVELIN_TR_NOOP("dodawanie (dawny)"),
+    TAVELIN_TR_NOOP("odejmowanie (dawny)"),
+    TAVELIN_TR_NOOP("tylko ciemniejsze (dawny)"),
+    TAVELIN_TR_NOOP("tylko jaśniejsze (dawny)"),
+    TAVELIN_TR_NOOP("odcień HSV (dawny)"),
+    TAVELIN_TR_NOOP("nasycenie HSV (dawny)"),
+    TAVELIN_TR_NOOP("kolor HSL (dawny)"),
+    TAVELIN_TR_NOOP("wartość HSV (dawny)"),
+    TAVELIN_TR_NOOP("dzielenie (dawny)"),
+    TAVELIN_TR_NOOP("rozjaśnianie (dawny)"),
+    TAVELIN_TR_NOOP("wypalanie (dawny)"),
+    TAVELIN_TR_NOOP("ostre światło (dawny)"),
+    TAVELIN_TR_NOOP("łagodne światło (dawny)"),
+    TAVELIN_TR_NOOP("wydobycie ziarna (dawny)"),
+    TAVELIN_TR_NOOP("łączenie ziarna (dawny)"),
+    TAVELIN_TR_NOOP("usuwanie koloru (dawny)"),
+    TAVELIN_TR_NOOP("nakładka"),
+    TAVELIN_TR_NOOP("odcień LCh"),
+    TAVELIN_TR_NOOP("nasycenie LCh"),
+    TAVELIN_TR_NOOP("kolor LCh"),
+    TAVELIN_TR_NOOP("jasność LCh"),
+    TAVELIN_TR_NOOP("zwykły"),
+    TAVELIN_TR_NOOP("za"),
+    TAVELIN_TR_NOOP("mnożenie"),
+    TAVELIN_TR_NOOP("ekran"),
+    TAVELIN_TR_NOOP("różnica"),
+    TAVELIN_TR_NOOP("dodawanie"),
+    TAVELIN_TR_NOOP("odejmowanie"),
+    TAVELIN_TR_NOOP("tylko ciemniejsze"),
+    TAVELIN_TR_NOOP("tylko jaśniejsze"),
+    TAVELIN_TR_NOOP("odcień HSV"),
+    TAVELIN_TR_NOOP("nasycenie HSV"),
+    TAVELIN_TR_NOOP("kolor HSL"),
+    TAVELIN_TR_NOOP("wartość HSV"),
+    TAVELIN_TR_NOOP("dzielenie"),
+    TAVELIN_TR_NOOP("rozjaśnianie"),
+    TAVELIN_TR_NOOP("wypalanie"),
+    TAVELIN_TR_NOOP("ostre światło"),
+    TAVELIN_TR_NOOP("łagodne światło"),
+    TAVELIN_TR_NOOP("wydobycie ziarna"),
+    TAVELIN_TR_NOOP("łączenie ziarna"),
+    TAVELIN_TR_NOOP("żywe światło"),
+    TAVELIN_TR_NOOP("punktowe światło"),
+    TAVELIN_TR_NOOP("liniowe światło"),
+    TAVELIN_TR_NOOP("twarde mieszanie"),
+    TAVELIN_TR_NOOP("wykluczenie"),
+    TAVELIN_TR_NOOP("liniowe wypalanie"),
+    TAVELIN_TR_NOOP("tylko ciemniejsza luminancja"),
+    TAVELIN_TR_NOOP("tylko jaśniejsza luminancja"),
+    TAVELIN_TR_NOOP("luminancja"),
+    TAVELIN_TR_NOOP("usuwanie koloru"),
+    TAVELIN_TR_NOOP("wymazywanie"),
+    TAVELIN_TR_NOOP("scalanie"),
+    TAVELIN_TR_NOOP("rozdzielanie"),
+    TAVELIN_TR_NOOP("przejście"),
 };
 
 std::string modeName(std::uint32_t mode) {
-    return mode < modeNames.size() ? modeNames[mode] : "nr " + std::to_string(mode);
+    return mode < modeNames.size() ? std::string(Tr(modeNames[mode]))
+                                   : Format(Tr("nr %1"), std::to_string(mode));
 }
 
 // A precision other than 8-bit gamma integer, in words.
 std::string precisionName(std::uint32_t version, std::uint32_t precision) {
+    // By bits: integer or floating point, with gamma or linear.
+    const auto name = [](const char* bits, bool floating, bool gamma) {
+        const char* pattern = floating ? (gamma ? Tr("%1-bitowej zmiennoprzecinkowej z gammą")
+                                                : Tr("%1-bitowej zmiennoprzecinkowej liniowej"))
+                                       : (gamma ? Tr("%1-bitowej całkowitej z gammą")
+                                                : Tr("%1-bitowej całkowitej liniowej"));
+        return Format(pattern, bits);
+    };
     if (version == 4) {
-        constexpr std::array<const char*, 5> early = {
-            "8-bitowej całkowitej z gammą", "16-bitowej całkowitej z gammą",
-            "32-bitowej całkowitej liniowej", "16-bitowej zmiennoprzecinkowej liniowej",
-            "32-bitowej zmiennoprzecinkowej liniowej"};
-        return precision < early.size() ? early[precision] : "nr " + std::to_string(precision);
+        switch (precision) {
+        case 0:
+            return name("8", false, true);
+        case 1:
+            return name("16", false, true);
+        case 2:
+            return name("32", false, false);
+        case 3:
+            return name("16", true, false);
+        case 4:
+            return name("32", true, false);
+        default:
+            return Format(Tr("nr %1"), std::to_string(precision));
+        }
     }
     const std::uint32_t kind = precision / 100;
     const char* bits = kind == 1                ? "8"
@@ -131,10 +151,9 @@ std::string precisionName(std::uint32_t version, std::uint32_t precision) {
                        : kind == 7              ? "64"
                                                 : nullptr;
     if (bits == nullptr || (precision % 100 != 0 && precision % 100 != 50)) {
-        return "nr " + std::to_string(precision);
+        return Format(Tr("nr %1"), std::to_string(precision));
     }
-    return std::string(bits) + "-bitowej " + (kind >= 5 ? "zmiennoprzecinkowej" : "całkowitej") +
-           (precision % 100 == 50 ? " z gammą" : " liniowej");
+    return name(bits, kind >= 5, precision % 100 == 50);
 }
 
 std::uint32_t big32(const std::uint8_t* p) {
@@ -269,14 +288,14 @@ public:
         readHeader();
         if (!modes_.empty()) {
             unsupported_.insert(unsupported_.begin(),
-                                "trybów warstw innych niż zwykły (" + modes_ + ")");
+                                Format(Tr("trybów warstw innych niż zwykły (%1)"), modes_));
         }
         if (!unsupported_.empty()) {
             std::string list;
             for (const std::string& what : unsupported_) {
                 list += (list.empty() ? "" : ", ") + what;
             }
-            input_.fail("plik XCF używa " + list + ", których program nie rysuje");
+            input_.fail(Format(Tr("plik XCF używa %1, których program nie rysuje"), list));
         }
         return draw();
     }
@@ -304,7 +323,7 @@ private:
             input_.damaged();
         }
         if (version_ > newestVersion) {
-            input_.unsupportedVariant("XCF w wersji " + std::to_string(version_));
+            input_.unsupportedVariant(Format(Tr("XCF w wersji %1"), std::to_string(version_)));
         }
         in_ = Reader(input_, version_ >= 11);
         in_.seek(14);
@@ -319,9 +338,9 @@ private:
             const std::uint32_t precision = in_.u32();
             const bool gamma8 = version_ == 4 ? precision == 0 : precision == 150;
             if (!gamma8) {
-                input_.fail("plik XCF używa kolorów o precyzji " +
-                            precisionName(version_, precision) +
-                            ", których program nie rysuje (rysuje 8-bitowe całkowite z gammą)");
+                input_.fail(Format(Tr("plik XCF używa kolorów o precyzji %1, których program nie "
+                                      "rysuje (rysuje 8-bitowe całkowite z gammą)"),
+                                   precisionName(version_, precision)));
             }
         }
         walkProperties(in_, [&](std::uint32_t type, const std::uint8_t* p, std::uint32_t length) {
@@ -340,8 +359,8 @@ private:
             }
         });
         if (compression_ > zlibCompression) {
-            input_.unsupportedVariant(compression_ == 3 ? "XCF z kompresją fraktalną"
-                                                        : "XCF z nieznaną kompresją");
+            input_.unsupportedVariant(compression_ == 3 ? Tr("XCF z kompresją fraktalną")
+                                                        : Tr("XCF z nieznaną kompresją"));
         }
         std::vector<std::uint64_t> layers;
         for (std::uint64_t at = in_.pointer(); at != 0; at = in_.pointer()) {
@@ -429,26 +448,27 @@ private:
         const std::uint64_t hierarchy = in_.pointer();
         const std::uint64_t mask = in_.pointer();
         if (group) {
-            refuse("grup warstw");
+            refuse(Tr("grup warstw"));
             return;
         }
         if (!visible) {
             return;
         }
         if (floating) {
-            refuse("pływających zaznaczeń");
+            refuse(Tr("pływających zaznaczeń"));
         }
         if (mask != 0 && (applyMask || showMask)) {
-            refuse("masek warstw");
+            refuse(Tr("masek warstw"));
         }
         if (mode != modeNormal && mode != modeNormalLegacy) {
-            modes_ += (modes_.empty() ? "" : "; ") + ("„" + layer.name + "”: " + modeName(mode));
+            modes_ +=
+                (modes_.empty() ? "" : "; ") + Format(Tr("„%1”: %2"), layer.name, modeName(mode));
         }
         if (composite > 0 && composite != compositeUnion) {
-            refuse("łączenia warstw innego niż suma");
+            refuse(Tr("łączenia warstw innego niż suma"));
         }
         if (space > 0 && space != spaceLinear && space != spacePerceptual) {
-            refuse("łączenia warstw w przestrzeni LCh");
+            refuse(Tr("łączenia warstw w przestrzeni LCh"));
         }
         layer.linear = space > 0 ? space == spaceLinear : mode == modeNormal;
         if (layer.opacity <= 0.0f) {
@@ -510,7 +530,7 @@ private:
             }
         });
         if (visible && !selection) {
-            refuse("widocznych kanałów");
+            refuse(Tr("widocznych kanałów"));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "i18n/Translate.h"
 #include "picture/BigEndianReader.h"
 
 namespace tavelin {
@@ -22,26 +23,26 @@ bool XcfGuides::IsXcf(const std::uint8_t* data, std::size_t size) {
 
 PictureDesign XcfGuides::Read(const std::uint8_t* data, std::size_t size) {
     if (!IsXcf(data, size)) {
-        throw TavelinError("To nie jest plik GIMP-a.");
+        throw TavelinError(Tr("To nie jest plik GIMP-a."));
     }
-    BigEndianReader in(data, size, "Plik GIMP-a jest ucięty w nagłówku.");
+    BigEndianReader in(data, size, Tr("Plik GIMP-a jest ucięty w nagłówku."));
     // "gimp xcf file" or "gimp xcf v" and three digits, then a zero byte.
     in.skip(9);
     const std::string tag = in.bytes(4);
     int version = 0;
     if (tag != "file") {
         if (tag[0] != 'v') {
-            throw TavelinError("Plik GIMP-a ma nieznany nagłówek.");
+            throw TavelinError(Tr("Plik GIMP-a ma nieznany nagłówek."));
         }
         for (int i = 1; i < 4; ++i) {
             if (tag[i] < '0' || tag[i] > '9') {
-                throw TavelinError("Plik GIMP-a ma nieznany nagłówek.");
+                throw TavelinError(Tr("Plik GIMP-a ma nieznany nagłówek."));
             }
             version = version * 10 + (tag[i] - '0');
         }
     }
     if (in.u8() != 0) {
-        throw TavelinError("Plik GIMP-a ma nieznany nagłówek.");
+        throw TavelinError(Tr("Plik GIMP-a ma nieznany nagłówek."));
     }
     PictureDesign design;
     design.width = static_cast<int>(in.u32());
@@ -57,11 +58,11 @@ PictureDesign XcfGuides::Read(const std::uint8_t* data, std::size_t size) {
             return design;
         }
         if (length > in.left()) {
-            throw TavelinError("Plik GIMP-a jest ucięty we właściwościach obrazu.");
+            throw TavelinError(Tr("Plik GIMP-a jest ucięty we właściwościach obrazu."));
         }
         if (type == PropGuides) {
             BigEndianReader guides(in.here(), length,
-                                   "Plik GIMP-a ma uszkodzone linie pomocnicze.");
+                                   Tr("Plik GIMP-a ma uszkodzone linie pomocnicze."));
             while (guides.left() >= 5) {
                 const std::int32_t position = guides.i32();
                 const std::uint8_t orientation = guides.u8();
@@ -73,7 +74,7 @@ PictureDesign XcfGuides::Read(const std::uint8_t* data, std::size_t size) {
         }
         in.skip(length);
     }
-    throw TavelinError("Plik GIMP-a ma za dużo właściwości obrazu.");
+    throw TavelinError(Tr("Plik GIMP-a ma za dużo właściwości obrazu."));
 }
 
 } // namespace tavelin

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "i18n/Translate.h"
 #include "picture/BigEndianReader.h"
 #include "picture/PsdDesign.h"
 #include "picture/XcfGuides.h"
@@ -38,7 +39,7 @@ const std::uint8_t* Data(const std::string& bytes) {
 }
 
 std::string SliceName(const DesignSlice& slice) {
-    return slice.name.empty() ? "nr " + PageText::Decimal(slice.id) : "„" + slice.name + "”";
+    return slice.name.empty() ? Format(Tr("nr %1"), slice.id) : Format(Tr("„%1”"), slice.name);
 }
 
 // A name that keeps inside the page's folder: the characters no file system takes become
@@ -67,11 +68,10 @@ int Snap(int edge, int size) {
 } // namespace
 
 std::string DesignImportResult::Summary() const {
-    std::string text = "Linie cięcia wzięte z rysunku: " + PageText::Decimal(lines);
-    if (areas > 0) {
-        text += ", obszary z plasterków: " + PageText::Decimal(areas);
-    }
-    text += ".";
+    std::string text =
+        areas > 0 ? Format(Tr("Linie cięcia wzięte z rysunku: %1, obszary z plasterków: %2."),
+                           lines, areas)
+                  : Format(Tr("Linie cięcia wzięte z rysunku: %1."), lines);
     for (const std::string& note : notes) {
         text += " " + note;
     }
@@ -96,17 +96,17 @@ std::optional<PictureDesign> DesignImport::ReadFile(const std::filesystem::path&
     std::string head = Bytes(in, 26);
     if (PsdDesign::IsPsd(Data(head), head.size())) {
         if (head.size() < 26) {
-            throw TavelinError("Plik Photoshopa jest ucięty w nagłówku.");
+            throw TavelinError(Tr("Plik Photoshopa jest ucięty w nagłówku."));
         }
         // The header, no colour mode data, then the resources as they are.
         const std::string modeLength = Bytes(in, 4);
         if (modeLength.size() < 4) {
-            throw TavelinError("Plik Photoshopa jest ucięty w nagłówku.");
+            throw TavelinError(Tr("Plik Photoshopa jest ucięty w nagłówku."));
         }
         in.seekg(U32(modeLength, 0), std::ios::cur);
         const std::string length = Bytes(in, 4);
         if (!in || length.size() < 4 || U32(length, 0) > MaxResources) {
-            throw TavelinError("Plik Photoshopa ma uszkodzony opis zasobów.");
+            throw TavelinError(Tr("Plik Photoshopa ma uszkodzony opis zasobów."));
         }
         std::string bytes = head + std::string(4, '\0') + length + Bytes(in, U32(length, 0));
         return PsdDesign::Read(Data(bytes), bytes.size());
@@ -138,8 +138,8 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
         slice.top = Snap(slice.top, height);
         slice.bottom = Snap(slice.bottom, height);
         if (slice.right <= slice.left || slice.bottom <= slice.top) {
-            result.notes.push_back("Plasterek " + SliceName(s) +
-                                   " leży poza rysunkiem: pominięto go.");
+            result.notes.push_back(
+                Format(Tr("Plasterek %1 leży poza rysunkiem: pominięto go."), SliceName(s)));
             continue;
         }
         slices.push_back(std::move(slice));
@@ -173,9 +173,9 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
         }
     }
     if (dropped > 0) {
-        result.notes.push_back("Pominięto linie: " + PageText::Decimal(dropped) +
-                               " (siatka mieści najwyżej " + PageText::Decimal(MaxLines) +
-                               " linii w każdym kierunku).");
+        result.notes.push_back(
+            Format(Tr("Pominięto linie: %1 (siatka mieści najwyżej %2 linii w każdym kierunku)."),
+                   dropped, MaxLines));
     }
     grid.CountX = 0;
     for (int x : xs) {
@@ -206,8 +206,8 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
         const int top = lineOf(grid.CutsY, grid.CountY, s.top);
         const int bottom = lineOf(grid.CutsY, grid.CountY, s.bottom);
         if (left == 0 || right == 0 || top == 0 || bottom == 0) {
-            result.notes.push_back("Plasterek " + SliceName(s) +
-                                   " nie zmieścił się w siatce: pominięto go.");
+            result.notes.push_back(
+                Format(Tr("Plasterek %1 nie zmieścił się w siatce: pominięto go."), SliceName(s)));
             continue;
         }
         const int c0 = left + 1;
@@ -219,8 +219,9 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
             }
         }
         if (!free) {
-            result.notes.push_back("Plasterek " + SliceName(s) +
-                                   " nakłada się na plasterek leżący wyżej: pominięto go.");
+            result.notes.push_back(
+                Format(Tr("Plasterek %1 nakłada się na plasterek leżący wyżej: pominięto go."),
+                       SliceName(s)));
             continue;
         }
         for (int c = c0; c <= right; ++c) {
@@ -233,9 +234,10 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
         if (!s.name.empty()) {
             std::string name = SafeName(s.name);
             if (name != s.name) {
-                result.notes.push_back("Nazwa plasterka " + SliceName(s) +
-                                       " nie nadaje się na nazwę pliku: zmieniono ją na „" + name +
-                                       "”.");
+                result.notes.push_back(
+                    Format(Tr("Nazwa plasterka %1 nie nadaje się na nazwę pliku: "
+                              "zmieniono ją na „%2”."),
+                           SliceName(s), name));
             }
             // Two slices of one name would write one file; file systems may ignore case.
             const std::string base = name;
@@ -243,8 +245,9 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
                 name = base + "_" + PageText::Decimal(n);
             }
             if (name != base) {
-                result.notes.push_back("Nazwa plasterka " + SliceName(s) +
-                                       " powtarza się: zmieniono ją na „" + name + "”.");
+                result.notes.push_back(
+                    Format(Tr("Nazwa plasterka %1 powtarza się: zmieniono ją na „%2”."),
+                           SliceName(s), name));
             }
             names.insert(foldCase(name));
             o.FileName = name;
@@ -253,10 +256,10 @@ DesignImportResult DesignImport::Apply(const PictureDesign& design, TTabela& gri
             if (PageGenerator::IsSafeLink(s.url)) {
                 o.Texts->Link = s.url;
             } else {
-                result.notes.push_back("Pominięto odnośnik „" + s.url + "” plasterka " +
-                                       SliceName(s) +
-                                       ": dozwolone są adresy http, https, mailto i ścieżki "
-                                       "względne.");
+                result.notes.push_back(
+                    Format(Tr("Pominięto odnośnik „%1” plasterka %2: dozwolone są "
+                              "adresy http, https, mailto i ścieżki względne."),
+                           s.url, SliceName(s)));
             }
         }
         if (!s.altText.empty()) {

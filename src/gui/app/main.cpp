@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
     if (earlyLine.EndsAtOnce())
         return 0;
     if (earlyLine.AsksForHelp() || earlyLine.AsksForVersion()) {
-        const std::string text = earlyLine.AsksForHelp() ? tavelin::ProgramHelp::Usage()
-                                                         : tavelin::ProgramHelp::Version();
+        const std::string text =
+            earlyLine.AsksForHelp()
+                ? tavelin::ProgramHelp::Usage(tavelin::InterfaceLanguage::choose(QString()))
+                : tavelin::ProgramHelp::Version();
         return std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 ? 1 : 0;
     }
 

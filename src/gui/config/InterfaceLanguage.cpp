@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <optional>
 #include <vector>
 
 namespace tavelin {
@@ -45,16 +46,8 @@ Language InterfaceLanguage::choose(const QString& setting, const Environment& en
         return *forced;
     if (const auto chosen = fromCode(setting))
         return *chosen;
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QByteArray value = environment(name);
-        if (value.isEmpty())
-            continue;
-        if (value.startsWith("pl") || value == "C" || value == "POSIX" || value == "C.UTF-8" ||
-            value == "C.utf8")
-            return Language::Polish;
-        return Language::English;
-    }
-    return Language::Polish;
+    return LanguageFromEnvironment(
+        [&](const char* name) { return environment(name).toStdString(); });
 }
 
 Language InterfaceLanguage::choose(const QString& setting) {
@@ -68,6 +61,7 @@ QString InterfaceLanguage::code(Language language) {
 void InterfaceLanguage::install(Language language) {
     uninstall();
     installed = language;
+    SetLanguage(language);
     if (language == Language::English) {
         installFile(QStringLiteral("tavelin_en"), QStringLiteral(":/i18n"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -86,6 +80,7 @@ void InterfaceLanguage::uninstall() {
     }
     translators().clear();
     installed = Language::Polish;
+    SetLanguage(Language::Polish);
 }
 
 Language InterfaceLanguage::current() {

@@ -4,13 +4,10 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
+
+#include "i18n/Language.h"
 
 namespace tavelin {
-
-// The language of the window's texts. Polish is the source of every text; English is
-// the one translation.
-enum class Language { Polish, English };
 
 // Which language the window speaks, and the translations that make it speak it.
 class InterfaceLanguage {
@@ -23,8 +20,9 @@ public:
     using Environment = std::function<QByteArray(const char*)>;
 
     // TAVELIN_LANG=pl|en wins; then the setting unless it follows the system; then the
-    // first of LC_ALL, LC_MESSAGES and LANG that is set and not empty: Polish when it
-    // starts with "pl" or is C, POSIX or C.UTF-8 (or when none is set), English otherwise.
+    // core's rule for the environment (LanguageFromEnvironment), the one the command line
+    // and the core's messages follow: Polish for a Polish locale or none (C, POSIX,
+    // C.UTF-8, nothing set), English otherwise.
     static Language choose(const QString& setting, const Environment& environment);
     static Language choose(const QString& setting);
 
@@ -32,8 +30,9 @@ public:
     static QString code(Language language);
 
     // Installs the window's translation of the language (none for Polish) and Qt's own
-    // Polish texts for standard dialogs and buttons (only for Polish). Undone by
-    // uninstall(), for tests that switch languages.
+    // Polish texts for standard dialogs and buttons (only for Polish), and sets the core's
+    // messages to the same language. Undone by uninstall(), for tests that switch
+    // languages.
     static void install(Language language);
     static void uninstall();
     // The language install() was last given; Polish before any.

@@ -123,10 +123,9 @@ void AreaPanel::addQualityAndWeight(QGridLayout* grid, int row) {
     lWagaObszaru = new QLabel(this);
     lWagaObszaru->setObjectName(QStringLiteral("lWagaObszaru"));
     lWagaObszaru->setWordWrap(true);
-    lJedenKolor =
-        new QLabel(tr("Obszar ma jeden kolor: z „Nie generuj rysunku” będzie "
-                                     "kolorowym polem bez pliku."),
-                   this);
+    lJedenKolor = new QLabel(tr("Obszar ma jeden kolor: z „Nie generuj rysunku” będzie "
+                                "kolorowym polem bez pliku."),
+                             this);
     lJedenKolor->setObjectName(QStringLiteral("lJedenKolor"));
     lJedenKolor->setWordWrap(true);
     lJedenKolor->hide();
@@ -146,12 +145,11 @@ void AreaPanel::enableQuality() {
     const int format = cbFormatPlik->currentIndex();
     const bool takes = FormatList::takesQuality(format);
     seJakoscPlik->setEnabled(takes);
-    QString special = tr("jak strona");
-    if (takes) {
-        special += QStringLiteral(" (%1)").arg(
-            PageGenerator::SliceQuality(0, pageQuality_, PageGenerator::FormatOf(format)));
-    }
-    seJakoscPlik->setSpecialValueText(special);
+    seJakoscPlik->setSpecialValueText(
+        takes ? tr("jak strona (%1)")
+                    .arg(PageGenerator::SliceQuality(0, pageQuality_,
+                                                     PageGenerator::FormatOf(format)))
+              : tr("jak strona"));
 }
 
 void AreaPanel::showWeight(const QString& text, bool singleColour) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "i18n/Translate.h"
 #include "slicing/SliceFormats.h"
 
 namespace tavelin {
@@ -26,18 +27,15 @@ public:
             if (format.inEmail || format.index >= list->count()) {
                 continue;
             }
-            const QString caption = QString::fromUtf8(format.caption);
-            list->setItemText(
-                format.index,
-                email ? QCoreApplication::translate("FormatList", "%1 (nie w e-mailu)").arg(caption)
-                      : caption);
-            list->setItemData(
-                format.index,
-                email ? QCoreApplication::translate(
-                            "FormatList", "W trybie e-mail niedostępny: to format, którego %1.")
-                            .arg(QString::fromUtf8(format.notShownBy))
-                      : QString(),
-                Qt::ToolTipRole);
+            const QString caption = tr(format.caption);
+            list->setItemText(format.index,
+                              email ? tr("%1 (nie w e-mailu)").arg(caption) : caption);
+            // What the clients do is the core's text, in the core's language.
+            list->setItemData(format.index,
+                              email ? tr("W trybie e-mail niedostępny: to format, którego %1.")
+                                          .arg(QString::fromUtf8(Tr(format.notShownBy)))
+                                    : QString(),
+                              Qt::ToolTipRole);
         }
     }
 
@@ -52,9 +50,9 @@ public:
 private:
     // The core's captions, in Polish, for the translators.
     static constexpr const char* Captions[] = {
-        QT_TR_NOOP("Pliki JPEG"),  QT_TR_NOOP("Pliki PNG"),  QT_TR_NOOP("Pliki GIF"),
-        QT_TR_NOOP("Pliki BMP"),   QT_TR_NOOP("Pliki WebP"), QT_TR_NOOP("Pliki PNG (paleta)"),
-        QT_TR_NOOP("Automatyczny")};
+        QT_TR_NOOP("Pliki JPEG"),   QT_TR_NOOP("Pliki PNG"),  QT_TR_NOOP("Pliki GIF"),
+        QT_TR_NOOP("Pliki BMP"),    QT_TR_NOOP("Pliki WebP"), QT_TR_NOOP("Pliki PNG (paleta)"),
+        QT_TR_NOOP("Automatyczny"), QT_TR_NOOP("Pliki AVIF")};
 };
 
 } // namespace tavelin

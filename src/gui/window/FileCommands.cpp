@@ -18,6 +18,7 @@
 #include "gui/window/PictureFileDialog.h"
 #include "gui/window/TfZapiszJPEGJakosc.h"
 #include "gui/document/WindowServices.h"
+#include "i18n/Translate.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureReader.h"
 #include "gui/slicing/DesignGuides.h"
@@ -209,8 +210,7 @@ void FileCommands::SavePictureFile(const QString& name) {
     const std::optional<PictureFormat> format = FileNames::wholePictureFormat(name);
     if (!format) {
         Notice::show(window_.dialogParent(),
-                     QString::fromUtf8(PictureFiles::unsupportedFormatMessage.data(),
-                                       PictureFiles::unsupportedFormatMessage.size()));
+                     QString::fromUtf8(Tr(PictureFiles::unsupportedFormatMessage.data())));
         return;
     }
     const int quality = *format == PictureFormat::Jpeg ? askJpegQuality() : 0;
