@@ -56,6 +56,7 @@
 #include "slicing/WinColor.h"
 
 #include "slicing/EvenDivisionDialog.h"
+#include "slicing/LinePanel.h"
 #include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
@@ -523,6 +524,27 @@ private slots:
         }
         QCOMPARE(w.document().pageSettings().pageFormat, 1);
         QCOMPARE(w.document().grid().AreaOptions[2][1].Format, 2);
+    }
+
+    // Every press that selects brings the selection's options forward, also while an area
+    // or a line was selected already and the user has looked at "Strona" since.
+    void eachSelectingPressShowsTheSelection() {
+        PagePanel& page = *window_->slicing()->panel();
+        QTabWidget& tabs = *page.tcDokument;
+        click(100, 50, Qt::RightButton);
+        const struct {
+            int x, y;
+            QWidget* group;
+        } presses[] = {{30, 20, page.gbObszar},  // an area
+                       {30, 20, page.gbObszar},  // the same area again
+                       {150, 80, page.gbObszar}, // another area
+                       {102, 20, page.gbLinia}}; // a line
+        for (const auto& press : presses) {
+            tabs.setCurrentWidget(page.tsStrona);
+            click(press.x, press.y, Qt::LeftButton);
+            QVERIFY(press.group->isVisible());
+            QCOMPARE(tabs.currentWidget(), page.tsZaznaczenie);
+        }
     }
 
     // "Tytuł strony:" is a page setting: the document has it as it is typed, typing it is

@@ -209,6 +209,7 @@ void Document::select(int x, int y) {
     dragLine_ = hit.dragLine;
     dragMode_ = hit.dragMode;
     emit gridChanged();
+    emit selected();
 }
 
 bool Document::dragTo(int position) {
