@@ -1295,6 +1295,24 @@ private slots:
         QCOMPARE(QFileInfo(proposed).fileName(), QString("b.cbc"));
     }
 
+    // The page's title and file are the project's: a picture opened without a project has
+    // neither. The page format stays as the default for the next pages.
+    void anotherPictureHasNoPageTitle() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        page.eTytul->setFocus();
+        QTest::keyClicks(page.eTytul, "Moja strona");
+        page.cbFormat->setCurrentIndex(1);
+        const QString other = writePng(dir_->filePath("b.png"), lightPicture(50, 40));
+        {
+            ModalAnswerer answer(answerWith(QString(), "Nie"));
+            QVERIFY(w.OtworzPlik(other, true, true));
+        }
+        QCOMPARE(page.eTytul->text(), QString());
+        QCOMPARE(w.document().pageSettings().title, std::string());
+        QCOMPARE(w.document().pageSettings().pageFormat, 1);
+    }
+
     // A project from elsewhere does not choose where the page goes: a page outside its
     // folder is proposed in the save dialog first, and a name that is no HTML file is
     // not proposed at all. The panel shows what the project stored either way.

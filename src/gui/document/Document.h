@@ -151,7 +151,7 @@ public:
     // The one way to change WorkBitmap's pixels in place: it first tells
     // aboutToChangePicture, so that a page generation reading them ends.
     Bitmap& pictureToChange();
-    // No document: no names, an empty grid, no steps. The pixels stay until
+    // No document: no names, no page title, an empty grid, no steps. The pixels stay until
     // releasePicture (a picture that failed to open releases them at once).
     void close();
     void releasePicture();
