@@ -61,6 +61,7 @@
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
 #include <QSpinBox>
+#include <QStatusBar>
 
 using namespace tavelin;
 
@@ -1293,6 +1294,18 @@ private slots:
             w.action("acZapiszProjekt")->trigger();
         }
         QCOMPARE(QFileInfo(proposed).fileName(), QString("b.cbc"));
+    }
+
+    // What was taken from the design is told until the grid changes again: an undo of the
+    // taking leaves no count of lines behind.
+    void theCountOfLinesTakenGoesWithTheNextChange() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.OtworzPlik(TAVELIN_SOURCE_DIR "/tests/designs/guides.xcf", true, true));
+        w.document().addCut(100, 50); // the user's lines, replaced by the design's
+        w.action("acWczytajLiniePomocnicze")->trigger();
+        QVERIFY(w.statusBar()->currentMessage().startsWith("Linie cięcia wzięte z rysunku: 4"));
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
     }
 
     // The page's title and file are the project's: a picture opened without a project has
