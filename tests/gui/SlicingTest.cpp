@@ -56,10 +56,12 @@
 #include "slicing/WinColor.h"
 
 #include "gui/slicing/EvenDivisionDialog.h"
+#include "gui/slicing/LinePanel.h"
 #include "support/InputEvents.h"
 #include "support/ModalAnswerer.h"
 #include "support/TestPictures.h"
 #include <QSpinBox>
+#include <QStatusBar>
 
 using namespace tavelin;
 
@@ -529,6 +531,27 @@ private slots:
         }
         QCOMPARE(w.document().pageSettings().pageFormat, 1);
         QCOMPARE(w.document().grid().AreaOptions[2][1].Format, 2);
+    }
+
+    // Every press that selects brings the selection's options forward, also while an area
+    // or a line was selected already and the user has looked at "Strona" since.
+    void eachSelectingPressShowsTheSelection() {
+        PagePanel& page = *window_->slicing()->panel();
+        QTabWidget& tabs = *page.tcDokument;
+        click(100, 50, Qt::RightButton);
+        const struct {
+            int x, y;
+            QWidget* group;
+        } presses[] = {{30, 20, page.gbObszar},  // an area
+                       {30, 20, page.gbObszar},  // the same area again
+                       {150, 80, page.gbObszar}, // another area
+                       {102, 20, page.gbLinia}}; // a line
+        for (const auto& press : presses) {
+            tabs.setCurrentWidget(page.tsStrona);
+            click(press.x, press.y, Qt::LeftButton);
+            QVERIFY(press.group->isVisible());
+            QCOMPARE(tabs.currentWidget(), page.tsZaznaczenie);
+        }
     }
 
     // "Tytuł strony:" is a page setting: the document has it as it is typed, typing it is
@@ -1277,6 +1300,36 @@ private slots:
             w.action("acZapiszProjekt")->trigger();
         }
         QCOMPARE(QFileInfo(proposed).fileName(), QString("b.cbc"));
+    }
+
+    // What was taken from the design is told until the grid changes again: an undo of the
+    // taking leaves no count of lines behind.
+    void theCountOfLinesTakenGoesWithTheNextChange() {
+        TfGlowny& w = *window_;
+        QVERIFY(w.OtworzPlik(TAVELIN_SOURCE_DIR "/tests/designs/guides.xcf", true, true));
+        w.document().addCut(100, 50); // the user's lines, replaced by the design's
+        w.action("acWczytajLiniePomocnicze")->trigger();
+        QVERIFY(w.statusBar()->currentMessage().startsWith("Linie cięcia wzięte z rysunku: 4"));
+        w.action("acCofnij")->trigger();
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+    }
+
+    // The page's title and file are the project's: a picture opened without a project has
+    // neither. The page format stays as the default for the next pages.
+    void anotherPictureHasNoPageTitle() {
+        TfGlowny& w = *window_;
+        PagePanel& page = *w.slicing()->panel();
+        page.eTytul->setFocus();
+        QTest::keyClicks(page.eTytul, "Moja strona");
+        page.cbFormat->setCurrentIndex(1);
+        const QString other = writePng(dir_->filePath("b.png"), lightPicture(50, 40));
+        {
+            ModalAnswerer answer(answerWith(QString(), "Nie"));
+            QVERIFY(w.OtworzPlik(other, true, true));
+        }
+        QCOMPARE(page.eTytul->text(), QString());
+        QCOMPARE(w.document().pageSettings().title, std::string());
+        QCOMPARE(w.document().pageSettings().pageFormat, 1);
     }
 
     // A project from elsewhere does not choose where the page goes: a page outside its

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -680,13 +681,42 @@ private slots:
         QCOMPARE(about.mLicencja->toPlainText(), QString("Umowa licencyjna\n"));
         about.show();
         QCOMPARE(about.Lista->horizontalHeaderItem(3)->text(), QString("Adres"));
-        // No column of "Komponenty" cuts its texts at the starting size.
-        const QAbstractItemView* list = about.Lista;
-        for (int column = 0; column < about.Lista->columnCount(); ++column)
-            QVERIFY2(about.Lista->columnWidth(column) >=
-                         std::max(list->sizeHintForColumn(column),
-                                  about.Lista->horizontalHeader()->sectionSizeHint(column)),
-                     qPrintable(about.Lista->horizontalHeaderItem(column)->text()));
+        // At the starting size "Komponenty" shows every text whole, wrapped where need be,
+        // without scrolling sideways: the columns fit the list, and each cell's lines fit
+        // its width and its row's height.
+        about.JvZakladki->setCurrentWidget(about.TabSheet1);
+        QApplication::processEvents();
+        QTableWidget& list = *about.Lista;
+        int widths = 0;
+        for (int column = 0; column < list.columnCount(); ++column) {
+            widths += list.columnWidth(column);
+            QVERIFY2(list.columnWidth(column) >= list.horizontalHeader()->sectionSizeHint(column),
+                     qPrintable(list.horizontalHeaderItem(column)->text()));
+        }
+        QVERIFY(widths <= list.viewport()->width());
+        const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        for (int row = 0; row < list.rowCount(); ++row)
+            for (int column = 0; column < list.columnCount(); ++column) {
+                const QString text = list.item(row, column)->text();
+                QTextLayout layout(text, list.font());
+                QTextOption wrap;
+                wrap.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(wrap);
+                const int room = list.columnWidth(column) - 2 * margin;
+                qreal height = 0;
+                bool fits = true;
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid();
+                     line = layout.createLine()) {
+                    line.setLineWidth(room);
+                    fits = fits && line.naturalTextWidth() <= room;
+                    height += line.height();
+                }
+                layout.endLayout();
+                QVERIFY2(fits && height <= list.rowHeight(row), qPrintable(text));
+            }
+        QVERIFY(list.findItems("libavif", Qt::MatchStartsWith).size() == 1);
+        QVERIFY(list.findItems("Little CMS 2.", Qt::MatchStartsWith).size() == 1);
         QCOMPARE(about.lAutorN->x(), about.lAutor->x() + about.lAutor->width() + 5);
 
         QStringList opened;

@@ -40,7 +40,10 @@ struct PictureDesign {
     std::vector<DesignGuide> guides;
     std::vector<DesignSlice> slices;
 
-    bool empty() const { return guides.empty() && slices.empty(); }
+    // Nothing to take: no guide or user slice edge inside the frame (the frame's lines are
+    // the first and the last pixel column and row), and no user slice in the picture with
+    // a name, a link, a text or no picture.
+    bool empty() const;
 };
 
 } // namespace tavelin

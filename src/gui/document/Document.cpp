@@ -170,10 +170,16 @@ void Document::close() {
     dragMode_ = DragNone;
     grid_.ClearGrid();
     selection_ = {};
+    // The title names the project's page; the other settings stay as the next page's
+    // defaults.
+    const bool titled = !page_.title.empty();
+    page_.title.clear();
     clearHistory();
     pictureVersion_ = savedPictureVersion_ = nextVersion_++;
     if (named)
         emit fileNamesChanged();
+    if (titled)
+        emit pageSettingsChanged();
     emit gridChanged();
     emit closed();
 }
@@ -209,6 +215,7 @@ void Document::select(int x, int y) {
     dragLine_ = hit.dragLine;
     dragMode_ = hit.dragMode;
     emit gridChanged();
+    emit selected();
 }
 
 bool Document::dragTo(int position) {

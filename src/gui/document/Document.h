@@ -113,7 +113,8 @@ public:
     // changes the grid (a drag of one line is one step) and tells gridChanged.
     // A cut through (x, y); the selection is cleared.
     void addCut(int x, int y);
-    // Selects what lies under (x, y) and arms the drag of the line there, if any.
+    // Selects what lies under (x, y) and arms the drag of the line there, if any; tells
+    // gridChanged, then selected.
     void select(int x, int y);
     // Moves the armed line to position; tells gridChanged only when it moved.
     bool dragTo(int position);
@@ -150,7 +151,7 @@ public:
     // The one way to change WorkBitmap's pixels in place: it first tells
     // aboutToChangePicture, so that a page generation reading them ends.
     Bitmap& pictureToChange();
-    // No document: no names, an empty grid, no steps. The pixels stay until
+    // No document: no names, no page title, an empty grid, no steps. The pixels stay until
     // releasePicture (a picture that failed to open releases them at once).
     void close();
     void releasePicture();
@@ -186,6 +187,9 @@ signals:
     void pictureChanged(tavelin::Document::PictureChange change);
     // The grid, its area options or its selection changed.
     void gridChanged();
+    // The user picked what lies under a point (select()), maybe what was selected already:
+    // its options come forward.
+    void selected();
     // The user changed an area's options in its panel (editArea): the panel shows them
     // already.
     void areaEdited();

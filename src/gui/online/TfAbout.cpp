@@ -3,6 +3,7 @@
 #include "gui/config/ProgramFolders.h"
 #include "gui/online/TavelinArt.h"
 #include "config/ProgramVersion.h"
+#include "picture/CodecVersions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -13,10 +14,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QString>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tavelin {
 
@@ -27,6 +38,7 @@ struct Component {
     const char* author;
     const char* licence;
     const char* address;
+    std::string (*version)() = nullptr; // the running library's, after its name
 };
 
 // What this build links, in the order shown.
@@ -44,6 +56,17 @@ constexpr Component components[] = {
     {"libwebp", "Google Inc.", "BSD-3-Clause", "https://chromium.googlesource.com/webm/libwebp"},
     {"Qt WebEngine (Chromium)", "The Qt Company, The Chromium Authors", "LGPL-3.0, BSD",
      "https://www.qt.io/"},
+    {"libavif", "Alliance for Open Media", "BSD-2-Clause",
+     "https://github.com/AOMediaCodec/libavif", &CodecVersions::Avif},
+    {"dav1d", "VideoLAN", "BSD-2-Clause", "https://code.videolan.org/videolan/dav1d",
+     &CodecVersions::Dav1d},
+    {"libheif", "struktur AG", "LGPL-3.0", "https://github.com/strukturag/libheif",
+     &CodecVersions::Heif},
+    {"libjxl", "The JPEG XL Project Authors", "BSD-3-Clause", "https://github.com/libjxl/libjxl",
+     &CodecVersions::JpegXl},
+    {"Little CMS", "M. Maria", "MIT", "https://www.littlecms.com/", &CodecVersions::LittleCms},
+    {"libdeflate", "E. Biggers", "MIT", "https://github.com/ebiggers/libdeflate",
+     &CodecVersions::Deflate},
 };
 
 std::function<void(const QString&)>& addressOpener() {
@@ -135,23 +158,26 @@ void TfAbout::FormCreate(const QString& programFolder, const QColor& background)
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     Lista->setShowGrid(true);
     Lista->verticalHeader()->hide();
-    Lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Lista->verticalHeader()->setDefaultSectionSize(Lista->fontMetrics().height() + 6);
-    Lista->setWordWrap(false);
+    Lista->setWordWrap(true);
+    Lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Lista->horizontalHeader()->setHighlightSections(false);
     int row = 0;
     for (const Component& c : components) {
         const char* cells[] = {c.name, c.author, c.licence, c.address};
         for (int column = 0; column < 4; ++column) {
-            auto* item = new QTableWidgetItem(tr(cells[column]));
+            QString text = tr(cells[column]);
+            if (column == 0 && c.version) {
+                text += QLatin1Char(' ') + QString::fromStdString(c.version());
+            }
+            auto* item = new QTableWidgetItem(text);
             item->setToolTip(item->text());
             Lista->setItem(row, column, item);
         }
         ++row;
     }
-    // Every column as wide as its longest text, heading included: the list scrolls
-    // sideways rather than cut a name or an address off.
-    Lista->resizeColumnsToContents();
+    // Every text is read whole without scrolling sideways: the columns share the list's
+    // width and their texts wrap (fitColumns).
+    Lista->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Lista->viewport()->installEventFilter(this);
     componentsLayout->addWidget(Lista);
     JvZakladki->addTab(TabSheet1, tr("Komponenty"));
@@ -222,6 +248,9 @@ bool TfAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent*>(event))) {
         return true;
     }
+    if (watched == Lista->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+    }
     if (watched == Lista->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // A double click on an empty part clears the selection, so nothing opens.
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -232,6 +261,54 @@ bool TfAbout::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfAbout::fitColumns() {
+    const int margin = 2 * (Lista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    // The widest piece a text cannot be broken in, and its whole width.
+    auto widths = [&](const QString& text) {
+        QTextLayout layout(text, Lista->font());
+        layout.setTextOption(wrap);
+        qreal widest = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(1);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        return std::pair(static_cast<int>(std::ceil(widest)) + margin,
+                         Lista->fontMetrics().horizontalAdvance(text) + margin);
+    };
+    const int count = Lista->columnCount();
+    std::vector<int> least(count), whole(count);
+    for (int column = 0; column < count; ++column) {
+        least[column] = Lista->horizontalHeader()->sectionSizeHint(column);
+        whole[column] = least[column];
+        for (int row = 0; row < Lista->rowCount(); ++row) {
+            const auto [piece, all] = widths(Lista->item(row, column)->text());
+            least[column] = std::max(least[column], piece);
+            whole[column] = std::max(whole[column], all);
+        }
+    }
+    const int room = Lista->viewport()->width();
+    const int spare = room - std::accumulate(least.begin(), least.end(), 0);
+    int left = spare;
+    const int wanted = std::accumulate(whole.begin(), whole.end(), 0) -
+                       std::accumulate(least.begin(), least.end(), 0);
+    for (int column = 0; column < count; ++column) {
+        int width = least[column];
+        if (spare > 0 && wanted > 0) {
+            width += std::min(whole[column] - least[column],
+                              static_cast<int>(static_cast<long long>(spare) *
+                                               (whole[column] - least[column]) / wanted));
+        }
+        left -= width - least[column];
+        // What rounding leaves over goes to the address.
+        Lista->setColumnWidth(column, column == count - 1 ? width + std::max(left, 0) : width);
+    }
+    Lista->resizeRowsToContents();
 }
 
 void TfAbout::ListaDblClick() {

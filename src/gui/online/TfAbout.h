@@ -51,6 +51,9 @@ private:
     void FormCreate(const QString& programFolder, const QColor& background);
     void FormShow();
     bool FormKeyPress(QKeyEvent* event);
+    // Shares the list's width out among its columns: each at least as wide as its widest
+    // word, the rest where the texts are longest; the texts wrap, the rows follow.
+    void fitColumns();
 };
 
 } // namespace tavelin

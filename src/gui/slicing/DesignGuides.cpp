@@ -20,10 +20,21 @@ namespace {
 // How long the status bar shows what was taken.
 constexpr int StatusMilliseconds = 10000;
 
-void tell(WindowServices& window, const DesignImportResult& result) {
+void tell(Document& document, WindowServices& window, const DesignImportResult& result) {
     const QString summary = QString::fromUtf8(result.Summary());
     if (auto* main = qobject_cast<QMainWindow*>(window.dialogParent())) {
-        main->statusBar()->showMessage(summary, StatusMilliseconds);
+        QStatusBar* status = main->statusBar();
+        status->showMessage(summary, StatusMilliseconds);
+        // The count is of the grid as taken: the next change of it (an undo, an edit, a
+        // selection) makes it stale.
+        QObject::connect(
+            &document, &Document::gridChanged, status,
+            [status, summary] {
+                if (status->currentMessage() == summary) {
+                    status->clearMessage();
+                }
+            },
+            Qt::SingleShotConnection);
     }
     // Changed names, refused links and slices left out are worth more than a passing line.
     if (!result.notes.empty()) {
@@ -55,7 +66,7 @@ void DesignGuides::takeOnOpen(Document& document, WindowServices& window) {
         DesignImportResult result;
         document.takeGrid([&](TTabela& grid) { result = DesignImport::Apply(*design, grid); },
                           false);
-        tell(window, result);
+        tell(document, window, result);
     } catch (const std::exception& e) {
         if (auto* main = qobject_cast<QMainWindow*>(window.dialogParent())) {
             main->statusBar()->showMessage(QString::fromUtf8(e.what()), StatusMilliseconds);
@@ -77,7 +88,7 @@ void DesignGuides::takeOnRequest(Document& document, WindowServices& window) {
         DesignImportResult result;
         document.takeGrid([&](TTabela& grid) { result = DesignImport::Apply(*design, grid); },
                           true);
-        tell(window, result);
+        tell(document, window, result);
     } catch (const std::exception& e) {
         Notice::show(window.dialogParent(), QString::fromUtf8(e.what()));
     }

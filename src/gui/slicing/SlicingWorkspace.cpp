@@ -83,6 +83,8 @@ SlicingWorkspace::SlicingWorkspace(Document& document, WindowServices& window, Q
         image_->update();
     });
     connect(&document_, &Document::gridChanged, this, &SlicingWorkspace::RedrawGrid);
+    // A press on an area or a line shows its options, though "Strona" was in front.
+    connect(&document_, &Document::selected, this, [this] { panel_->showTab(false); });
     // The area panel shows its own edits already.
     connect(&document_, &Document::areaEdited, this, [this] {
         weight_->areaEdited();

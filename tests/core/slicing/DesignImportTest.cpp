@@ -263,3 +263,64 @@ TEST(DesignImportTest, DamagedResourcesAreRefused) {
             TavelinError);
     }
 }
+
+// A design counts as empty when laying it would give the frame alone and no area with an
+// option: guides on or past the frame, a user slice over the whole picture without texts,
+// the automatic slices. Photoshop's large document with two layers has one such slice.
+TEST(DesignImportTest, AFrameWithoutOptionsIsNothingToTake) {
+    using tavelin::DesignGuide;
+    using tavelin::DesignSlice;
+    auto whole = [](const std::string& name, bool noImage) {
+        DesignSlice s;
+        s.userMade = true;
+        s.noImage = noImage;
+        s.right = 100;
+        s.bottom = 80;
+        s.name = name;
+        return s;
+    };
+    DesignSlice automatic = whole("auto", false);
+    automatic.userMade = false;
+    DesignSlice inner = whole("", false);
+    inner.left = 10;
+    DesignSlice outside = whole("far", false);
+    outside.left = 120;
+    outside.right = 150;
+    const struct {
+        const char* name;
+        std::vector<DesignGuide> guides;
+        std::vector<DesignSlice> slices;
+        bool empty;
+    } cases[] = {
+        {"nothing", {}, {}, true},
+        {"guides on and past the frame",
+         {{true, 0}, {true, 99}, {false, 79}, {false, 200}},
+         {},
+         true},
+        {"a whole-picture slice without options", {}, {whole("", false)}, true},
+        {"an automatic slice", {}, {automatic}, true},
+        {"a slice outside the picture", {}, {outside}, true},
+        {"a guide inside", {{false, 40}}, {}, false},
+        {"a slice edge inside", {}, {inner}, false},
+        {"a named whole-picture slice", {}, {whole("logo", false)}, false},
+        {"a whole-picture slice without picture", {}, {whole("", true)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureDesign design{
+            .width = 100, .height = 80, .guides = c.guides, .slices = c.slices};
+        EXPECT_EQ(design.empty(), c.empty);
+        if (c.empty) {
+            const Imported i = import(design);
+            EXPECT_EQ(i.result.lines, 0);
+            EXPECT_EQ(areaCount(*i.grid), 1);
+        }
+    }
+
+    const std::filesystem::path file = corpusFile("2layers.psb");
+    if (std::filesystem::is_regular_file(file)) {
+        const auto design = DesignImport::ReadFile(file);
+        ASSERT_TRUE(design);
+        EXPECT_TRUE(design->empty());
+    }
+}
