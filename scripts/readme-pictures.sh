@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's two pictures again: docs/img/window.png (the window in the cut tool on
 # the sample picture, under Xvfb) and docs/img/page.png (the sample's page, as headless
-# Chromium shows it). Needs a build (scripts/build.sh), Xvfb, xdotool, ImageMagick,
+# Chromium shows it, scaled to 800 pixels wide). Needs a build (scripts/build.sh), Xvfb, xdotool, ImageMagick,
 # chromium and pngquant.
 # Usage: scripts/readme-pictures.sh [DISPLAY_NUMBER]   (default 167)
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 number=${1:-167}
 gui=build/src/gui/tavelin
 cli=build/src/cli/tavelin-slice
-for tool in Xvfb xdotool import chromium pngquant; do
+for tool in Xvfb xdotool import identify convert chromium pngquant; do
     command -v "$tool" >/dev/null || { echo "readme-pictures: $tool is missing" >&2; exit 1; }
 done
 [ -x "$gui" ] && [ -x "$cli" ] || { echo "readme-pictures: build first (scripts/build.sh)" >&2; exit 1; }
@@ -36,26 +36,40 @@ TAVELIN_LANG=pl TAVELIN_PROGRAM_FOLDER="$work/program" TAVELIN_DOCUMENTS_FOLDER=
     QT_QPA_PLATFORM=xcb "$gui" "$work/sample.jpg" >"$work/gui.log" 2>&1 &
 gui_pid=$!
 pids+=("$gui_pid")
+# The main window's title is "Tavelin v…" and it opens at 835 × 686, centred; a smaller
+# window of that name comes and goes before it.
 window=
-for _ in $(seq 100); do
-    window=$(xdotool search --sync --onlyvisible --pid "$gui_pid" --name 'Tavelin' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+for _ in $(seq 150); do
+    for candidate in $(xdotool search --onlyvisible --pid "$gui_pid" --name '^Tavelin v' 2>/dev/null); do
+        width=$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null | sed -n 's/^WIDTH=//p')
+        [ "${width:-0}" -ge 600 ] && window=$candidate
+    done
+    [ -n "$window" ] && break
     sleep 0.1
 done
 [ -n "$window" ] || { echo "readme-pictures: the window did not appear" >&2; cat "$work/gui.log" >&2; exit 1; }
+sleep 2 # the first paint
+xdotool windowsize "$window" 1280 860
 xdotool windowmove "$window" 0 0
-sleep 4 # the first paint, the page weight and the update check's quiet failure
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key --window "$window" ctrl+F1   # the cut tool
+sleep 0.5
+xdotool key --window "$window" ctrl+minus # one zoom step out: the whole picture in sight
+sleep 3 # the page weight, computed 300 ms after the cut tool is chosen
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/window.png"
 cp "$work/window.png" docs/img/window.png
 shrink docs/img/window.png
 
 # The page tavelin-slice writes from the sample project.
+mkdir -p "$work/page"
 "$cli" resources/sample/sample.cbc --page "$work/page/index.html"
 size=$(identify -format '%wx%h' resources/sample/sample.jpg)
 chromium --headless=new --no-sandbox --disable-gpu --hide-scrollbars \
     --window-size="${size/x/,}" --screenshot="$work/page.png" "file://$work/page/index.html" \
     >"$work/chromium.log" 2>&1
-cp "$work/page.png" docs/img/page.png
+# Scaled to 800 pixels wide for the README: half the bytes, still the whole page.
+convert "$work/page.png" -resize 800x docs/img/page.png
 shrink docs/img/page.png
 
 ls -l docs/img/window.png docs/img/page.png
