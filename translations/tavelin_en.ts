@@ -1012,11 +1012,6 @@
         <source>Plik rysunku</source>
         <translation>Picture file</translation>
     </message>
-    <message>
-        <source>pomoc.html</source>
-        <comment>the help page&apos;s file name</comment>
-        <translation>help.html</translation>
-    </message>
 </context>
 <context>
     <name>tavelin::TfInformacja</name>

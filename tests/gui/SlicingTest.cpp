@@ -33,12 +33,14 @@
 #include <memory>
 
 #include "app/TavelinApplication.h"
+#include "crop/TfWielkosc.h"
 #include "document/ActionTable.h"
 #include "document/Document.h"
 #include "document/FileNames.h"
 #include "document/PictureView.h"
 #include "document/TfGlowny.h"
 #include "effects/TfEfekty.h"
+#include "online/TfAbout.h"
 #include "picture/PictureReader.h"
 #include "picture/PictureWriter.h"
 #include "slicing/AreaPanel.h"
@@ -636,8 +638,8 @@ private slots:
         QVERIFY(QColor(bare.pixel(40 * scale, 10 * scale)) != QColor(Qt::black));
     }
 
-    // Every caption the help page quotes is one the window shows (a caption followed by
-    // a value, such as "Waga obszaru: 2 KB", counts by its start).
+    // Every caption the user guide quotes is one the window or its dialogs show (a caption followed
+    // by a value, such as "Waga obszaru: 2 KB", counts by its start).
     void helpQuotesTheWindowsCaptions() {
         TfGlowny& w = *window_;
         click(40, 25, Qt::RightButton);
@@ -659,9 +661,28 @@ private slots:
         for (QComboBox* c : w.findChildren<QComboBox*>())
             for (int i = 0; i < c->count(); ++i)
                 shown << c->itemText(i);
+        // The dialogs the guide shows, with their titles.
+        const auto dialog = [&](QWidget& d) {
+            shown << d.windowTitle();
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                shown << b->text();
+            for (QLabel* l : d.findChildren<QLabel*>())
+                shown << l->text();
+            for (QTabWidget* t : d.findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    shown << t->tabText(i);
+        };
+        EvenDivisionDialog division(&w);
+        dialog(division);
+        TfWielkosc size(200, 100, &w);
+        dialog(size);
+        TfAbout about(w.programFolder(), Qt::white, &w);
+        dialog(about);
+        TfPodglad preview(&w);
+        dialog(preview);
         for (QString& text : shown)
             text = text.remove('&').trimmed();
-        QFile help(TAVELIN_SOURCE_DIR "/resources/help/pomoc.html");
+        QFile help(TAVELIN_SOURCE_DIR "/docs/guide/pl/index.html");
         QVERIFY(help.open(QIODevice::ReadOnly));
         const QString page = QString::fromUtf8(help.readAll())
                                  .replace("&lt;", "<")

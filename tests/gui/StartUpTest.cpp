@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "app/InterfaceLanguage.h"
 #include "app/ProgramFolders.h"
 #include "app/StartUp.h"
 #include "app/TfWizytowka.h"
@@ -199,6 +200,14 @@ private slots:
         auto window = startWindow();
         // No help file: the home page.
         QCOMPARE(window->helpAddress(), QUrl(window->homePageAddress()));
+        // The user guide in the window's language.
+        writeFile(program_ + "/guide/pl/index.html", "przewodnik");
+        writeFile(program_ + "/guide/en/index.html", "guide");
+        QCOMPARE(window->helpAddress(), QUrl::fromLocalFile(program_ + "/guide/pl/index.html"));
+        InterfaceLanguage::install(Language::English);
+        const QUrl english = window->helpAddress();
+        InterfaceLanguage::install(Language::Polish);
+        QCOMPARE(english, QUrl::fromLocalFile(program_ + "/guide/en/index.html"));
         writeFile(program_ + "/data/help/Quendivora.chm", "help");
         QCOMPARE(window->helpAddress(),
                  QUrl::fromLocalFile(program_ + "/data/help/Quendivora.chm"));

@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/InterfaceLanguage.h"
 #include "app/ProgramFolders.h"
 #include "app/TavelinApplication.h"
 #include "browser/BrowserWorkspace.h"
@@ -763,8 +764,9 @@ QString TfGlowny::programFolder() const {
 }
 
 QUrl TfGlowny::helpAddress() const {
-    // The help page in the window's language: its file name is translated with the rest.
-    const QString page = tr("pomoc.html", "the help page's file name");
+    // The user guide in the window's language, a folder of its own per language.
+    const QString page = QStringLiteral("guide/%1/index.html")
+                             .arg(InterfaceLanguage::code(InterfaceLanguage::current()));
     for (const QString& help :
          {QStringLiteral("data/Tavelin.chm"), QStringLiteral("data/help/Quendivora.chm"), page}) {
         const QString path = ProgramFolders::dataFile(programFolder(), help);
