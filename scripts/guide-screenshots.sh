@@ -54,7 +54,7 @@ click() { # button picture-x picture-y
 clickScreen() { xdotool mousemove "$1" "$2" click 1; pause; }
 optimise() {
     if command -v pngquant > /dev/null; then
-        pngquant --force --skip-if-larger --quality 60-90 --speed 1 --output "$1" "$1" || true
+        pngquant --force --skip-if-larger --nofs --quality 50-85 --speed 1 --output "$1" "$1" || true
     fi
     if command -v optipng > /dev/null; then optipng -quiet -o2 "$1" || true; fi
 }
@@ -178,6 +178,7 @@ for language in $languages; do
     shotDialog generate
     xdotool type --delay 40 "$job/pictures/sample.htm"
     key Return
+    xdotool windowfocus "$main"
     pause 2
     shot generated
 
