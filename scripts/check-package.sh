@@ -131,6 +131,9 @@ check "software centres' entry" in_root test -s /usr/share/metainfo/example.tave
 check "manual pages" in_root sh -c 'test -s /usr/share/man/man1/tavelin.1.gz &&
     test -s /usr/share/man/pl/man1/tavelin.1.gz &&
     test -s /usr/share/man/man1/tavelin-slice.1.gz'
+check "user guide in both languages with its pictures" in_root sh -c 'for l in pl en; do
+    test -s /usr/share/tavelin/guide/$l/index.html &&
+    test "$(ls /usr/share/tavelin/guide/$l/img/*.png | wc -l)" -gt 10 || exit 1; done'
 check "bash completion" in_root bash -c 'source /usr/share/bash-completion/completions/tavelin-slice &&
     COMP_WORDS=(tavelin-slice --la) COMP_CWORD=1 && _tavelin_slice && [ "${COMPREPLY[*]}" = --layout ]'
 

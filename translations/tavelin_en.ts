@@ -1046,11 +1046,6 @@ HTML code: %1, images in all: %2</translation>
         <source>Plik rysunku</source>
         <translation>Picture file</translation>
     </message>
-    <message>
-        <source>pomoc.html</source>
-        <comment>the help page&apos;s file name</comment>
-        <translation>help.html</translation>
-    </message>
 </context>
 <context>
     <name>tavelin::TfInformacja</name>

@@ -214,8 +214,8 @@ private slots:
         InterfaceLanguage::install(Language::Polish);
         QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
 
-        // The English help quotes the English window's captions, as the Polish one does.
-        QFile page(TAVELIN_SOURCE_DIR "/resources/help/help.html");
+        // The English guide quotes the English window's captions, as the Polish one does.
+        QFile page(TAVELIN_SOURCE_DIR "/docs/guide/en/index.html");
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(page.readAll())
                                  .replace("&lt;", "<")

@@ -33,14 +33,12 @@
 #include <memory>
 
 #include "gui/config/TavelinApplication.h"
-#include "gui/window/ActionTable.h"
+#include "gui/crop/TfWielkosc.h"
 #include "gui/document/Document.h"
 #include "gui/document/FileNames.h"
 #include "gui/document/PictureView.h"
-#include "gui/window/TfGlowny.h"
 #include "gui/effects/TfEfekty.h"
-#include "picture/PictureReader.h"
-#include "picture/PictureWriter.h"
+#include "gui/online/TfAbout.h"
 #include "gui/slicing/AreaPanel.h"
 #include "gui/slicing/ColorButton.h"
 #include "gui/slicing/ColorPalette.h"
@@ -50,9 +48,13 @@
 #include "gui/slicing/PagePanel.h"
 #include "gui/slicing/PageWeightWatcher.h"
 #include "gui/slicing/ProjectCommands.h"
-#include "slicing/ProjectFile.h"
 #include "gui/slicing/SlicingWorkspace.h"
 #include "gui/slicing/TfPodglad.h"
+#include "gui/window/ActionTable.h"
+#include "gui/window/TfGlowny.h"
+#include "picture/PictureReader.h"
+#include "picture/PictureWriter.h"
+#include "slicing/ProjectFile.h"
 #include "slicing/WinColor.h"
 
 #include "gui/slicing/EvenDivisionDialog.h"
@@ -665,8 +667,8 @@ private slots:
         QVERIFY(QColor(bare.pixel(40 * scale, 10 * scale)) != QColor(Qt::black));
     }
 
-    // Every caption the help page quotes is one the window shows (a caption followed by
-    // a value, such as "Waga obszaru: 2 KB", counts by its start).
+    // Every caption the user guide quotes is one the window or its dialogs show (a caption followed
+    // by a value, such as "Waga obszaru: 2 KB", counts by its start).
     void helpQuotesTheWindowsCaptions() {
         TfGlowny& w = *window_;
         click(40, 25, Qt::RightButton);
@@ -688,9 +690,28 @@ private slots:
         for (QComboBox* c : w.findChildren<QComboBox*>())
             for (int i = 0; i < c->count(); ++i)
                 shown << c->itemText(i);
+        // The dialogs the guide shows, with their titles.
+        const auto dialog = [&](QWidget& d) {
+            shown << d.windowTitle();
+            for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+                shown << b->text();
+            for (QLabel* l : d.findChildren<QLabel*>())
+                shown << l->text();
+            for (QTabWidget* t : d.findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    shown << t->tabText(i);
+        };
+        EvenDivisionDialog division(&w);
+        dialog(division);
+        TfWielkosc size(200, 100, &w);
+        dialog(size);
+        TfAbout about(w.programFolder(), Qt::white, &w);
+        dialog(about);
+        TfPodglad preview(&w);
+        dialog(preview);
         for (QString& text : shown)
             text = text.remove('&').trimmed();
-        QFile help(TAVELIN_SOURCE_DIR "/resources/help/pomoc.html");
+        QFile help(TAVELIN_SOURCE_DIR "/docs/guide/pl/index.html");
         QVERIFY(help.open(QIODevice::ReadOnly));
         const QString page = QString::fromUtf8(help.readAll())
                                  .replace("&lt;", "<")

@@ -21,20 +21,21 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include "gui/config/ProgramFolders.h"
-#include "gui/app/StartUp.h"
-#include "gui/online/TfWizytowka.h"
-#include "gui/browser/BrowserWorkspace.h"
-#include "gui/browser/PicShow.h"
 #include "config/DataFolders.h"
 #include "config/IniFile.h"
+#include "gui/app/StartUp.h"
+#include "gui/browser/BrowserWorkspace.h"
+#include "gui/browser/PicShow.h"
+#include "gui/config/InterfaceLanguage.h"
 #include "gui/config/MessageHelpers.h"
+#include "gui/config/ProgramFolders.h"
 #include "gui/config/WindowSettings.h"
 #include "gui/config/WindowSnapping.h"
-#include "gui/window/ActionTable.h"
 #include "gui/document/Document.h"
-#include "gui/window/TfGlowny.h"
 #include "gui/online/TfAbout.h"
+#include "gui/online/TfWizytowka.h"
+#include "gui/window/ActionTable.h"
+#include "gui/window/TfGlowny.h"
 #include "picture/PictureWriter.h"
 #include "pixels/Bitmap.h"
 
@@ -200,6 +201,14 @@ private slots:
         auto window = startWindow();
         // No help file: the home page.
         QCOMPARE(window->helpAddress(), QUrl(window->homePageAddress()));
+        // The user guide in the window's language.
+        writeFile(program_ + "/guide/pl/index.html", "przewodnik");
+        writeFile(program_ + "/guide/en/index.html", "guide");
+        QCOMPARE(window->helpAddress(), QUrl::fromLocalFile(program_ + "/guide/pl/index.html"));
+        InterfaceLanguage::install(Language::English);
+        const QUrl english = window->helpAddress();
+        InterfaceLanguage::install(Language::Polish);
+        QCOMPARE(english, QUrl::fromLocalFile(program_ + "/guide/en/index.html"));
         writeFile(program_ + "/data/help/Quendivora.chm", "help");
         QCOMPARE(window->helpAddress(),
                  QUrl::fromLocalFile(program_ + "/data/help/Quendivora.chm"));

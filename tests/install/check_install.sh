@@ -31,7 +31,8 @@ check "cmake --install" cmake --install "$build" --prefix "$prefix"
 
 files=(bin/tavelin bin/tavelin-slice "$desktop_entry"
     share/mime/packages/tavelin.xml share/icons/hicolor/scalable/apps/tavelin.svg
-    share/tavelin/licencja.txt share/tavelin/pomoc.html share/tavelin/help.html
+    share/tavelin/licencja.txt share/tavelin/guide/pl/index.html share/tavelin/guide/en/index.html
+    share/tavelin/guide/pl/img/cut.png share/tavelin/guide/en/img/cut.png
     share/tavelin/sample/sample.cbc share/tavelin/sample/sample.jpg)
 for size in 16 32 48 64 128 256; do
     files+=("share/icons/hicolor/${size}x${size}/apps/tavelin.png")

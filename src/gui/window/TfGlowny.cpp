@@ -24,33 +24,34 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/browser/BrowserWorkspace.h"
+#include "gui/config/InterfaceLanguage.h"
 #include "gui/config/ProgramFolders.h"
 #include "gui/config/TavelinApplication.h"
-#include "gui/browser/BrowserWorkspace.h"
 #include "gui/config/Utf8.h"
 #include "gui/config/WindowSettings.h"
 #include "gui/crop/CropTool.h"
 #include "gui/crop/CropWorkspace.h"
-#include "gui/window/ActionTable.h"
-#include "gui/window/BusyWork.h"
-#include "gui/window/CentreKeeper.h"
-#include "gui/window/CommandIcons.h"
 #include "gui/document/Document.h"
-#include "gui/window/FileCommands.h"
 #include "gui/document/FileNames.h"
 #include "gui/document/PictureView.h"
-#include "gui/window/SidePanelScroller.h"
-#include "gui/window/StatusPanel.h"
 #include "gui/effects/EffectsCommand.h"
 #include "gui/online/HelpWindow.h"
 #include "gui/online/SystemBrowser.h"
 #include "gui/online/UpdateCheck.h"
-#include "pixels/ViewZoom.h"
 #include "gui/slicing/CutTool.h"
 #include "gui/slicing/PageCommand.h"
 #include "gui/slicing/ProjectCommands.h"
-#include "slicing/SampleMap.h"
 #include "gui/slicing/SlicingWorkspace.h"
+#include "gui/window/ActionTable.h"
+#include "gui/window/BusyWork.h"
+#include "gui/window/CentreKeeper.h"
+#include "gui/window/CommandIcons.h"
+#include "gui/window/FileCommands.h"
+#include "gui/window/SidePanelScroller.h"
+#include "gui/window/StatusPanel.h"
+#include "pixels/ViewZoom.h"
+#include "slicing/SampleMap.h"
 
 namespace tavelin {
 
@@ -766,8 +767,9 @@ QString TfGlowny::programFolder() const {
 }
 
 QUrl TfGlowny::helpAddress() const {
-    // The help page in the window's language: its file name is translated with the rest.
-    const QString page = tr("pomoc.html", "the help page's file name");
+    // The user guide in the window's language, a folder of its own per language.
+    const QString page = QStringLiteral("guide/%1/index.html")
+                             .arg(InterfaceLanguage::code(InterfaceLanguage::current()));
     for (const QString& help :
          {QStringLiteral("data/Tavelin.chm"), QStringLiteral("data/help/Quendivora.chm"), page}) {
         const QString path = ProgramFolders::dataFile(programFolder(), help);
