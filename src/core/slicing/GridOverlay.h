@@ -34,6 +34,9 @@ public:
     // Colours in the 00BBGGRR layout.
     GridOverlay(const TTabela& grid, const GridSelection& selection, std::uint32_t lineColor,
                 std::uint32_t selectionColor);
+    // It keeps references: a temporary grid or selection would be gone before it draws.
+    GridOverlay(TTabela&&, const GridSelection&, std::uint32_t, std::uint32_t) = delete;
+    GridOverlay(const TTabela&, GridSelection&&, std::uint32_t, std::uint32_t) = delete;
 
     // Draws over target, whose pixel (i, j) shows picture pixel (map.columns[i],
     // map.rows[j]) and already holds it. stride is in bytes. Pixels written get the

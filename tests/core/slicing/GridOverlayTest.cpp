@@ -340,7 +340,8 @@ TEST_P(GridOverlayReduced, EveryLineShows) {
     pic.fill(Paper);
     const SampleMap map = SampleMap::forView(0, 0, sw, sh, w, h, sw, sh);
     Bitmap view(map.width(), map.height());
-    const GridOverlay overlay(g, GridSelection{}, LineColor, SelectColor);
+    const GridSelection nothing; // the overlay keeps a reference to it
+    const GridOverlay overlay(g, nothing, LineColor, SelectColor);
     GridOverlay::render(pic, &overlay, map, view.data(), view.stride(), 0);
     const std::uint32_t line = WinColor::toPixel(LineColor);
     const auto isLine = [&](int i, int j) { return (view.pixel(i, j) & 0xFFFFFF) == line; };
