@@ -30,7 +30,7 @@ void ReadFields(BigEndianReader& in, PsdDescriptor& into, int depth) {
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key = ReadId(in);
         const std::string type = in.bytes(4);
-        into.fields.emplace_back(std::move(key), ReadValue(in, type, depth + 1));
+        into.fields.push_back({std::move(key), ReadValue(in, type, depth + 1)});
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "picture/BigEndianReader.h"
@@ -12,13 +11,15 @@ namespace tavelin {
 // One value of a Photoshop action descriptor, the key-value tree that newer image
 // resources are written in. Numbers, texts, enumerations, nested descriptors and lists
 // are kept; other kinds are skipped where their length says how far.
+struct PsdDescriptorField;
+
 struct PsdDescriptor {
     std::string type; // the four-letter kind: "long", "TEXT", "enum", "Objc", "VlLs", ...
     std::int64_t integer = 0;
     double number = 0;
-    std::string text;                                          // TEXT, and the value of an enum
-    std::vector<std::pair<std::string, PsdDescriptor>> fields; // Objc, GlbO
-    std::vector<PsdDescriptor> items;                          // VlLs
+    std::string text;                       // TEXT, and the value of an enum
+    std::vector<PsdDescriptorField> fields; // Objc, GlbO
+    std::vector<PsdDescriptor> items;       // VlLs
 
     // The field of a descriptor with the key, or nullptr.
     const PsdDescriptor* field(const std::string& key) const;
@@ -30,6 +31,13 @@ struct PsdDescriptor {
     // A descriptor as it follows its version number 16; throws TavelinError on a
     // malformed or truncated one.
     static PsdDescriptor Read(BigEndianReader& in);
+};
+
+// A descriptor's field: its key and value. Not a std::pair, which would need the
+// descriptor complete inside its own definition.
+struct PsdDescriptorField {
+    std::string key;
+    PsdDescriptor value;
 };
 
 } // namespace tavelin
