@@ -17,6 +17,7 @@
 #   boxes at a device scale factor of 1.25, against the picture shown as one image.
 #   check_pages.sh TAVELIN_SLICE WORK_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/../lib/write_project.sh"
 slice=$1
 work=$2
 rm -rf "$work"
@@ -40,21 +41,9 @@ convert -size 1000x700 -seed 7 plasma:fractal -blur 0x1 "PNG24:$work/wide.png"
 # BOXES are the coloured boxes the page must show: "LEFT,TOP,RIGHT,BOTTOM,#rrggbb ...",
 # right and bottom exclusive, in picture pixels.
 project() {
-    local name=$1 xs=($2) ys=($3) codes=$4 options=$5 settings=${6:-} i
-    {
-        printf '[File]\r\nFilename=%s\r\n\r\n[PPX]\r\nCount=%d\r\n' "${8:-picture.png}" ${#xs[@]}
-        for i in "${!xs[@]}"; do printf 'X%d=%d\r\n' $((i + 1)) "${xs[$i]}"; done
-        printf '\r\n[PPY]\r\nCount=%d\r\n' ${#ys[@]}
-        for i in "${!ys[@]}"; do printf 'Y%d=%d\r\n' $((i + 1)) "${ys[$i]}"; done
-        printf '\r\n[PPZ]\r\n'
-        for k in $codes; do printf '%s\r\n' "$k"; done
-        printf '\r\n[PPW]\r\n'
-        for k in $options; do printf '%s\r\n' "$k"; done
-        printf '\r\n[Options]\r\nFormat=1\r\n'
-        for k in $settings; do printf '%s\r\n' "$k"; done
-    } >"$work/$name.cbc"
-    echo "${7:-}" >"$work/$name.boxes"
-    echo "${8:-picture.png}" >"$work/$name.picture"
+    write_project "$work/$1.cbc" "${8:-picture.png}" "$2" "$3" "$4" "$5" "${6:-}"
+    echo "${7:-}" >"$work/$1.boxes"
+    echo "${8:-picture.png}" >"$work/$1.picture"
 }
 
 # The worked example: two columns merged in the first row, a column merged over two rows.

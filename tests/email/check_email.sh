@@ -10,6 +10,7 @@
 #   HTML has its part, and the HTML with its parts shown in Chromium is the picture.
 #   check_email.sh TAVELIN_SLICE WORK_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/../lib/write_project.sh"
 slice=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,18 +32,7 @@ convert -size 1000x700 -seed 7 plasma:fractal -blur 0x1 "PNG24:$work/wide.png"
 
 # project NAME PICTURE "X..." "Y..." "P-keys" "W-keys": as the browser check writes them.
 project() {
-    local name=$1 picture=$2 xs=($3) ys=($4) codes=$5 options=$6 i
-    {
-        printf '[File]\r\nFilename=%s\r\n\r\n[PPX]\r\nCount=%d\r\n' "$picture" ${#xs[@]}
-        for i in "${!xs[@]}"; do printf 'X%d=%d\r\n' $((i + 1)) "${xs[$i]}"; done
-        printf '\r\n[PPY]\r\nCount=%d\r\n' ${#ys[@]}
-        for i in "${!ys[@]}"; do printf 'Y%d=%d\r\n' $((i + 1)) "${ys[$i]}"; done
-        printf '\r\n[PPZ]\r\n'
-        for k in $codes; do printf '%s\r\n' "$k"; done
-        printf '\r\n[PPW]\r\n'
-        for k in $options; do printf '%s\r\n' "$k"; done
-        printf '\r\n[Options]\r\nFormat=1\r\n'
-    } >"$work/$name.cbc"
+    write_project "$work/$1.cbc" "$2" "$3" "$4" "$5" "$6"
 }
 # Merged blocks, a linked area with an alternative text.
 project blocks picture.png "0 60 150 240 330 419" "0 40 110 180 250 299" \
