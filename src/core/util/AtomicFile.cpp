@@ -102,9 +102,7 @@ AtomicFile::AtomicFile(std::filesystem::path target)
     }
     const int fd = createTemporary(folder, target_.filename().string(), temporary_);
     if (fd < 0) {
-        const int e = errno;
-        throw TavelinError(
-            Format(Tr("Nie można zapisać pliku %1: %2"), target_.string(), systemText(e)));
+        fail(errno);
     }
     // A new file gets the mode the process's umask gives (the kernel applies it at
     // creation); a replaced file keeps its own.
@@ -119,8 +117,7 @@ AtomicFile::AtomicFile(std::filesystem::path target)
         const int e = errno;
         ::close(fd);
         ::unlink(temporary_.c_str());
-        throw TavelinError(
-            Format(Tr("Nie można zapisać pliku %1: %2"), target_.string(), systemText(e)));
+        fail(e);
     }
     // Encoders write in small pieces; a large buffer keeps the system calls few. It is
     // given, not sized: for a buffer of its own the C library takes the block size, 4 KiB.
