@@ -227,7 +227,7 @@ bool ParseArguments(const std::vector<std::string>& arguments, Options& options)
         throw TavelinError(Tr("--picture and --batch do not go together: list the pictures"));
     }
     if (!options.batch.empty() && !options.eml.empty()) {
-        throw TavelinError("--eml and --batch do not go together");
+        throw TavelinError(Tr("--eml and --batch do not go together"));
     }
     if (options.batch.empty() && options.threads > 0) {
         throw TavelinError(Tr("--threads goes with --batch"));
@@ -272,9 +272,9 @@ int WriteDesignProject(const Options& options, std::ostream& out, std::ostream& 
                        options.guides.string()));
         }
         if (design->empty()) {
-            throw TavelinError(Format(
-                Tr("Rysunek %1 nie ma linii pomocniczych ani plasterków; nic nie zapisano."),
-                options.guides.string()));
+            throw TavelinError(
+                Format(Tr("Rysunek %1 nie ma linii pomocniczych ani plasterków; nic nie zapisano."),
+                       options.guides.string()));
         }
         if (design->width < 2 || design->height < 2 || design->width > options.limits.maxWidth ||
             design->height > options.limits.maxHeight) {
@@ -379,7 +379,7 @@ int SliceCommand::run(const std::vector<std::string>& arguments, std::ostream& o
         options.choices.ApplyTo(settings.page);
         const bool email = settings.page.layout == PageSettings::Layout::Email;
         if (!options.eml.empty() && !email) {
-            throw TavelinError("--eml goes with --layout email");
+            throw TavelinError(Tr("--eml goes with --layout email"));
         }
         // New slices are flushed together before the page; a slice that replaces one an
         // existing page may name is flushed on its own first, as the window does with all.

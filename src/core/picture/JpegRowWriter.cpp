@@ -1,5 +1,6 @@
 #include "picture/JpegRowWriter.h"
 
+#include "i18n/Translate.h"
 #include "util/AtomicFile.h"
 #include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
@@ -95,7 +96,8 @@ bool finishCompress(jpeg_compress_struct& info, ErrorManager& errors) {
 JpegRowWriter::JpegRowWriter(const std::filesystem::path& path, int width, int height, int quality)
     : path_(path), session_(std::make_unique<Session>(path)), width_(width), height_(height) {
     if (width <= 0 || height <= 0) {
-        throw TavelinError("Nie można zapisać pliku " + path.string() + ": pusty obraz");
+        throw TavelinError(
+            Format(Tr("Nie można zapisać pliku %1: %2"), path.string(), Tr("pusty obraz")));
     }
     Session& s = *session_;
     s.info.err = jpeg_std_error(&s.errors.base);
@@ -118,7 +120,7 @@ void JpegRowWriter::fail() const {
     if (std::ferror(session_->file.stream()) && s.errors.systemError != 0) {
         why = SystemErrorText(s.errors.systemError);
     }
-    throw TavelinError("Nie można zapisać pliku " + path_.string() + ": " + why);
+    throw TavelinError(Format(Tr("Nie można zapisać pliku %1: %2"), path_.string(), why));
 }
 
 void JpegRowWriter::writeRows(const std::uint8_t* first, std::size_t stride, int count) {
