@@ -25,13 +25,36 @@ Language FromLanguagePart(const std::string& language) {
 
 } // namespace
 
-Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
-    const std::string chosen = lookup("TAVELIN_LANG");
-    if (chosen == "pl") {
+std::optional<Language> LanguageFromCode(std::string_view code) {
+    const std::size_t first = code.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    code = code.substr(first, code.find_last_not_of(" \t") - first + 1);
+    if (code.size() != 2) {
+        return std::nullopt;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    const char a = lower(code[0]), b = lower(code[1]);
+    if (a == 'p' && b == 'l') {
         return Language::Polish;
     }
-    if (chosen == "en") {
+    if (a == 'e' && b == 'n') {
         return Language::English;
+    }
+    return std::nullopt;
+}
+
+Language LanguageFromEnvironment(const EnvironmentLookup& lookup) {
+    return LanguageFromEnvironment(lookup, {});
+}
+
+Language LanguageFromEnvironment(const EnvironmentLookup& lookup, std::string_view setting) {
+    if (const auto chosen = LanguageFromCode(lookup("TAVELIN_LANG"))) {
+        return *chosen;
+    }
+    if (const auto chosen = LanguageFromCode(setting)) {
+        return *chosen;
     }
     std::string locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

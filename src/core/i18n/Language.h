@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavelin {
 
@@ -19,6 +21,12 @@ using EnvironmentLookup = std::function<std::string(const char* name)>;
 // English for every other language.
 Language LanguageFromEnvironment(const EnvironmentLookup& lookup);
 Language LanguageFromEnvironment(); // of this process
+// The same with a language chosen in the program's settings ("pl", "en", or anything
+// else for the system's), which counts after TAVELIN_LANG and before the locale.
+Language LanguageFromEnvironment(const EnvironmentLookup& lookup, std::string_view setting);
+
+// "pl" or "en", in any letter case and with spaces around, as the language it names.
+std::optional<Language> LanguageFromCode(std::string_view code);
 
 // The language Tr() translates into, for the whole process. Polish until a program sets
 // another one at its start.

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <optional>
 #include <vector>
 
 namespace tavelin {
@@ -30,24 +29,11 @@ bool installFile(const QString& name, const QString& folder) {
     return true;
 }
 
-std::optional<Language> fromCode(const QString& code) {
-    const QString c = code.trimmed().toLower();
-    if (c == QLatin1String("pl"))
-        return Language::Polish;
-    if (c == QLatin1String("en"))
-        return Language::English;
-    return std::nullopt;
-}
-
 } // namespace
 
 Language InterfaceLanguage::choose(const QString& setting, const Environment& environment) {
-    if (const auto forced = fromCode(QString::fromLocal8Bit(environment("TAVELIN_LANG"))))
-        return *forced;
-    if (const auto chosen = fromCode(setting))
-        return *chosen;
     return LanguageFromEnvironment(
-        [&](const char* name) { return environment(name).toStdString(); });
+        [&](const char* name) { return environment(name).toStdString(); }, setting.toStdString());
 }
 
 Language InterfaceLanguage::choose(const QString& setting) {

@@ -34,6 +34,7 @@ TEST(LanguageTest, FollowsTheLocaleAsGettextDoes) {
         // TAVELIN_LANG over everything; other values of it are ignored.
         {{{"TAVELIN_LANG", "pl"}, {"LC_ALL", "en_US"}}, Language::Polish},
         {{{"TAVELIN_LANG", "en"}, {"LANG", "pl_PL"}}, Language::English},
+        {{{"TAVELIN_LANG", " EN "}, {"LANG", "pl_PL"}}, Language::English}, // as the window reads it
         {{{"TAVELIN_LANG", "fr"}, {"LANG", "pl_PL"}}, Language::Polish},
     };
     for (const LanguageCase& c : cases) {
