@@ -277,7 +277,10 @@ void Document::divideEvenly(int columns, int rows) {
 void Document::takeGrid(const std::function<void(TTabela&)>& edit, bool undoable) {
     if (undoable)
         MarkModified();
-    edit(grid_);
+    // Laid over a copy, which has no owner: whatever the edit calls makes no step of its own.
+    TTabela grid = grid_;
+    edit(grid);
+    grid_ = std::move(grid);
     selection_ = {};
     emit gridChanged();
 }
