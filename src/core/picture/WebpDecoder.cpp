@@ -69,7 +69,10 @@ Bitmap WebpDecoder::decode(const DecodeContext& input) {
     // The first frame is drawn on a transparent canvas, which shows white; it decodes
     // straight into its place in the picture.
     Bitmap out = input.allocate(width, height);
-    out.fill(0x00FFFFFF);
+    if (first.x_offset != 0 || first.y_offset != 0 || first.width != width ||
+        first.height != height) {
+        out.fill(0x00FFFFFF); // the canvas the frame leaves uncovered
+    }
     std::uint8_t* corner = out.row(first.y_offset) + static_cast<std::size_t>(first.x_offset) * 4;
     const std::size_t span = out.stride() * static_cast<std::size_t>(first.height - 1) +
                              static_cast<std::size_t>(first.width) * 4;
