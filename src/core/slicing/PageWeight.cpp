@@ -1,6 +1,7 @@
 #include "slicing/PageWeight.h"
 
 #include "slicing/PagePlan.h"
+#include "slicing/PageText.h"
 #include "util/ParallelJobs.h"
 
 #include <map>
@@ -40,6 +41,18 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
         result.areas.push_back(AreaWeight{a.cells, a.file, plan.outcomes[writer.at(a.file)]});
     }
     return result;
+}
+
+PageWeightResult PageWeight::Retitled(PageWeightResult weight, const PageSettings& settings,
+                                      const std::string& title) {
+    // DIV and TABLE pages declare no character set: their titles are written in ASCII.
+    const bool ascii = settings.layout == PageSettings::Layout::Div ||
+                       settings.layout == PageSettings::Layout::Table;
+    const std::size_t before = PageText::TitleLine(settings.title, ascii).size();
+    const std::size_t after = PageText::TitleLine(title, ascii).size();
+    weight.pageBytes = weight.pageBytes - before + after;
+    weight.bytes = weight.bytes - before + after;
+    return weight;
 }
 
 } // namespace tavelin

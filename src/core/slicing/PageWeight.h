@@ -41,6 +41,11 @@ public:
     static std::optional<PageWeightResult>
     Compute(const TTabela& grid, const Bitmap& picture, const PageSettings& settings,
             const std::string& caption, const std::atomic<bool>& cancel, int threads = 0);
+
+    // The weight measured with settings, once the page's title is title instead: the
+    // title is in the head alone, so no slice changes and only the page's bytes do.
+    static PageWeightResult Retitled(PageWeightResult weight, const PageSettings& settings,
+                                     const std::string& title);
 };
 
 } // namespace tavelin

@@ -89,6 +89,18 @@ void PageWeightWatcher::documentChanged(bool pictureChanged) {
         settings_ == document_.pageSettings() && samePage(*grid_, document_.grid())) {
         return;
     }
+    // A new title changes the page's head alone: the slices measured stay as they are.
+    if (!pictureChanged && state_ == State::Ready && grid_ && result_ &&
+        samePage(*grid_, document_.grid())) {
+        PageSettings retitled = settings_;
+        retitled.title = document_.pageSettings().title;
+        if (retitled == document_.pageSettings()) {
+            result_ = PageWeight::Retitled(std::move(*result_), settings_, retitled.title);
+            settings_ = std::move(retitled);
+            setState(State::Ready);
+            return;
+        }
+    }
     grid_ = document_.grid();
     settings_ = document_.pageSettings();
     cancel(false);

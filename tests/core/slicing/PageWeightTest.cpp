@@ -194,3 +194,29 @@ TEST(PageWeight, CancelledGivesNothingAndRefusalsAreThrown) {
     grid.AreaOptions[3][2].Format = 0; // logo.jpg: which "logo" is chosen could be JPEG
     EXPECT_THROW(PageWeight::Compute(grid, Mixed(), settings, "T", cancel), TavelinError);
 }
+
+// A new title changes the page's head alone: the weight taken with the old one, retitled,
+// is the weight taken with the new one, in every layout (DIV and TABLE write the title in
+// ASCII, with references for other letters).
+TEST(PageWeight, ARetitledWeightEqualsTheWeightWithTheNewTitle) {
+    const Bitmap picture = Mixed();
+    for (const auto layout : {PageSettings::Layout::Div, PageSettings::Layout::Table,
+                              PageSettings::Layout::Grid, PageSettings::Layout::Email}) {
+        for (const char* title : {"", "Łódź & <Kraków>", "  "}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(layout) << " " << title);
+            PageSettings settings;
+            settings.layout = layout;
+            settings.title = "Strona";
+            std::atomic<bool> cancel{false};
+            const auto measured = PageWeight::Compute(SmallGrid(), picture, settings, "T", cancel);
+            settings.title = title;
+            const auto wanted = PageWeight::Compute(SmallGrid(), picture, settings, "T", cancel);
+            ASSERT_TRUE(measured && wanted);
+            settings.title = "Strona";
+            const PageWeightResult got = PageWeight::Retitled(*measured, settings, title);
+            EXPECT_EQ(got.bytes, wanted->bytes);
+            EXPECT_EQ(got.pageBytes, wanted->pageBytes);
+            EXPECT_EQ(got.files, wanted->files);
+        }
+    }
+}
