@@ -9,7 +9,16 @@ namespace tavelin {
 PagePlan::PagePlan(const TTabela& grid, const PageSettings& settings, int pictureWidth,
                    int pictureHeight)
     : areas(PageGenerator::PlanAreas(grid, settings, pictureWidth, pictureHeight)),
-      written(PageGenerator::WrittenAreas(areas)), outcomes(areas.size()) {}
+      written(PageGenerator::WrittenAreas(areas)), writerOf(areas.size()), outcomes(areas.size()) {
+    // Areas sharing a file show the one written, the last of them in output order.
+    std::map<std::string, std::size_t> writer;
+    for (std::size_t i : written) {
+        writer[areas[i].file] = i;
+    }
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        writerOf[i] = writer.at(areas[i].file);
+    }
+}
 
 std::uint64_t PagePlan::SliceBytes() const {
     std::uint64_t bytes = 0;
@@ -27,12 +36,8 @@ std::string PagePlan::BuildPage(const TTabela& grid, const PageSettings& setting
                                 const std::string& caption) {
     SliceEncoder::NameChosenFiles(areas, written, outcomes);
     // An area sharing a later area's file shows that file's colours.
-    std::map<std::string, std::uint32_t> averages;
-    for (std::size_t i : written) {
-        averages[areas[i].file] = outcomes[i].average;
-    }
-    for (PageArea& area : areas) {
-        area.average = averages[area.file];
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        areas[i].average = outcomes[writerOf[i]].average;
     }
     return PageGenerator::BuildPage(grid, areas, settings, caption);
 }

@@ -34,6 +34,7 @@ struct PagePlan {
 
     std::vector<PageArea> areas;        // in output order
     std::vector<std::size_t> written;   // the areas whose slices are written, in output order
+    std::vector<std::size_t> writerOf;  // by area: the written area whose file it shows
     std::vector<SliceOutcome> outcomes; // by area; the encoders fill those of written areas
 
     // The bytes of the written slices.

@@ -4,8 +4,6 @@
 #include "slicing/PageText.h"
 #include "util/ParallelJobs.h"
 
-#include <map>
-
 namespace tavelin {
 
 std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const Bitmap& picture,
@@ -33,12 +31,9 @@ std::optional<PageWeightResult> PageWeight::Compute(const TTabela& grid, const B
     result.bytes = plan.SliceBytes() + page.size();
     result.files = plan.Files();
     result.pageBytes = page.size();
-    std::map<std::string, std::size_t> writer; // file -> the area that writes it
-    for (std::size_t i : jobs) {
-        writer[plan.areas[i].file] = i;
-    }
-    for (const PageArea& a : plan.areas) {
-        result.areas.push_back(AreaWeight{a.cells, a.file, plan.outcomes[writer.at(a.file)]});
+    for (std::size_t i = 0; i < plan.areas.size(); ++i) {
+        const PageArea& a = plan.areas[i];
+        result.areas.push_back(AreaWeight{a.cells, a.file, plan.outcomes[plan.writerOf[i]]});
     }
     return result;
 }
