@@ -69,6 +69,12 @@ Bitmap HalfSize(const PixelView& pixels, const PageArea& area) {
 
 } // namespace
 
+SliceOutcome SliceEncoder::PlainOutcome(const PageArea& area, std::uint64_t bytes,
+                                        bool singleColour) {
+    return SliceOutcome{area.format, IsLossy(area.format) ? area.quality : 0, bytes, 1.0,
+                        singleColour};
+}
+
 SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, double targetSsim,
                                  const std::filesystem::path& folder) {
     const bool twoFiles = !area.HalfFile().empty();
@@ -82,8 +88,7 @@ SliceOutcome SliceEncoder::Write(const PixelView& pixels, const PageArea& area, 
     } else {
         const std::filesystem::path target = folder / area.FullFile();
         PictureWriter::write(pixels, target, area.format, area.quality, area.quality);
-        outcome = SliceOutcome{area.format, IsLossy(area.format) ? area.quality : 0, SizeOf(target),
-                               1.0, FormatChooser::IsSingleColour(pixels)};
+        outcome = PlainOutcome(area, SizeOf(target), FormatChooser::IsSingleColour(pixels));
     }
     if (twoFiles) {
         const int quality = IsLossy(outcome.format) ? outcome.quality : area.quality;
@@ -106,10 +111,9 @@ SliceOutcome SliceEncoder::Measure(const PixelView& pixels, const PageArea& area
             FormatChooser::Choose(pixels, targetSsim, cancel, PlainOf(area), area.avifCandidate);
         outcome = Chosen(choice, choice.singleColour);
     } else {
-        outcome = SliceOutcome{
-            area.format, IsLossy(area.format) ? area.quality : 0,
-            PictureWriter::encodedSize(pixels, area.format, area.quality, area.quality), 1.0,
-            FormatChooser::IsSingleColour(pixels)};
+        outcome = PlainOutcome(
+            area, PictureWriter::encodedSize(pixels, area.format, area.quality, area.quality),
+            FormatChooser::IsSingleColour(pixels));
     }
     if (!area.HalfFile().empty() && !(cancel && cancel->load())) {
         const int quality = IsLossy(outcome.format) ? outcome.quality : area.quality;

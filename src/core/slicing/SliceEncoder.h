@@ -39,6 +39,8 @@ public:
 
     // The file of an "Automatyczny" area: its planned name and the chosen format's extension.
     static std::string ChosenFile(const PageArea& area, PictureFormat chosen);
+    // The outcome of an area written in its own format: bytes of it, at its quality.
+    static SliceOutcome PlainOutcome(const PageArea& area, std::uint64_t bytes, bool singleColour);
     // Gives every "Automatyczny" area the file name of the file written for it: its own, or
     // that of the later area of the same name whose file it shares. outcomes are by area.
     static void NameChosenFiles(std::vector<PageArea>& areas,

@@ -376,9 +376,8 @@ private:
                 if (bottom == a.bottom) {
                     last = true;
                     const std::uint64_t bytes = stream.writer->commit();
-                    plan_.outcomes[i] = SliceOutcome{
-                        a.format, SliceFormats::Of(a.format).takesQuality ? a.quality : 0, bytes,
-                        1.0, stream.writer->singleColour()};
+                    plan_.outcomes[i] =
+                        SliceEncoder::PlainOutcome(a, bytes, stream.writer->singleColour());
                     stream.writer.reset();
                 }
             } catch (const std::exception& e) {
