@@ -55,4 +55,27 @@ int FolderPictures::step(int index, int count, bool forward) {
     return index - 1 < 0 || index - 1 >= count ? count - 1 : index - 1;
 }
 
+std::vector<FolderPictures::Edit> FolderPictures::changes(const std::vector<std::string>& listed,
+                                                          const std::vector<std::string>& now) {
+    std::vector<Edit> edits;
+    std::size_t old = 0; // the next listed entry not yet kept or removed
+    int row = 0;         // its row once the edits so far are applied
+    for (const std::string& name : now) {
+        while (old < listed.size() && listed[old] != name && !before(name, listed[old])) {
+            edits.push_back({false, row, {}}); // went
+            ++old;
+        }
+        if (old < listed.size() && listed[old] == name) {
+            ++old; // stayed
+        } else {
+            edits.push_back({true, row, name}); // came
+        }
+        ++row;
+    }
+    for (; old < listed.size(); ++old) {
+        edits.push_back({false, row, {}});
+    }
+    return edits;
+}
+
 } // namespace tavelin

@@ -23,6 +23,18 @@ public:
     // to it without regard to letter case; -1 when there is none.
     static int find(const std::vector<std::string>& names, const std::string& name);
 
+    // One step of turning a listed folder into the folder as it is now: at row, remove the
+    // entry there or insert name before it.
+    struct Edit {
+        bool insert = false;
+        int row = 0;
+        std::string name; // of an insertion
+    };
+    // The steps, applied in order, that turn listed into now (both in the browser's
+    // order): what went is removed, what came is inserted, what stayed is left alone.
+    static std::vector<Edit> changes(const std::vector<std::string>& listed,
+                                     const std::vector<std::string>& now);
+
     // The next (forward) or previous entry from index among count, wrapping at both
     // ends; from -1 (no entry) next gives the first and previous the last.
     static int step(int index, int count, bool forward);

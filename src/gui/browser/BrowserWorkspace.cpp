@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/config/TavelinApplication.h"
 #include "browser/FolderPictures.h"
-#include "gui/browser/PicShow.h"
 #include "browser/SlideTransition.h"
+#include "gui/browser/PicShow.h"
+#include "gui/config/TavelinApplication.h"
 #include "gui/document/Document.h"
 #include "gui/document/FileNames.h"
 #include "gui/document/WindowServices.h"
@@ -132,24 +132,14 @@ void BrowserWorkspace::refreshFolder() {
     const bool hadSelection = selectedRow() >= 0;
     {
         const QSignalBlocker quiet(list_);
-        int row = 0;
-        for (const std::string& name : names) {
-            while (row < list_->count()) {
-                const std::string listed =
-                    QFile::encodeName(list_->item(row)->text()).toStdString();
-                if (listed == name || FolderPictures::before(name, listed))
-                    break;
-                delete list_->takeItem(row);
-            }
-            if (row < list_->count() &&
-                QFile::encodeName(list_->item(row)->text()).toStdString() == name) {
-                ++row;
-                continue;
-            }
-            list_->insertItem(row++, QFile::decodeName(QByteArray::fromStdString(name)));
+        for (const FolderPictures::Edit& edit :
+             FolderPictures::changes(entryNames(*list_), names)) {
+            if (edit.insert)
+                list_->insertItem(edit.row,
+                                  QFile::decodeName(QByteArray::fromStdString(edit.name)));
+            else
+                delete list_->takeItem(edit.row);
         }
-        while (list_->count() > row)
-            delete list_->takeItem(row);
     }
     if (!loaded.isEmpty()) {
         const auto same = list_->findItems(loaded, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -59,3 +59,37 @@ TEST(FolderPictures, StepsWrapAtBothEnds) {
             << c.index << (c.forward ? " next" : " previous");
     EXPECT_EQ(FolderPictures::step(0, 0, true), -1);
 }
+
+// The edits of a listed folder, applied in order, give the folder as it is now; entries
+// that stayed are neither removed nor inserted again.
+TEST(FolderPictures, ChangesTurnTheListIntoTheFolderKeepingWhatStayed) {
+    using Names = std::vector<std::string>;
+    const struct {
+        Names listed, now;
+    } cases[] = {
+        {{}, {"a.jpg", "b.jpg"}},
+        {{"a.jpg", "b.jpg"}, {}},
+        {{"a.jpg", "c.jpg"}, {"a.jpg", "b.jpg", "c.jpg"}},
+        {{"a.jpg", "b.jpg", "c.jpg"}, {"b.jpg"}},
+        {{"A.jpg", "b.jpg", "d.jpg"}, {"A.jpg", "a.jpg", "c.jpg", "d.jpg", "e.jpg"}},
+        {{"x.gif"}, {"y.gif"}},
+    };
+    for (const auto& c : cases) {
+        Names list = c.listed;
+        std::size_t insertions = 0;
+        for (const FolderPictures::Edit& edit : FolderPictures::changes(c.listed, c.now)) {
+            if (edit.insert) {
+                list.insert(list.begin() + edit.row, edit.name);
+                ++insertions;
+            } else {
+                list.erase(list.begin() + edit.row);
+            }
+        }
+        EXPECT_EQ(list, c.now);
+        std::size_t stayed = 0;
+        for (const std::string& name : c.now) {
+            stayed += std::find(c.listed.begin(), c.listed.end(), name) != c.listed.end();
+        }
+        EXPECT_EQ(insertions, c.now.size() - stayed);
+    }
+}
