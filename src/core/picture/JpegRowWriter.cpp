@@ -1,6 +1,7 @@
 #include "picture/JpegRowWriter.h"
 
 #include "i18n/Translate.h"
+#include "picture/JpegEncoder.h"
 #include "util/AtomicFile.h"
 #include "util/SystemErrorText.h"
 #include "util/TavelinError.h"
@@ -16,28 +17,10 @@
 
 namespace tavelin {
 
-namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-    int systemError;
-};
-
-void errorExit(j_common_ptr info) {
-    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
-    manager->systemError = errno;
-    (*info->err->format_message)(info, manager->message);
-    std::longjmp(manager->jump, 1);
-}
-
-} // namespace
-
 struct JpegRowWriter::Session {
     AtomicFile file;
     jpeg_compress_struct info;
-    ErrorManager errors;
+    JpegEncoder::Errors errors;
     bool created = false;
 
     explicit Session(const std::filesystem::path& path) : file(path) {}
@@ -52,26 +35,20 @@ struct JpegRowWriter::Session {
 
 namespace {
 
-// The settings of PictureWriter::writeJpeg. No object with a destructor lives in these
-// functions: libjpeg leaves them by longjmp.
-bool startCompress(jpeg_compress_struct& info, ErrorManager& errors, std::FILE* out, int width,
-                   int height, int quality) {
+// No object with a destructor lives in these functions: libjpeg leaves them by longjmp.
+bool startCompress(jpeg_compress_struct& info, JpegEncoder::Errors& errors, std::FILE* out,
+                   int width, int height, int quality) {
     if (setjmp(errors.jump)) {
         return false;
     }
     jpeg_stdio_dest(&info, out);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX; // the fourth byte is skipped, never read as alpha
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    info.optimize_coding = FALSE;
+    JpegEncoder::configure(info, width, height, quality);
     jpeg_start_compress(&info, TRUE);
     return true;
 }
 
-bool writeLines(jpeg_compress_struct& info, ErrorManager& errors, JSAMPROW* rows, int count) {
+bool writeLines(jpeg_compress_struct& info, JpegEncoder::Errors& errors, JSAMPROW* rows,
+                int count) {
     if (setjmp(errors.jump)) {
         return false;
     }
@@ -83,7 +60,7 @@ bool writeLines(jpeg_compress_struct& info, ErrorManager& errors, JSAMPROW* rows
     return true;
 }
 
-bool finishCompress(jpeg_compress_struct& info, ErrorManager& errors) {
+bool finishCompress(jpeg_compress_struct& info, JpegEncoder::Errors& errors) {
     if (setjmp(errors.jump)) {
         return false;
     }
@@ -100,9 +77,7 @@ JpegRowWriter::JpegRowWriter(const std::filesystem::path& path, int width, int h
             Format(Tr("Nie można zapisać pliku %1: %2"), path.string(), Tr("pusty obraz")));
     }
     Session& s = *session_;
-    s.info.err = jpeg_std_error(&s.errors.base);
-    s.errors.base.error_exit = errorExit;
-    s.errors.systemError = 0;
+    s.errors.attach(s.info);
     jpeg_create_compress(&s.info);
     s.created = true;
     if (!startCompress(s.info, s.errors, s.file.stream(), width, height,

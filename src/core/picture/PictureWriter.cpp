@@ -1,5 +1,7 @@
 #include "picture/PictureWriter.h"
 
+#include "picture/JpegEncoder.h"
+
 #include "i18n/Translate.h"
 #include "picture/PalettePng.h"
 #include "picture/PngSliceEncoder.h"
@@ -39,13 +41,6 @@ void requirePixels(const PixelView& pixels, const std::filesystem::path& path) {
 
 // ---- JPEG -------------------------------------------------------------------------
 
-struct JpegErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-    int systemError;
-};
-
 // The system's reason when the stream failed (disk full), else the encoder's own text.
 void describeFailure(std::FILE* out, int systemError, char* message, std::size_t size) {
     if (std::ferror(out) && systemError != 0) {
@@ -53,21 +48,12 @@ void describeFailure(std::FILE* out, int systemError, char* message, std::size_t
     }
 }
 
-void jpegErrorExit(j_common_ptr info) {
-    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-    manager->systemError = errno;
-    (*info->err->format_message)(info, manager->message);
-    std::longjmp(manager->jump, 1);
-}
-
 // Kept free of C++ objects with destructors: libjpeg reports errors by longjmp.
 bool jpegToStream(const PixelView& pixels, std::FILE* out, int quality, bool optimise,
                   char* message, bool fullChroma = false) {
     jpeg_compress_struct info;
-    JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    errors.systemError = 0;
+    JpegEncoder::Errors errors;
+    errors.attach(info);
     if (setjmp(errors.jump)) {
         std::strcpy(message, errors.message);
         describeFailure(out, errors.systemError, message, JMSG_LENGTH_MAX);
@@ -76,17 +62,7 @@ bool jpegToStream(const PixelView& pixels, std::FILE* out, int quality, bool opt
     }
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, out);
-    info.image_width = static_cast<JDIMENSION>(pixels.width);
-    info.image_height = static_cast<JDIMENSION>(pixels.height);
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX; // the fourth byte is skipped, never read as alpha
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    info.optimize_coding = optimise ? TRUE : FALSE;
-    if (fullChroma) { // luma sampled as the chroma: no chroma resolution is lost
-        info.comp_info[0].h_samp_factor = 1;
-        info.comp_info[0].v_samp_factor = 1;
-    }
+    JpegEncoder::configure(info, pixels.width, pixels.height, quality, optimise, fullChroma);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels.row(static_cast<int>(info.next_scanline)));
